@@ -1,0 +1,40 @@
+#include "animator/core/HeadlessHost.h"
+
+#include <algorithm>
+
+namespace dcd {
+
+namespace {
+
+// Sets a spin edit's value as the control does: pulled into its range, and
+// the change handler runs only when the shown value changes.
+template <class Handler>
+void SetSpin(int& shown, int value, int lo, int hi, JuggleUnit* unit, Handler handler) {
+    value = std::clamp(value, lo, hi);
+    if (value == shown) return;
+    shown = value;
+    if (unit) (unit->*handler)(value);
+}
+
+}  // namespace
+
+void HeadlessHost::SetFramesPerBeatOption(int value) {
+    SetSpin(FramesPerBeat, value, 2, 100, unit_, &JuggleUnit::SpinEdit4Change);
+}
+void HeadlessHost::SetBallDiameterOption(int value) {
+    SetSpin(BallDiameter, value, 2, 50, unit_, &JuggleUnit::SpinEdit3Change);
+}
+void HeadlessHost::SetDistanceOption(int value) {
+    SetSpin(Distance, value, 0, 200, unit_, &JuggleUnit::SpinEdit1Change);
+}
+void HeadlessHost::SetScoopOption(int value) {
+    SetSpin(ScoopValue, value, -100, 100, unit_, &JuggleUnit::SpinEdit2Change);
+}
+
+void HeadlessAnimator::Start(const std::string& pattern) {
+    Unit.FormCreate();
+    Host.Pattern = pattern;
+    Unit.Juggle();
+}
+
+}  // namespace dcd

@@ -1,0 +1,56 @@
+// The generator's search: its settings (the unit-level state of the generator
+// window's unit), the depth-first `generate`, and the prime and
+// highest-rotation tests applied to every complete pattern.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dcd {
+
+struct GeneratorUnit {
+    int32_t PropCount = 0;
+    int32_t Period = 0;
+    int32_t GenMaxThrow = 0;
+    std::string ExcludedThrows;
+    uint8_t LowestAllowedThrow = 0;
+    bool AllowConsecutiveOnes = false;
+    bool AllowNonPrimes = false;
+    bool StopRequested = false;
+    int32_t FoundCount = 0;
+    // Which of the generator window's lists was pressed (or dragged from) last.
+    bool DraggingFromRoutine = false;
+};
+
+// The smallest throw value from 0 to 38 that the excluded text does not name
+// (39 when it names them all; 0 for an empty text). Throws the conversion
+// error for a character that is not a throw.
+uint8_t ComputeLowestAllowedThrow(std::string_view excluded);
+
+// Receives what a search finds, and the chances to dispatch window messages.
+class SearchSink {
+public:
+    virtual ~SearchSink() = default;
+    // A complete pattern that passed every test (FoundCount already counts it).
+    virtual void Found(std::string_view pattern) = 0;
+    // Called at the start and whenever about 10 ms of search have passed since
+    // the last call; a window dispatches its pending messages here (which may
+    // set StopRequested).
+    virtual void Dispatch() {}
+};
+
+// Runs `generate` from the empty prefix with the unit's settings (which must
+// be set, LowestAllowedThrow included). Returns the number of `generate`
+// calls made. Adds to unit.FoundCount for every pattern handed to the sink.
+uint64_t RunSearch(GeneratorUnit& unit, SearchSink& sink);
+
+// True when the pattern passes through no landing schedule twice within one
+// period; n is the pattern's first (highest) throw.
+bool Prime(std::string_view pattern, uint8_t n);
+// True when a is greater than b, comparing throw values from the first on.
+bool IsGreater(std::string_view a, std::string_view b);
+// True when no rotation of the pattern is greater than the pattern.
+bool IsHighestForm(std::string_view pattern);
+
+}  // namespace dcd

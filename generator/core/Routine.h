@@ -1,0 +1,95 @@
+// Routines: the routine editor (the routine list, its performance marker and
+// the popup menu's commands), routine performance, and the clipboard text of a
+// list.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "generator/core/GeneratorUnit.h"
+#include "generator/core/ListBoxLines.h"
+#include "notation/CommonUnit.h"
+
+namespace dcd {
+
+// Marker rules. A line carries the marker when its last character is 0xAB.
+bool HasMarker(std::string_view line);
+std::string WithoutMarker(std::string_view line);  // shortened by two characters
+std::string WithMarker(std::string_view line);     // " \xAB" appended
+
+// What the routine needs from the windows around it.
+class RoutineHost {
+public:
+    virtual ~RoutineHost() = default;
+    virtual void SetPerformCaption(const std::string& caption) = 0;  // Button3
+    virtual void SetPerformEnabled(bool enabled) = 0;                // Button3
+    virtual void SetSaveRoutineEnabled(bool enabled) = 0;            // SaveRoutineAs1
+    virtual void ShowRoutineGroup() = 0;                             // GroupBox4
+    virtual int CyclesValue() = 0;                                   // SpinEdit4's value
+    // Puts the text into the main window's pattern box and runs its Juggle
+    // command; returns after it.
+    virtual void JugglePattern(const std::string& text) = 0;
+};
+
+// The text that "Copy" puts on the clipboard: the lines to take (the selected
+// ones, or all when copyAll), each in full and followed by CR LF.
+std::string ClipboardText(const ListBoxLines& list, bool copyAll);
+
+// Drop position in the routine list for a drop at client point y (pixels):
+// the point moves 6 pixels down; the line under it, or the number of lines
+// below the last line; none outside the client area. Lines are lineHeight
+// pixels high and the first one shown is topIndex.
+std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, int count,
+                                       int lineHeight = 13);
+
+class RoutineEditor {
+public:
+    RoutineEditor(ListBoxLines& routine, ListBoxLines& results, CommonUnit& common,
+                  GeneratorUnit& generator, RoutineHost& host);
+
+    // ---- editing ----
+    // Whether a drag from a list (sourceIsList) may be dropped on the routine.
+    bool DragOver(bool sourceIsList) const;
+    // A drop at `position` (none: the end of the list). Moves routine lines
+    // when DraggingFromRoutine is set, adds the selected result lines
+    // otherwise; then finds the marker; DraggingFromRoutine ends false.
+    void DragDrop(std::optional<int> position);
+    void DeleteSelected();
+    void RotateSelected();
+    void SelectAll();
+    void Shuffle();
+
+    // ---- performance ----
+    void Button3Click();          // Perform / Hold
+    void SpinEdit4Change(int value);
+    void GetNextPattern();
+    // The end-of-pass rule, run by the frame step at the end of every pass.
+    void EndOfPass(bool transitionPass);
+
+    // ---- files ----
+    // "Save Routine As" after the dialog: the marker is taken off the
+    // performed line while the file is written (to `path`, already named by
+    // the name rule; empty: the dialog was cancelled) and put back after,
+    // also when writing fails. Throws the file's error.
+    void SaveRoutine(const std::string& path);
+    // "Open Routine" after the dialog (empty path: cancelled).
+    void OpenRoutine(const std::string& path);
+
+    // After the list was emptied: no routine, "Perform" and "Save Routine As"
+    // disabled.
+    void ListEmptied();
+
+private:
+    void MoveSelected(int p);
+    void AddFromResults(int p);
+    void FindFirstMarker();
+
+    ListBoxLines& routine_;
+    ListBoxLines& results_;
+    CommonUnit& common_;
+    GeneratorUnit& generator_;
+    RoutineHost& host_;
+};
+
+}  // namespace dcd

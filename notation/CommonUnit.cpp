@@ -1,0 +1,84 @@
+#include "notation/CommonUnit.h"
+
+#include <chrono>
+#include <ctime>
+#include <vector>
+
+namespace dcd {
+
+Error InvalidInteger(std::string_view text) {
+    return Error("'" + std::string(text) + "' is not a valid integer value");
+}
+
+Error InvalidFloat(std::string_view text) {
+    return Error("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+int WrapPosition(int Position, int Length) {
+    int r = Position > Length ? Position % Length : Position;
+    return r == 0 ? Length : r;
+}
+
+int ThrowValue(unsigned char c) {
+    if (c > 96) return c - 87;
+    if (c >= '0' && c <= '9') return c - '0';
+    throw InvalidInteger(std::string_view(reinterpret_cast<const char*>(&c), 1));
+}
+
+int ThrowValue(std::string_view text) {
+    if (text.empty()) throw InvalidInteger(text);
+    const auto first = static_cast<unsigned char>(text[0]);
+    if (first > 96) return first - 87;
+    if (text.size() > 9) throw InvalidInteger(text);
+    int value = 0;
+    for (char ch : text) {
+        if (ch < '0' || ch > '9') throw InvalidInteger(text);
+        value = value * 10 + (ch - '0');
+    }
+    return value;
+}
+
+std::string ThrowChar(int Value) {
+    if (Value > 9) return std::string(1, static_cast<char>(Value + 87));
+    return std::to_string(Value);
+}
+
+int ThrowSum(std::string_view S) {
+    int sum = 0;
+    for (char c : S) sum += ThrowValue(static_cast<unsigned char>(c));
+    return sum;
+}
+
+double AverageThrow(std::string_view S) {
+    return static_cast<double>(ThrowSum(S)) / static_cast<double>(S.size());
+}
+
+bool IsValidSiteswap(std::string_view S) {
+    const int n = static_cast<int>(S.size());
+    std::vector<bool> taken(static_cast<size_t>(n) + 1, false);
+    bool result = true;
+    for (int i = 1; i <= n; ++i) {
+        const int p = WrapPosition(ThrowValue(static_cast<unsigned char>(S[i - 1])) + i, n);
+        if (taken[p]) result = false;
+        taken[p] = true;
+    }
+    return result;
+}
+
+int RandomGenerator::Draw(int k) {
+    Seed = Seed * 134775813u + 1u;
+    if (k <= 0) return 0;
+    return static_cast<int>((static_cast<uint64_t>(static_cast<uint32_t>(k)) * Seed) >> 32);
+}
+
+void RandomGenerator::SeedFromClock() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    Seed = static_cast<uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
+}
+
+}  // namespace dcd

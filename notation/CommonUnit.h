@@ -1,0 +1,74 @@
+// Siteswap notation: the throw alphabet, conversions, sums, averages, the
+// validity test, and the state shared by the main window and the generator
+// (routine variables and the program-wide random generator).
+//
+// Throw strings are 8-bit std::strings. The notation speaks of 1-based
+// positions; the functions here take std::string_view and index from 0
+// internally, but positions passed to WrapPosition stay 1-based.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace dcd {
+
+// A failure that ends the running command; the application's error box shows
+// its message.
+class Error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// "'%s' is not a valid integer value"
+Error InvalidInteger(std::string_view text);
+// "'%s' is not a valid floating point value"
+Error InvalidFloat(std::string_view text);
+
+// Gives a position in 1..Length; 0 becomes Length, Length + 1 becomes 1.
+int WrapPosition(int Position, int Length);
+
+// Value of a throw character: above code 96 it is code - 87, otherwise only
+// the digits "0".."9" are throws. Anything else throws InvalidInteger.
+int ThrowValue(unsigned char c);
+// The text form: the first character decides, as above; a digit text is read
+// as a whole decimal number, as the program always did.
+int ThrowValue(std::string_view text);
+// Values above 9 are one character (code value + 87); 0..9 (and negative
+// values) are their decimal text.
+std::string ThrowChar(int Value);
+
+int ThrowSum(std::string_view S);
+// Mean throw value. The empty string is outside the contract (0 / 0).
+double AverageThrow(std::string_view S);
+// True when no two throws land on the same beat of the cycle.
+bool IsValidSiteswap(std::string_view S);
+
+
+// The program-wide pseudo-random generator: seed' = seed * 134775813 + 1
+// (mod 2^32); a draw with range k is the upper 32 bits of k * seed'.
+class RandomGenerator {
+public:
+    uint32_t Seed = 0;
+    // A whole number from 0 to k - 1 (0 when k <= 0, after advancing the seed).
+    int Draw(int k);
+    // Seeds from the time of day, in milliseconds.
+    void SeedFromClock();
+};
+
+// Routine performance marker: a space and the byte 0xAB at the end of a line.
+inline constexpr char MarkerByte = '\xAB';
+inline constexpr std::string_view Marker = " \xAB";
+
+// Unit-level state of CommonUnit: the routine variables and the random
+// generator that random juggling and the routine's Shuffle share.
+struct CommonUnit {
+    bool RoutineActive = false;
+    uint8_t CyclesPerPattern = 0;
+    uint8_t CycleCount = 0;
+    int32_t RoutineIndex = -1;
+    RandomGenerator Random;
+};
+
+}  // namespace dcd

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds everything with the tests and runs them all: the full build, then the
+# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDENICOMDELO_SANITIZE=ON \
+  -DDENICOMDELO_WINDOWS=OFF -DDENICOMDELO_BENCH=OFF
+cmake --build build/sanitize -j "$jobs"
+echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
+(cd build/sanitize && ctest -j "$jobs" --output-on-failure)
+
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
+cmake --build build/test -j "$jobs"
+echo "== all tests"
+cd build/test && ctest -j "$jobs" --output-on-failure
