@@ -1,0 +1,282 @@
+#include "generator/core/Routine.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "generator/core/ListFiles.h"
+
+namespace dcd {
+
+// ---- marker rules ----
+
+bool HasMarker(std::string_view line) {
+    return !line.empty() && line.back() == MarkerByte;
+}
+
+std::string WithoutMarker(std::string_view line) {
+    return std::string(line.substr(0, line.size() >= 2 ? line.size() - 2 : 0));
+}
+
+std::string WithMarker(std::string_view line) {
+    std::string out(line);
+    out += Marker;
+    return out;
+}
+
+// ---- clipboard and drop position ----
+
+std::string ClipboardText(const ListBoxLines& list, bool copyAll) {
+    std::string text;
+    for (int i = 0; i < list.Count(); ++i) {
+        if (!copyAll && !list.Selected(i)) continue;
+        text += list.Line(i);
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, int count,
+                                       int lineHeight) {
+    const int moved = y + 6;
+    if (moved < 0 || moved >= clientHeight || lineHeight <= 0) return std::nullopt;
+    const int index = topIndex + moved / lineHeight;
+    return index < count ? index : count;
+}
+
+// ---- the editor ----
+
+RoutineEditor::RoutineEditor(ListBoxLines& routine, ListBoxLines& results, CommonUnit& common,
+                             GeneratorUnit& generator, RoutineHost& host)
+    : routine_(routine), results_(results), common_(common), generator_(generator), host_(host) {}
+
+bool RoutineEditor::DragOver(bool sourceIsList) const {
+    if (!sourceIsList) return false;
+    if (routine_.Count() == 0 || results_.SelCount() == 0) return true;
+    std::string first = routine_.Line(0);
+    if (HasMarker(first)) first = WithoutMarker(first);
+    // An empty first line has no ball count to compare: it takes every drop.
+    if (first.empty()) return true;
+    try {
+        return AverageThrow(first) == static_cast<double>(generator_.PropCount);
+    } catch (const Error&) {
+        // A first line that is not made of throws has no ball count either;
+        // it refuses drops while the result list has a selection, like a
+        // line whose average is not whole.
+        return false;
+    }
+}
+
+void RoutineEditor::DragDrop(std::optional<int> position) {
+    const int count = routine_.Count();
+    const int p = std::clamp(position.value_or(count), 0, count);
+    if (generator_.DraggingFromRoutine)
+        MoveSelected(p);
+    else
+        AddFromResults(p);
+    FindFirstMarker();
+    generator_.DraggingFromRoutine = false;
+}
+
+void RoutineEditor::MoveSelected(int p) {
+    for (int k = 0; k <= routine_.Count() - 1; ++k) {
+        if (!routine_.Selected(k)) continue;
+        const std::string text = routine_.Line(k);
+        routine_.Delete(k);
+        if (k < p) {
+            routine_.Insert(p - 1, text);
+            --k;
+        } else {
+            routine_.Insert(p, text);
+            ++p;
+        }
+    }
+}
+
+void RoutineEditor::AddFromResults(int p) {
+    if (routine_.Count() > 0) {
+        for (int i = 0; i < results_.Count(); ++i) {
+            if (!results_.Selected(i)) continue;
+            routine_.Insert(p++, results_.Line(i));
+            results_.SetSelected(i, false);
+        }
+    } else {
+        for (int i = 0; i < results_.Count(); ++i)
+            if (results_.Selected(i)) routine_.Append(results_.Line(i));
+        for (int i = 0; i < results_.Count(); ++i) results_.SetSelected(i, false);
+    }
+    if (routine_.Count() >= 1) {
+        host_.SetPerformEnabled(true);
+        host_.SetSaveRoutineEnabled(true);
+    }
+}
+
+void RoutineEditor::FindFirstMarker() {
+    for (int i = 0; i < routine_.Count(); ++i) {
+        if (HasMarker(routine_.Line(i))) {
+            common_.RoutineIndex = i;
+            return;
+        }
+    }
+}
+
+void RoutineEditor::DeleteSelected() {
+    for (int i = routine_.Count() - 1; i >= 0; --i)
+        if (routine_.Selected(i)) routine_.Delete(i);
+    if (routine_.Count() == 0) {
+        ListEmptied();
+        return;
+    }
+    common_.RoutineIndex = -1;
+    for (int i = 0; i < routine_.Count(); ++i)
+        if (HasMarker(routine_.Line(i))) common_.RoutineIndex = i;
+}
+
+namespace {
+
+// Last throw to the front; then again while the line starts with a 0 throw,
+// at most once round the line (a line of 0 throws comes back as it was).
+std::string Rotated(std::string line) {
+    const size_t n = line.size();
+    if (n == 0) return line;
+    size_t turns = 0;
+    do {
+        std::rotate(line.rbegin(), line.rbegin() + 1, line.rend());
+        ++turns;
+    } while (line[0] == '0' && turns < n);
+    return line;
+}
+
+}  // namespace
+
+void RoutineEditor::RotateSelected() {
+    const int n = routine_.Count();
+    for (int k = 0; k < n; ++k) {
+        if (!routine_.Selected(k)) continue;
+        const std::string line = routine_.Line(k);
+        const bool marked = HasMarker(line);
+        std::string text = Rotated(marked ? WithoutMarker(line) : line);
+        if (marked) text = WithMarker(text);
+        if (text != line) routine_.Rewrite(k, text);
+        routine_.SetSelected(k, true);
+    }
+}
+
+void RoutineEditor::SelectAll() {
+    for (int i = 0; i < routine_.Count(); ++i) routine_.SetSelected(i, true);
+}
+
+void RoutineEditor::Shuffle() {
+    const int n = routine_.Count();
+    if (n < 2) return;
+    // Every order equally likely (Fisher-Yates), drawn from the program-wide
+    // generator.
+    std::vector<std::string> lines = routine_.Lines();
+    for (int i = n - 1; i >= 1; --i) {
+        const int j = common_.Random.Draw(i + 1);
+        std::swap(lines[static_cast<size_t>(i)], lines[static_cast<size_t>(j)]);
+    }
+    routine_.Clear();
+    for (const auto& line : lines) routine_.Append(line);
+    FindFirstMarker();
+}
+
+void RoutineEditor::ListEmptied() {
+    common_.RoutineActive = false;
+    host_.SetPerformCaption("Perform");
+    host_.SetPerformEnabled(false);
+    common_.RoutineIndex = -1;
+    host_.SetSaveRoutineEnabled(false);
+}
+
+// ---- performance ----
+
+void RoutineEditor::Button3Click() {
+    common_.RoutineActive = !common_.RoutineActive;
+    if (common_.RoutineActive) {
+        host_.SetPerformCaption("Hold");
+        common_.CyclesPerPattern = static_cast<uint8_t>(host_.CyclesValue());
+        common_.CycleCount = 0;
+        GetNextPattern();
+    } else {
+        host_.SetPerformCaption("Perform");
+    }
+}
+
+void RoutineEditor::SpinEdit4Change(int value) {
+    common_.CyclesPerPattern = static_cast<uint8_t>(value);
+}
+
+void RoutineEditor::GetNextPattern() {
+    const int count = routine_.Count();
+    if (count == 0) return;  // the editor stops a performance whose list empties
+    int index = common_.RoutineIndex;
+    if (index >= 0 && index < count) {
+        const std::string line = routine_.Line(index);
+        if (HasMarker(line)) {
+            const bool selected = routine_.Selected(index);
+            routine_.Rewrite(index, WithoutMarker(line));
+            if (selected) routine_.SetSelected(index, true);
+        }
+    }
+    index = index + 1;
+    if (index > count - 1 || index < 0) index = 0;
+    common_.RoutineIndex = index;
+    const bool selected = routine_.Selected(index);
+    const std::string text = routine_.Line(index);
+    routine_.Rewrite(index, WithMarker(text));
+    if (selected) routine_.SetSelected(index, true);
+    host_.JugglePattern(text);
+}
+
+void RoutineEditor::EndOfPass(bool transitionPass) {
+    if (!common_.RoutineActive) return;
+    if (!transitionPass) ++common_.CycleCount;
+    if (common_.CycleCount >= common_.CyclesPerPattern) {
+        common_.CycleCount = 0;
+        GetNextPattern();
+    }
+}
+
+// ---- files ----
+
+void RoutineEditor::SaveRoutine(const std::string& path) {
+    const int index = common_.RoutineIndex;
+    bool removed = false;
+    if (index >= 0 && index < routine_.Count() && HasMarker(routine_.Line(index))) {
+        routine_.Rewrite(index, WithoutMarker(routine_.Line(index)));
+        removed = true;
+    }
+    auto putBack = [&] {
+        if (removed) routine_.Rewrite(index, WithMarker(routine_.Line(index)));
+    };
+    try {
+        if (!path.empty()) WriteLinesFile(path, routine_.Lines());
+    } catch (...) {
+        putBack();
+        throw;
+    }
+    putBack();
+}
+
+void RoutineEditor::OpenRoutine(const std::string& path) {
+    if (path.empty()) return;
+    routine_.Clear();
+    std::vector<std::string> lines;
+    try {
+        lines = ReadLinesFile(path);
+    } catch (...) {
+        ListEmptied();
+        throw;
+    }
+    for (const auto& line : lines) routine_.Append(line);
+    host_.ShowRoutineGroup();
+    const bool any = routine_.Count() >= 1;
+    host_.SetPerformEnabled(any);
+    host_.SetSaveRoutineEnabled(any);
+    common_.RoutineIndex = -1;
+    host_.SetPerformCaption("Perform");
+    common_.RoutineActive = false;
+}
+
+}  // namespace dcd
