@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "generator/core/ListFiles.h"
+#include "notation/CommonUnit.h"
+#include "tests/core/RoutineTestSupport.h"
+
+using namespace dcd;
+using dcd::test::ReadBytes;
+using dcd::test::ScratchDir;
+using dcd::test::WriteBytes;
+using Lines = std::vector<std::string>;
+
+namespace {
+
+std::string MessageOf(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const Error& e) {
+        return e.what();
+    }
+    return "(no error)";
+}
+
+size_t FilesIn(const std::filesystem::path& dir) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+// Runs in a child process: files may not grow past `limit` bytes, and a long
+// list is written. Ends the process with 0 when the write failed as expected.
+void WriteUnderSizeLimit(const std::string& path, rlim_t limit) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit size{limit, limit};
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    const std::string message = MessageOf([&] { WriteLinesFile(path, Lines(100, "97531")); });
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::_Exit(message == "Stream write error" ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(ListFiles, SaveNameRule) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"routine", "routine.txt"},       {"routine.txt", "routine.txt"},
+        {"my.routine", "my.routine.txt"}, {"a.jpeg", "a.jpeg.txt"},
+        {"a.b", "a.b.txt"},               {"tricks.dat", "tricks.dat"},
+        {"patterns.csv", "patterns.csv"}, {"/tmp/x.d/list", "/tmp/x.d/list.txt"},
+        {"", ".txt"},                     {".txt", ".txt"},
+    };
+    for (const auto& [name, expected] : cases) EXPECT_EQ(ApplySaveNameRule(name), expected) << name;
+}
+
+TEST(ListFiles, ReadingRules) {
+    const std::pair<std::string, Lines> cases[] = {
+        {"531\n\n51", {"531", "", "51"}},
+        {"531\r\n97531\r\n51\r\n", {"531", "97531", "51"}},  // no extra empty entry
+        {"531\r51\r", {"531", "51"}},
+        {"531\n\r51", {"531", "", "51"}},                   // LF CR: two line ends
+        {"531\r\r\n51", {"531", "", "51"}},
+        {"", {}},
+        {"\r\n", {""}},
+        {"\n\n", {"", ""}},
+        {std::string("531\n5\0" "1\n441", 11), {"531", "5"}},  // NUL ends the text
+        {std::string("\0" "531", 4), {}},
+        {" 531 \t\n", {" 531 \t"}},                          // nothing trimmed
+        {"531 \xAB\r\n\xff\x80", {"531 \xAB", "\xff\x80"}},
+    };
+    for (const auto& [bytes, expected] : cases) EXPECT_EQ(SplitLines(bytes), expected);
+}
+
+TEST(ListFiles, WriteThenReadRoundTrip) {
+    ScratchDir dir;
+    const std::string path = dir.File("list.txt");
+    const Lines lines = {"720", "630", "612", "603", "531", "522", "504", "441"};
+    WriteLinesFile(path, lines);
+    EXPECT_EQ(ReadBytes(path).size(), 40u);
+    EXPECT_EQ(ReadBytes(path).substr(0, 10), "720\r\n630\r\n");
+    EXPECT_EQ(ReadLinesFile(path), lines);
+
+    // Overwriting replaces the whole file and keeps its permissions.
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    WriteLinesFile(path, {"5", "", "\xAB"});
+    EXPECT_EQ(ReadBytes(path), "5\r\n\r\n\xAB\r\n");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);  // no temporary file left behind
+
+    WriteLinesFile(path, {});
+    EXPECT_EQ(ReadBytes(path), "");
+}
+
+TEST(ListFiles, CannotCreateLeavesNothingBehind) {
+    ScratchDir dir;
+    const std::string inMissing = dir.File("no/such/folder/list.txt");
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(inMissing, {"531"}); }), "Cannot create file " + inMissing);
+
+    // A folder in the target's place is not replaced.
+    std::filesystem::create_directory(dir.File("taken.txt"));
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(dir.File("taken.txt"), {"531"}); }),
+              "Cannot create file " + dir.File("taken.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.txt")));
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
+TEST(ListFiles, WriteFailingPartWayKeepsTheExistingFile) {
+    ScratchDir dir;
+    const std::string path = dir.File("routine.txt");
+    WriteBytes(path, "531\r\n441\r\n");
+    EXPECT_EXIT(WriteUnderSizeLimit(path, 64), ::testing::ExitedWithCode(0), "Stream write error");
+    EXPECT_EQ(ReadBytes(path), "531\r\n441\r\n");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
+TEST(ListFiles, OpenFailures) {
+    ScratchDir dir;
+    const std::string missing = dir.File("missing.txt");
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing);
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.Path().string()); }),
+              "Cannot open file " + dir.Path().string());
+}

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "generator/core/ListFiles.h"
+#include "tests/core/RoutineTestSupport.h"
+
+using namespace dcd;
+using dcd::test::ReadBytes;
+using dcd::test::RoutineFixture;
+using dcd::test::ScratchDir;
+using dcd::test::WriteBytes;
+
+namespace {
+
+const std::string M = " \xAB";
+using Lines = std::vector<std::string>;
+
+}  // namespace
+
+// ---- Perform, Hold and counting ----
+
+TEST_F(RoutineFixture, FourCyclesTwoEntries) {
+    SetRoutine({"531", "441"});
+    Host.Cycles = 4;
+    Editor.Button3Click();
+    EXPECT_TRUE(Common.RoutineActive);
+    EXPECT_EQ(Host.Caption, "Hold");
+    EXPECT_EQ(Common.CyclesPerPattern, 4);
+    EXPECT_EQ(Host.Juggled, Lines{"531"});
+    EXPECT_EQ(Routine.Lines(), (Lines{"531" + M, "441"}));
+    EXPECT_EQ(Common.RoutineIndex, 0);
+
+    // The transition pass into an entry is not counted; then 4 full passes.
+    const std::string expectedOrder[] = {"441", "531", "441"};
+    for (const auto& next : expectedOrder) {
+        Editor.EndOfPass(true);
+        for (int pass = 1; pass <= 3; ++pass) {
+            Editor.EndOfPass(false);
+            EXPECT_EQ(Common.CycleCount, pass);
+        }
+        const size_t before = Host.Juggled.size();
+        Editor.EndOfPass(false);
+        ASSERT_EQ(Host.Juggled.size(), before + 1);
+        EXPECT_EQ(Host.Juggled.back(), next);
+        EXPECT_EQ(Common.CycleCount, 0);
+    }
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "441" + M}));
+    EXPECT_EQ(Common.RoutineIndex, 1);
+}
+
+TEST_F(RoutineFixture, OneCycleAndOneEntry) {
+    SetRoutine({"51", "720", "3"});
+    Host.Cycles = 1;
+    Editor.Button3Click();
+    Editor.EndOfPass(true);   // transition into 51
+    Editor.EndOfPass(false);  // one full pass of 51
+    Editor.EndOfPass(false);  // 720 had no transition pass: its own pass
+    EXPECT_EQ(Host.Juggled, (Lines{"51", "720", "3"}));
+
+    // A one-entry routine re-enters its pattern every count.
+    SetRoutine({"5"});
+    Common.RoutineIndex = -1;
+    Host.Juggled.clear();
+    Common.CyclesPerPattern = 2;
+    Editor.GetNextPattern();
+    for (int i = 0; i < 4; ++i) Editor.EndOfPass(false);
+    EXPECT_EQ(Host.Juggled, (Lines{"5", "5", "5"}));
+    EXPECT_EQ(Routine.Lines(), (Lines{"5" + M}));
+}
+
+TEST_F(RoutineFixture, HoldKeepsTheEntryAndPerformMovesOn) {
+    SetRoutine({"531", "441", "51"});
+    Host.Cycles = 4;
+    Editor.Button3Click();
+    Editor.EndOfPass(false);
+    Editor.EndOfPass(false);
+    Editor.Button3Click();  // Hold
+    EXPECT_FALSE(Common.RoutineActive);
+    EXPECT_EQ(Host.Caption, "Perform");
+    for (int i = 0; i < 20; ++i) Editor.EndOfPass(false);
+    EXPECT_EQ(Host.Juggled, Lines{"531"});
+    EXPECT_EQ(Common.RoutineIndex, 0);
+    EXPECT_EQ(Routine.Line(0), "531" + M);
+
+    Host.Cycles = 3;
+    Editor.Button3Click();  // Perform again: the entry after the held one
+    EXPECT_EQ(Host.Juggled, (Lines{"531", "441"}));
+    EXPECT_EQ(Common.CycleCount, 0);
+    EXPECT_EQ(Common.CyclesPerPattern, 3);
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "441" + M, "51"}));
+}
+
+TEST_F(RoutineFixture, ChangingCyclesDuringAnEntry) {
+    SetRoutine({"531", "441"});
+    Host.Cycles = 4;
+    Editor.Button3Click();
+    for (int i = 0; i < 3; ++i) Editor.EndOfPass(false);
+    Editor.SpinEdit4Change(2);
+    EXPECT_EQ(Common.CyclesPerPattern, 2);
+    EXPECT_EQ(Host.Juggled.size(), 1u);
+    Editor.EndOfPass(false);  // the next counted pass moves on
+    EXPECT_EQ(Host.Juggled, (Lines{"531", "441"}));
+
+    // Kept in 8 bits.
+    Editor.SpinEdit4Change(300);
+    EXPECT_EQ(Common.CyclesPerPattern, 44);
+    Editor.SpinEdit4Change(100);
+    EXPECT_EQ(Common.CyclesPerPattern, 100);
+}
+
+TEST_F(RoutineFixture, CyclesValueIsKeptInEightBits) {
+    SetRoutine({"531", "441"});
+    Host.Cycles = 257;
+    Editor.Button3Click();
+    EXPECT_EQ(Common.CyclesPerPattern, 1);
+    Editor.EndOfPass(false);
+    EXPECT_EQ(Host.Juggled, (Lines{"531", "441"}));
+}
+
+TEST_F(RoutineFixture, SelectionStaysOnLinesWhoseMarkerMoves) {
+    SetRoutine({"531", "441", "51"});
+    Select(Routine, {0, 1});
+    Host.Cycles = 1;
+    Editor.Button3Click();  // marker onto the selected 531
+    EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
+    Editor.EndOfPass(false);  // off 531, onto the selected 441
+    EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
+    Editor.EndOfPass(false);  // off 441, onto the unselected 51
+    EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "441", "51" + M}));
+    Editor.EndOfPass(false);  // wraps round to the first entry
+    EXPECT_EQ(Routine.Lines(), (Lines{"531" + M, "441", "51"}));
+    EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
+}
+
+TEST_F(RoutineFixture, EmptyEntryIsHandedOnAndCountingGoesOn) {
+    SetRoutine({"531", "", "51"});
+    Host.Cycles = 2;
+    Editor.Button3Click();
+    Editor.EndOfPass(false);
+    Editor.EndOfPass(false);
+    EXPECT_EQ(Host.Juggled, (Lines{"531", ""}));
+    EXPECT_EQ(Routine.Line(1), M);
+    EXPECT_EQ(Common.RoutineIndex, 1);
+    Editor.EndOfPass(false);
+    Editor.EndOfPass(false);
+    EXPECT_EQ(Host.Juggled, (Lines{"531", "", "51"}));
+    EXPECT_EQ(Routine.Line(1), "");
+}
+
+TEST_F(RoutineFixture, NothingCountsWithoutARoutine) {
+    SetRoutine({"531"});
+    for (int i = 0; i < 300; ++i) Editor.EndOfPass(false);
+    EXPECT_EQ(Common.CycleCount, 0);
+    EXPECT_TRUE(Host.Juggled.empty());
+}
+
+// ---- the routine file ----
+
+TEST_F(RoutineFixture, SaveWritesLinesWithoutMarkerAndPutsItBack) {
+    ScratchDir dir;
+    SetRoutine({"531", "97531" + M, "51"});
+    Common.RoutineIndex = 1;
+    Common.RoutineActive = true;
+    Select(Routine, {0, 1});
+    const std::string path = ApplySaveNameRule(dir.File("routine"));
+    Editor.SaveRoutine(path);
+    EXPECT_EQ(ReadBytes(dir.File("routine.txt")), "531\r\n97531\r\n51\r\n");
+    EXPECT_EQ(ReadBytes(path).size(), 16u);
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "97531" + M, "51"}));
+    EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0}));  // performed line unselected
+    EXPECT_TRUE(Common.RoutineActive);
+    EXPECT_EQ(Common.RoutineIndex, 1);
+
+    // Cancelled: nothing written, the marker still comes back.
+    Editor.SaveRoutine("");
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "97531" + M, "51"}));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+}
+
+TEST_F(RoutineFixture, FailedSaveKeepsTheMarker) {
+    ScratchDir dir;
+    SetRoutine({"531" + M, "51"});
+    Common.RoutineIndex = 0;
+    const std::string path = dir.File("missing/routine.txt");
+    try {
+        Editor.SaveRoutine(path);
+        FAIL() << "saved into a folder that does not exist";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+    }
+    EXPECT_EQ(Routine.Lines(), (Lines{"531" + M, "51"}));
+    EXPECT_EQ(Common.RoutineIndex, 0);
+}
+
+TEST_F(RoutineFixture, OpenReplacesTheRoutineAndStopsThePerformance) {
+    ScratchDir dir;
+    WriteBytes(dir.File("r.txt"), std::string("531\n\n51"));
+    SetRoutine({"744" + M, "3"});
+    Common.RoutineIndex = 0;
+    Common.RoutineActive = true;
+    Common.CyclesPerPattern = 7;
+    Common.CycleCount = 3;
+    Host.Caption = "Hold";
+    Editor.OpenRoutine(dir.File("r.txt"));
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "", "51"}));
+    EXPECT_TRUE(Host.GroupShown);
+    EXPECT_TRUE(Host.PerformEnabled);
+    EXPECT_TRUE(Host.SaveEnabled);
+    EXPECT_EQ(Host.Caption, "Perform");
+    EXPECT_FALSE(Common.RoutineActive);
+    EXPECT_EQ(Common.RoutineIndex, -1);
+    EXPECT_EQ(Common.CyclesPerPattern, 7);
+    EXPECT_EQ(Common.CycleCount, 3);
+    EXPECT_TRUE(Host.Juggled.empty());
+
+    // The next Perform starts with the first line.
+    Host.Cycles = 2;
+    Editor.Button3Click();
+    EXPECT_EQ(Host.Juggled, Lines{"531"});
+
+    // An empty file: an empty routine, both commands disabled.
+    WriteBytes(dir.File("empty.txt"), "");
+    Editor.OpenRoutine(dir.File("empty.txt"));
+    EXPECT_EQ(Routine.Count(), 0);
+    EXPECT_FALSE(Host.PerformEnabled);
+    EXPECT_FALSE(Host.SaveEnabled);
+    EXPECT_FALSE(Common.RoutineActive);
+}
+
+TEST_F(RoutineFixture, OpenCancelledChangesNothing) {
+    SetRoutine({"531" + M});
+    Common.RoutineIndex = 0;
+    Common.RoutineActive = true;
+    Editor.OpenRoutine("");
+    EXPECT_EQ(Routine.Lines(), Lines{"531" + M});
+    EXPECT_TRUE(Common.RoutineActive);
+    EXPECT_FALSE(Host.GroupShown);
+}
+
+TEST_F(RoutineFixture, OpenOfAMissingFileEmptiesTheRoutine) {
+    ScratchDir dir;
+    SetRoutine({"531" + M, "51"});
+    Common.RoutineIndex = 0;
+    Common.RoutineActive = true;
+    Host.Caption = "Hold";
+    Host.PerformEnabled = Host.SaveEnabled = true;
+    const std::string path = dir.File("nothing.txt");
+    try {
+        Editor.OpenRoutine(path);
+        FAIL() << "opened a file that does not exist";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    }
+    EXPECT_EQ(Routine.Count(), 0);
+    EXPECT_FALSE(Common.RoutineActive);
+    EXPECT_EQ(Common.RoutineIndex, -1);
+    EXPECT_EQ(Host.Caption, "Perform");
+    EXPECT_FALSE(Host.PerformEnabled);
+    EXPECT_FALSE(Host.SaveEnabled);
+    EXPECT_FALSE(Host.GroupShown);  // the group box stays as it was
+}
