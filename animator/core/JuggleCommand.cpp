@@ -1,0 +1,226 @@
+// The Juggle command: takes the pattern box's text and makes it the pattern
+// being juggled, smoothly through transition throws when it can, with the
+// balls set up afresh otherwise.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "animator/core/EngineSupport.h"
+
+namespace dcd {
+
+namespace {
+
+constexpr const char* LeadingZeroMessage = "You cannot start a siteswap with a '0'";
+
+// What the pattern box holds, read and checked before anything changes.
+struct NewPattern {
+    std::string text;
+    int balls = 0;    // truncated average
+    int highest = 0;  // highest throw value
+    bool valid = false;
+};
+
+NewPattern ReadPattern(const std::string& text) {
+    if (text.empty()) throw Error("There is no pattern to juggle: type one in the pattern box");
+    if (text.size() > static_cast<size_t>(MaxPatternLength))
+        throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) + " throws; this one has " +
+                    std::to_string(text.size()));
+    NewPattern p;
+    p.text = text;
+    long sum = 0;
+    for (char c : text) {
+        const int v = ThrowValue(static_cast<unsigned char>(c));  // refuses a character that is not a throw
+        sum += v;
+        p.highest = std::max(p.highest, v);
+    }
+    p.balls = static_cast<int>(static_cast<double>(sum) / static_cast<double>(text.size()));
+    if (p.balls > MaxBalls)
+        throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
+                    std::to_string(p.balls));
+    p.valid = IsValidSiteswap(text);
+    return p;
+}
+
+// Advances ThrowIndex while the balls are being set up: past the end of the
+// sequence it starts again, and a played transition gives way to the pattern.
+void AdvanceAtSetUp(JuggleUnit& u) {
+    ++u.ThrowIndex;
+    if (u.ThrowIndex > u.Sequence.size() || u.ThrowIndex == 0) {
+        u.ThrowIndex = 1;
+        if (u.PlayingTransition) {
+            u.PlayingTransition = false;
+            u.Sequence = u.Siteswap;
+        }
+    }
+}
+
+int ThrowAt(const JuggleUnit& u) { return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1])); }
+
+}  // namespace
+
+double CheckedDwellRatio(const std::string& text, char separator, int highest, const char* what) {
+    const double dwell = ParseDwellRatio(text, separator);
+    if (!(dwell > 0)) throw Error("The dwell ratio must be above 0, not " + text);
+    if (!(dwell < highest))
+        throw Error("The dwell ratio must be below " + std::string(what) + " (" + std::to_string(highest) +
+                    "), not " + text);
+    return dwell;
+}
+
+void JuggleUnit::Juggle() {
+    const std::string text = host_.PatternText();
+
+    // 1. A pattern cannot start with a 0.
+    if (!text.empty() && text[0] == '0') {
+        host_.Beep();
+        host_.ShowMessage(LeadingZeroMessage);
+        host_.SetPatternText(Siteswap);
+        return;
+    }
+
+    // Everything that can refuse the pattern is checked before anything
+    // changes: its characters, its length and ball count, the dwell ratio,
+    // and the length of the sequence that will lead into it.
+    const NewPattern pattern = ReadPattern(text);
+    const double dwell = CheckedDwellRatio(host_.DwellRatioText(), host_.DecimalSeparator(), pattern.highest,
+                                           "the pattern's highest throw");
+
+    bool smooth = !FirstActivation && !RandomMode && pattern.valid && !Sequence.empty() &&
+                  IsValidSiteswap(Sequence) && static_cast<int>(AverageThrow(Sequence)) == pattern.balls;
+    std::string leadIn;  // the transition throws, with the tail of the old pass in a smooth change
+    {
+        // transition reads BallCount: give it the new count while working
+        // the throws out, and put the old one back until the change is made.
+        const uint8_t oldBalls = BallCount;
+        BallCount = static_cast<uint8_t>(pattern.balls);
+        if (smooth) {
+            const size_t from = std::max<size_t>(ThrowIndex, 1) - 1;
+            leadIn = from < Sequence.size() ? Sequence.substr(from) : std::string();
+            leadIn += transition(Sequence, pattern.text);
+            // A sequence must fit the 8-bit ThrowIndex; a lead-in too long for
+            // it is not played smoothly: the balls start afresh.
+            if (leadIn.size() > static_cast<size_t>(MaxPatternLength)) smooth = false;
+        }
+        if (!smooth) leadIn = pattern.valid ? transition(ThrowChar(pattern.balls), pattern.text) : std::string();
+        BallCount = oldBalls;
+        if (leadIn.size() > static_cast<size_t>(MaxPatternLength))
+            throw Error("The transition into this pattern would take " + std::to_string(leadIn.size()) +
+                        " throws, more than " + std::to_string(MaxPatternLength));
+    }
+
+    // 2. Take the pattern.
+    PrevSiteswap = Sequence;
+    Siteswap = pattern.text;
+    BallCount = static_cast<uint8_t>(pattern.balls);
+
+    // 3. Smooth or fresh.
+    SmoothChange = smooth;
+    if (SmoothChange) {
+        TransitionThrows = leadIn;
+        Sequence = TransitionThrows.empty() ? Siteswap : TransitionThrows;
+    }
+
+    // 4.
+    RandomMode = false;
+
+    // 5. Fresh start.
+    if (!SmoothChange) {
+        PlayingTransition = true;
+        TransitionThrows.clear();
+        if (pattern.valid) {
+            TransitionThrows = leadIn;
+            host_.ShowValidity(true);
+        } else {
+            host_.ShowValidity(false);
+        }
+        if (TransitionThrows.empty()) {
+            PlayingTransition = false;
+            Sequence = Siteswap;
+        } else {
+            Sequence = TransitionThrows;
+        }
+    }
+
+    // 6.
+    ThrowIndex = 1;
+
+    // 7. Highest throw.
+    PrevMaxThrow = MaxThrow;
+    MaxThrow = static_cast<uint8_t>(pattern.highest);
+
+    // 8.
+    RetunePending = SmoothChange && MaxThrow != PrevMaxThrow;
+
+    // 9. Dwell ratio and starting values.
+    DwellRatio = dwell;
+    StartGravity = Gravity;
+    StartBallSize = BallSize;
+    StartHandSpan = HandSpan;
+    StartScoop = Scoop;
+    const int old = FramesPerBeat;
+
+    // 10. Targets from the highest throw.
+    const double P = std::pow(static_cast<double>(MaxThrow), 0.7);
+    TargetFramesPerBeat = static_cast<uint8_t>(static_cast<int>(30 / P));
+    if (TargetFramesPerBeat < 2) TargetFramesPerBeat = 2;
+    TargetGravity = ComputeGravity(RetunePending ? FramesPerBeat : TargetFramesPerBeat);
+    TargetBallSize = static_cast<uint8_t>(static_cast<int>(80 / P));
+    TargetBallSize = std::clamp<uint8_t>(TargetBallSize, 4, 50);
+    TargetHandSpan = std::min(static_cast<int32_t>(289 / P), 160);
+    TargetScoop = std::min(static_cast<int32_t>(160 / P), 80);
+
+    if (!RetunePending) {
+        // 11. Apply now.
+        FramesPerBeat = TargetFramesPerBeat;
+        SyncingOptions = false;
+        if (SmoothChange) RescaleBallTimes(old);
+        SyncingOptions = true;
+        host_.SetFramesPerBeatOption(TargetFramesPerBeat);
+        SyncingOptions = false;
+        Gravity = TargetGravity;
+        BallSize = TargetBallSize;
+        RescaleSprites();
+        host_.SetBallDiameterOption(TargetBallSize);
+        HandSpan = TargetHandSpan;
+        host_.SetDistanceOption(TargetHandSpan);
+        Scoop = TargetScoop;
+        host_.SetScoopOption(TargetScoop);
+        UpdateThrowPositions();
+    } else {
+        // 12. Or retune: at once when the highest throw rose, after the new
+        // pattern has been played once when it fell.
+        RetuneTick = 0;
+        if (MaxThrow > PrevMaxThrow) {
+            Retuning = true;
+            RetunePending = false;
+        } else {
+            Retuning = false;
+        }
+    }
+
+    // 13. Set up the balls.
+    if (!SmoothChange) {
+        for (int i = 1; i <= BallCount; ++i) {
+            TBall& b = Balls[i - 1];
+            const bool leftHand = i % 2 == 1;
+            b.X = leftHand ? LeftThrowX : RightThrowX;
+            b.Y = StageHeight - 50;
+            while (ThrowAt(*this) == 0) AdvanceAtSetUp(*this);
+            b.Throw = ThrowAt(*this);
+            AdvanceAtSetUp(*this);
+            const bool odd = static_cast<int>(b.Throw) % 2 != 0;
+            b.Direction = (leftHand == odd) ? 1 : -1;
+            b.Time = static_cast<double>((1 - i) * FramesPerBeat);
+        }
+        ClearStage(ImageWidth, ImageHeight);
+    }
+
+    // 14.
+    if (SmoothChange) PlayingTransition = true;
+
+    // 15.
+    FirstActivation = false;
+}
+
+}  // namespace dcd

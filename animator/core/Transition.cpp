@@ -1,0 +1,105 @@
+// The transition throws: the walk that leads from one pattern, repeated, into
+// another, repeated, so that no two balls ever land on the same beat.
+#include <algorithm>
+#include <vector>
+
+#include "animator/core/JuggleUnit.h"
+
+namespace dcd {
+
+namespace {
+
+// One flag per beat, 1-based: a ball is already known to land there. Beats
+// past the end of the table are free; marking one grows the table.
+class SlotTable {
+public:
+    explicit SlotTable(size_t size) : taken_(size + 1, 0) {}
+    bool Taken(size_t beat) const { return beat < taken_.size() && taken_[beat] != 0; }
+    void Mark(size_t beat) {
+        if (beat >= taken_.size()) taken_.resize(std::max(beat + 1, taken_.size() * 2), 0);
+        taken_[beat] = 1;
+    }
+
+private:
+    std::vector<unsigned char> taken_;
+};
+
+}  // namespace
+
+std::string JuggleUnit::transition(std::string_view A, std::string_view B) const {
+    const size_t n = BallCount;
+    const size_t a = A.size();
+    const size_t b = B.size();
+    // Without balls nothing ever lands, and there is nothing to lead into.
+    if (n == 0 || a == 0 || b == 0) return {};
+
+    SlotTable S(std::max(a, b) * 50 + 300);
+
+    // The old pattern, laid down n + 1 times, with its landings marked.
+    std::string R;
+    R.reserve(a * (n + 1) + b * (n + 2) + 64);
+    for (size_t j = 0; j <= n; ++j) {
+        R.append(A);
+        for (size_t i = 1; i <= a; ++i)
+            S.Mark(j * a + i + static_cast<size_t>(ThrowValue(static_cast<unsigned char>(A[i - 1]))));
+    }
+
+    // The end test asks whether R ends with B repeated n times. That holds
+    // exactly when R has at least b * n throws, its last b throws are B, and
+    // every one of its last b * n - b throws equals the throw b beats before
+    // it. `periodic` counts the trailing throws of R that equal the throw b
+    // beats earlier, so the test costs O(1) until it is nearly met.
+    const size_t tailLength = b * n;
+    size_t periodic = 0;
+    for (size_t i = b; i < R.size(); ++i) periodic = (R[i] == R[i - b]) ? periodic + 1 : 0;
+    const auto append = [&](char c) {
+        R.push_back(c);
+        const size_t i = R.size() - 1;
+        periodic = (i >= b && R[i] == R[i - b]) ? periodic + 1 : 0;
+    };
+    const auto endsWithNewPattern = [&] {
+        if (R.size() < tailLength || periodic < tailLength - b) return false;
+        return std::string_view(R).substr(R.size() - b) == B;
+    };
+
+    size_t l = a * (n + 1) + 1;
+    size_t k = 1;
+    for (;;) {
+        if (!S.Taken(l)) {
+            // No ball lands on this beat.
+            append('0');
+            S.Mark(l);
+        } else {
+            if (endsWithNewPattern()) break;
+            const size_t t = l + static_cast<size_t>(ThrowValue(static_cast<unsigned char>(B[k - 1])));
+            if (!S.Taken(t)) {
+                append(B[k - 1]);
+                S.Mark(t);
+            } else {
+                // B's throw would land on a taken beat: the nearest free beat
+                // below it, or failing that the nearest one above it.
+                size_t e = 0;
+                for (size_t d = t - 1; d > l; --d) {
+                    if (!S.Taken(d)) {
+                        e = d;
+                        break;
+                    }
+                }
+                if (e == 0) {
+                    e = t + 1;
+                    while (S.Taken(e)) ++e;
+                }
+                append(ThrowChar(static_cast<int>(e - l))[0]);
+                S.Mark(e);
+            }
+        }
+        ++l;
+        if (++k > b) k = 1;
+    }
+
+    const size_t head = a * (n + 1);
+    if (R.size() <= head + tailLength) return {};
+    return R.substr(head, R.size() - head - tailLength);
+}
+
+}  // namespace dcd
