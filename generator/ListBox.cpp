@@ -1,0 +1,135 @@
+#include "generator/ListBox.h"
+
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
+
+#include "app/Platform.h"
+
+// ---------------------------------------------------------------- model
+
+int LinesModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+}
+
+QVariant LinesModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= rowCount()) return {};
+    if (role == Qt::DisplayRole) return dcd::FromBytes(lines_[static_cast<size_t>(index.row())]);
+    if (role == Qt::SizeHintRole) return QSize(ScrollWidth, TListBox::ItemHeight);
+    return {};
+}
+
+Qt::ItemFlags LinesModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::ItemIsDropEnabled;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+QStringList LinesModel::mimeTypes() const { return {TListBox::MimeType}; }
+
+QMimeData* LinesModel::mimeData(const QModelIndexList& indexes) const {
+    // The drop targets read the lists' selections themselves; the data only
+    // says which lines are on their way, for other programs.
+    QByteArray bytes;
+    for (const QModelIndex& index : indexes) {
+        bytes += QByteArray::fromStdString(lines_[static_cast<size_t>(index.row())]);
+        bytes += "\r\n";
+    }
+    auto* mime = new QMimeData;
+    mime->setData(TListBox::MimeType, bytes);
+    mime->setText(QString::fromLatin1(bytes));
+    return mime;
+}
+
+void LinesModel::Insert(int index, const std::string& text) {
+    beginInsertRows({}, index, index);
+    lines_.insert(lines_.begin() + index, text);
+    endInsertRows();
+}
+
+void LinesModel::AppendBatch(std::vector<std::string>& lines) {
+    if (lines.empty()) return;
+    const int first = static_cast<int>(lines_.size());
+    beginInsertRows({}, first, first + static_cast<int>(lines.size()) - 1);
+    lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+    endInsertRows();
+    lines.clear();
+}
+
+void LinesModel::Delete(int index) {
+    beginRemoveRows({}, index, index);
+    lines_.erase(lines_.begin() + index);
+    endRemoveRows();
+}
+
+void LinesModel::Clear() {
+    beginResetModel();
+    lines_.clear();
+    endResetModel();
+}
+
+// ---------------------------------------------------------------- view
+
+TListBox::TListBox(QWidget* parent) : QListView(parent) {
+    setModel(&model_);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setUniformItemSizes(true);
+    setDragEnabled(true);
+    setDragDropMode(QAbstractItemView::DragOnly);
+    setDefaultDropAction(Qt::CopyAction);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void TListBox::SetScrollWidth(int pixels) {
+    model_.ScrollWidth = pixels;
+    doItemsLayout();
+}
+
+int TListBox::Count() const { return model_.rowCount(); }
+
+std::string TListBox::Line(int index) const { return model_.Lines()[static_cast<size_t>(index)]; }
+
+bool TListBox::Selected(int index) const { return selectionModel()->isSelected(model_.index(index)); }
+
+void TListBox::SetSelected(int index, bool selected) {
+    selectionModel()->select(model_.index(index),
+                             selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void TListBox::Delete(int index) { model_.Delete(index); }
+
+void TListBox::Insert(int index, const std::string& text) { model_.Insert(index, text); }
+
+void TListBox::Clear() { model_.Clear(); }
+
+void TListBox::SelectAllLines() { selectAll(); }
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    if (OnMouseDown) OnMouseDown();
+    QListView::mousePressEvent(event);
+}
+
+void TListBox::startDrag(Qt::DropActions actions) {
+    if (OnDragStart) OnDragStart();
+    QListView::startDrag(actions);
+}
+
+void TListBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (OnDragOver && OnDragOver(event->source())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TListBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (OnDragOver && OnDragOver(event->source())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void TListBox::dropEvent(QDropEvent* event) {
+    if (!OnDragDrop) return event->ignore();
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    OnDragDrop(event->source(), event->position().toPoint());
+}
