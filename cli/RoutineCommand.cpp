@@ -1,0 +1,95 @@
+// `routine FILE`: reads a routine file as "Open Routine" reads it and prints
+// one line an entry: its number, its text, whether it is a valid siteswap, its
+// ball count and the transition throws from the entry before it (the last
+// entry comes before the first).
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "animator/core/HeadlessHost.h"
+#include "cli/Cli.h"
+#include "generator/core/ListFiles.h"
+#include "notation/CommonUnit.h"
+
+namespace dcd::cli {
+
+namespace {
+
+// Printable ASCII stays; every other byte, and the backslash that starts an
+// escape, is shown as \xNN.
+std::string Shown(const std::string& text) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '\\') {
+            out += ch;
+        } else {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+struct Entry {
+    std::string text;
+    bool throws = false;  // non-empty and made of throw characters only
+    bool valid = false;
+    int balls = 0;        // the mean throw, truncated as the animator takes it
+};
+
+Entry Examine(const std::string& text) {
+    Entry e;
+    e.text = text;
+    if (text.empty()) return e;
+    try {
+        e.balls = static_cast<int>(AverageThrow(text));
+        e.valid = IsValidSiteswap(text);
+        e.throws = true;
+    } catch (const Error&) {
+        e.valid = false;
+    }
+    return e;
+}
+
+int Run(const Args& args) {
+    if (args.size() != 1) throw UsageError{"takes one routine file"};
+    const std::vector<std::string> lines = ReadLinesFile(args[0]);
+
+    std::vector<Entry> entries;
+    entries.reserve(lines.size());
+    for (const auto& line : lines) entries.push_back(Examine(line));
+
+    HeadlessAnimator animator;
+    std::string out;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        const Entry& before = entries[i == 0 ? entries.size() - 1 : i - 1];
+        out += std::to_string(i + 1);
+        out += '\t';
+        out += Shown(e.text);
+        out += e.valid ? "\tvalid" : "\tnot valid";
+        out += e.throws ? "\tballs: " + std::to_string(e.balls) : std::string("\tballs: -");
+        out += "\ttransition: ";
+        if (e.valid && before.valid && e.balls == before.balls) {
+            animator.Unit.BallCount = static_cast<uint8_t>(e.balls);
+            const std::string throws = animator.Unit.transition(before.text, e.text);
+            out += throws.empty() ? std::string("(none)") : Shown(throws);
+        } else {
+            out += '-';
+        }
+        out += '\n';
+    }
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
+
+const bool registered = Register({"routine", "routine FILE",
+                                  "lists a routine file's entries: validity, balls, transitions", Run});
+
+}  // namespace
+
+}  // namespace dcd::cli

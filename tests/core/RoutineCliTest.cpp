@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "tests/core/RoutineTestSupport.h"
+
+using dcd::test::ScratchDir;
+using dcd::test::WriteBytes;
+
+namespace {
+
+struct CliResult {
+    std::string output;  // stdout and stderr together
+    int exitCode = -1;
+};
+
+CliResult RunCli(const std::string& arguments) {
+    CliResult result;
+    const std::string command = std::string(CLI_PATH) + " " + arguments + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+}  // namespace
+
+TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
+    ScratchDir dir;
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        // 51 to 3 is 2, 3 to 51 is 52; the first entry's transition comes from the last.
+        {"3\r\n51\r\n",
+         "1\t3\tvalid\tballs: 3\ttransition: 2\n"
+         "2\t51\tvalid\tballs: 3\ttransition: 52\n"},
+        // A pattern to itself needs no throws.
+        {"441", "1\t441\tvalid\tballs: 3\ttransition: (none)\n"},
+        // Different ball counts, an invalid pattern, an empty line, characters
+        // that are not throws (shown escaped), a marked line.
+        {"5\n744\n\n513\r5A\t\\\x01\n531 \xAB\n",
+         "1\t5\tvalid\tballs: 5\ttransition: -\n"
+         "2\t744\tvalid\tballs: 5\ttransition: (none)\n"
+         "3\t\tnot valid\tballs: -\ttransition: -\n"
+         "4\t513\tnot valid\tballs: 3\ttransition: -\n"
+         "5\t5A\\x09\\x5C\\x01\tnot valid\tballs: -\ttransition: -\n"
+         "6\t531 \\xAB\tnot valid\tballs: -\ttransition: -\n"},
+        // LF CR is two line ends; a NUL ends the text.
+        {std::string("4\n\r441\0" "3\n", 9),
+         "1\t4\tvalid\tballs: 4\ttransition: -\n"
+         "2\t\tnot valid\tballs: -\ttransition: -\n"
+         "3\t441\tvalid\tballs: 3\ttransition: -\n"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = dir.File("routine.txt");
+        WriteBytes(path, c.bytes);
+        const CliResult r = RunCli("routine '" + path + "'");
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.output, c.expected);
+    }
+}
+
+TEST(RoutineCli, TransitionFromEveryPreviousEntry) {
+    ScratchDir dir;
+    const std::string path = dir.File("r.txt");
+    WriteBytes(path, "51\r\n720\r\n");
+    const CliResult r = RunCli("routine '" + path + "'");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("2\t720\tvalid\tballs: 3\ttransition: 712\n"), std::string::npos) << r.output;
+}
+
+TEST(RoutineCli, Failures) {
+    ScratchDir dir;
+    const std::string missing = dir.File("missing.txt");
+    CliResult r = RunCli("routine '" + missing + "'");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.output.find("Cannot open file " + missing), std::string::npos) << r.output;
+
+    r = RunCli("routine");
+    EXPECT_EQ(r.exitCode, 2);
+    r = RunCli("routine a b");
+    EXPECT_EQ(r.exitCode, 2);
+}
