@@ -1,0 +1,114 @@
+// denicomdelo-cli generate: the generator window's search on the command line.
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "cli/Cli.h"
+#include "generator/core/GeneratorUnit.h"
+#include "notation/CommonUnit.h"
+
+namespace dcd::cli {
+
+namespace {
+
+// Collects the patterns in one large buffer and writes it in big chunks.
+class PrintingSink : public SearchSink {
+public:
+    explicit PrintingSink(std::FILE* out) : out_(out), buffer_(new char[kSize]) {}
+    ~PrintingSink() override { Flush(); }
+
+    void Found(std::string_view pattern) override {
+        if (pattern.size() + 1 > kSize - used_) {
+            Flush();
+            if (pattern.size() + 1 > kSize) {  // longer than the buffer: write it alone
+                std::fwrite(pattern.data(), 1, pattern.size(), out_);
+                std::fputc('\n', out_);
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, pattern.data(), pattern.size());
+        used_ += pattern.size();
+        buffer_[used_++] = '\n';
+    }
+
+    void Flush() {
+        if (used_ > 0) std::fwrite(buffer_.get(), 1, used_, out_);
+        used_ = 0;
+    }
+
+private:
+    static constexpr size_t kSize = size_t{1} << 20;
+    std::FILE* out_;
+    std::unique_ptr<char[]> buffer_;
+    size_t used_ = 0;
+};
+
+class CountingSink : public SearchSink {
+public:
+    void Found(std::string_view) override {}
+};
+
+int Run(const Args& args) {
+    GeneratorUnit unit;
+    bool count = false;
+    bool stats = false;
+    std::vector<std::string> numbers;
+    for (size_t k = 0; k < args.size(); ++k) {
+        const std::string& a = args[k];
+        if (a == "--exclude") {
+            if (k + 1 >= args.size()) throw UsageError{"--exclude needs the text of the excluded throws"};
+            unit.ExcludedThrows = args[++k];
+        } else if (a.rfind("--exclude=", 0) == 0) {
+            unit.ExcludedThrows = a.substr(std::strlen("--exclude="));
+        } else if (a == "--non-primes") {
+            unit.AllowNonPrimes = true;
+        } else if (a == "--consecutive-ones") {
+            unit.AllowConsecutiveOnes = true;
+        } else if (a == "--count") {
+            count = true;
+        } else if (a == "--stats") {
+            stats = true;
+        } else if (a.size() > 1 && a[0] == '-') {
+            throw UsageError{"unknown option '" + a + "'"};
+        } else {
+            numbers.push_back(a);
+        }
+    }
+    if (numbers.size() != 3) throw UsageError{"needs PROPS, PERIOD and MAXTHROW"};
+    unit.PropCount = static_cast<int32_t>(ParseNumber("PROPS", numbers[0], 1, 39));
+    unit.Period = static_cast<int32_t>(ParseNumber("PERIOD", numbers[1], 1, 100));
+    unit.GenMaxThrow = static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[2], 3, 39));
+    // A character that is not a throw fails here, before the search.
+    unit.LowestAllowedThrow = ComputeLowestAllowedThrow(unit.ExcludedThrows);
+
+    const auto start = std::chrono::steady_clock::now();
+    uint64_t calls = 0;
+    if (count) {
+        CountingSink sink;
+        calls = RunSearch(unit, sink);
+        std::printf("%d\n", unit.FoundCount);
+    } else {
+        PrintingSink sink(stdout);
+        calls = RunSearch(unit, sink);
+    }
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
+    if (stats)
+        std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", unit.FoundCount,
+                     static_cast<unsigned long long>(calls), elapsed.count());
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        std::fprintf(stderr, "denicomdelo-cli generate: could not write the patterns\n");
+        return 1;
+    }
+    return 0;
+}
+
+const bool registered = Register({"generate",
+                                  "generate PROPS PERIOD MAXTHROW [--exclude TEXT] [--non-primes] "
+                                  "[--consecutive-ones] [--count] [--stats]",
+                                  "lists every siteswap of the generator's search, one a line", Run});
+
+}  // namespace
+
+}  // namespace dcd::cli
