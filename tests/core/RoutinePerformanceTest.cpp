@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "animator/core/HeadlessHost.h"
 #include "generator/core/ListFiles.h"
 #include "tests/core/RoutineTestSupport.h"
 
@@ -262,4 +264,97 @@ TEST_F(RoutineFixture, OpenOfAMissingFileEmptiesTheRoutine) {
     EXPECT_FALSE(Host.PerformEnabled);
     EXPECT_FALSE(Host.SaveEnabled);
     EXPECT_FALSE(Host.GroupShown);  // the group box stays as it was
+}
+
+// ---- with the animator ----
+
+namespace {
+
+// Routine host wired to a headless animator as the window wires it: the entry
+// goes into the pattern box and the Juggle command runs. Records the order of
+// passes ("T" transition, "P" counted) and entries ("J531").
+struct AnimatorHost : dcd::test::RecordingHost {
+    HeadlessAnimator& Animator;
+    std::vector<std::string>& Events;
+    AnimatorHost(HeadlessAnimator& animator, std::vector<std::string>& events)
+        : Animator(animator), Events(events) {}
+    void JugglePattern(const std::string& text) override {
+        RecordingHost::JugglePattern(text);
+        Events.push_back("J" + text);
+        Animator.Host.Pattern = text;
+        Animator.Unit.Juggle();
+    }
+};
+
+struct AnimatedRoutine {
+    HeadlessAnimator Animator;
+    std::vector<std::string> Events;
+    AnimatorHost Host{Animator, Events};
+    LineList Routine;
+    LineList Results;
+    GeneratorUnit Generator;
+    RoutineEditor Editor{Routine, Results, Animator.Common, Generator, Host};
+
+    AnimatedRoutine() {
+        Animator.Start("3");
+        Animator.Host.OnEndOfPass = [this](bool transitionPass) {
+            if (Animator.Common.RoutineActive) Events.push_back(transitionPass ? "T" : "P");
+            Editor.EndOfPass(transitionPass);
+        };
+    }
+    // Runs frames until `entries` entries have been juggled (or a cap).
+    void RunUntil(size_t entries) {
+        for (int frame = 0; frame < 100000 && Host.Juggled.size() < entries; ++frame)
+            Animator.Unit.FrameStep();
+    }
+};
+
+}  // namespace
+
+TEST(RoutineWithAnimator, EachEntryPlaysItsCyclesAfterItsTransition) {
+    AnimatedRoutine r;
+    r.Routine.Append("51");
+    r.Routine.Append("720");
+    r.Routine.Append("441");
+    r.Host.Cycles = 2;
+    r.Editor.Button3Click();
+    r.RunUntil(5);
+    ASSERT_EQ(r.Host.Juggled, (Lines{"51", "720", "441", "51", "720"}));
+    EXPECT_GE(std::count(r.Events.begin(), r.Events.end(), "P"), 8);
+    EXPECT_EQ(r.Animator.Unit.Siteswap, "720");
+    EXPECT_EQ(r.Routine.Line(1), "720" + M);
+
+    // Between two entries: passes that carried a transition are not counted,
+    // then exactly two counted passes.
+    int counted = -1;
+    for (const auto& e : r.Events) {
+        if (e[0] == 'J') {
+            if (counted >= 0) {
+                EXPECT_EQ(counted, 2);
+            }
+            counted = 0;
+        } else if (e == "P") {
+            ++counted;
+        }
+    }
+}
+
+TEST(RoutineWithAnimator, RandomJugglingPausesTheCount) {
+    AnimatedRoutine r;
+    r.Routine.Append("531");
+    r.Routine.Append("441");
+    r.Host.Cycles = 1;
+    r.Editor.Button3Click();
+    r.Animator.Host.Pattern = "3";
+    r.Animator.Unit.StartRandom();
+    for (int frame = 0; frame < 3000; ++frame) r.Animator.Unit.FrameStep();
+    EXPECT_EQ(r.Host.Juggled, Lines{"531"});
+    EXPECT_TRUE(r.Animator.Common.RoutineActive);
+
+    // A pattern entered by hand plays until the count completes; then the
+    // routine's next entry replaces it.
+    r.Animator.Host.Pattern = "3";
+    r.Animator.Unit.Juggle();
+    r.RunUntil(2);
+    EXPECT_EQ(r.Host.Juggled, (Lines{"531", "441"}));
 }
