@@ -166,6 +166,7 @@ void TForm4::CreateMenus() {
 void TForm4::FitToContents() {
     centralWidget()->setFixedSize(ClientWidth,
                                   GroupBox4->isVisibleTo(this) ? ClientHeightWithRoutine : ClientHeightWithoutRoutine);
+    layout()->activate();
 }
 
 QString TForm4::ExecutableFolder() const { return dcd::ThePlatform().ExecutableFolder(); }
