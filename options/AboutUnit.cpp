@@ -2,8 +2,10 @@
 
 #include <QMouseEvent>
 #include <QUrl>
+#include <algorithm>
 
 #include "app/ErrorBox.h"
+#include "app/LabelFit.h"
 #include "app/Platform.h"
 #include "app/Resources.h"
 
@@ -34,8 +36,15 @@ private:
     std::function<void()> clicked_;
 };
 
+// The panel's texts are centred on it; each keeps its designed top and
+// height and takes the panel's width, so a wider desktop font still shows
+// them whole.
 QLabel* Place(QLabel* label, int left, int top, int width, int height) {
-    label->setGeometry(left, top, width, height);
+    const int centre = left + width / 2;
+    const int half = std::min(centre - 4, 273 - 4 - centre);
+    label->setGeometry(centre - half, top, 2 * half, std::max(height, label->sizeHint().height()));
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    dcd::ShrinkToFit(label, 2 * half);
     return label;
 }
 
@@ -78,9 +87,11 @@ TAboutBox::TAboutBox(dcd::Program&) : QDialog(nullptr) {
 
     ProductName = Place(TitleLabel("Denicomdelo", Panel1, 29), 70, 16, 135, 33);
     Label2 = Place(TitleLabel("Juggling Simulator", Panel1, 21), 56, 56, 159, 23);
-    Image1 = Place(IconLabel(Panel1), 24, 96, 33, 33);
+    Image1 = IconLabel(Panel1);
+    Image1->setGeometry(24, 96, 33, 33);
     Version = Place(new QLabel("Version 3.0", Panel1), 112, 96, 53, 13);
-    Image2 = Place(IconLabel(Panel1), 216, 96, 33, 33);
+    Image2 = IconLabel(Panel1);
+    Image2->setGeometry(216, 96, 33, 33);
     Credit = Place(new QLabel("Written by its jugglers", Panel1), 88, 128, 130, 13);
 
     const QUrl page(dcd::HomePage);
@@ -94,7 +105,6 @@ TAboutBox::TAboutBox(dcd::Program&) : QDialog(nullptr) {
     pal.setColor(QPalette::WindowText, Qt::blue);
     Label3->setPalette(pal);
     Label3->setCursor(Qt::PointingHandCursor);
-    Label3->setAlignment(Qt::AlignHCenter);
     Label1 = Place(new QLabel("28 / 10 / 2002", Panel1), 104, 168, 70, 13);
 
     OKButton = new QPushButton("OK", this);

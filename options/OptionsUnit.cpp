@@ -4,6 +4,7 @@
 
 #include "animator/juggleUnit.h"
 #include "app/ErrorBox.h"
+#include "app/LabelFit.h"
 #include "app/Program.h"
 #include "app/Resources.h"
 #include "app/WindowFlags.h"
@@ -50,25 +51,36 @@ TForm3::TForm3(dcd::Program& program) : QDialog(nullptr), program_(program) {
     GroupBox1->setGeometry(8, 8, 201, 97);
     Label5 = new QLabel("Distance between throw positions", GroupBox1);
     Label5->setWordWrap(true);
-    Label5->setGeometry(8, 20, 89, 26);
+    Label5->setGeometry(8, 20, 92, 30);
+    dcd::ShrinkToFit(Label5, 92, 30);
     SpinEdit1 = MakeSpin(GroupBox1, 104, 24, 0, 200, 50, "SpinEdit1");
-    Label7 = MakeLabel("(pixels)", GroupBox1, 160, 28);
+    Label7 = MakeLabel("(pixels)", GroupBox1, 158, 28);
+    dcd::ShrinkToFit(Label7, 201 - 158 - 2);
+    Label7->adjustSize();
     Label6 = MakeLabel("Scoop", GroupBox1, 64, 60);
+    dcd::PlaceBefore(Label6, 64, 60, 104);
     SpinEdit2 = MakeSpin(GroupBox1, 104, 56, -100, 100, 30, "SpinEdit2");
-    Label8 = MakeLabel("(pixels)", GroupBox1, 160, 60);
+    Label8 = MakeLabel("(pixels)", GroupBox1, 158, 60);
+    dcd::ShrinkToFit(Label8, 201 - 158 - 2);
+    Label8->adjustSize();
 
     Label2 = MakeLabel("Ball diameter", this, 48, 116);
+    dcd::PlaceBefore(Label2, 48, 116, 112);
     SpinEdit3 = MakeSpin(this, 112, 112, 2, 50, 20, "SpinEdit3");
     Label1 = MakeLabel("Dwell Ratio", this, 54, 148);
+    dcd::PlaceBefore(Label1, 54, 148, 112);
     Edit1 = new QLineEdit("0.5", this);
     Edit1->setObjectName("Edit1");
     Edit1->setGeometry(112, 144, 49, 21);
     Label4 = MakeStar(this, 169, 146);
     Label3 = MakeLabel("Frames per beat", this, 32, 180);
+    dcd::PlaceBefore(Label3, 32, 180, 112);
     SpinEdit4 = MakeSpin(this, 112, 176, 2, 100, 7, "SpinEdit4");
     SpinEdit4->SetEditorEnabled(false);
     Label10 = MakeStar(this, 8, 204);
     Label11 = MakeLabel("only take effect when juggle is restarted", this, 24, 208);
+    dcd::ShrinkToFit(Label11, 217 - 24 - 2);
+    Label11->adjustSize();
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCloseButton), "&Close", this);
     BitBtn1->setObjectName("BitBtn1");
