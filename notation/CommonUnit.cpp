@@ -6,13 +6,22 @@
 
 namespace dcd {
 
-Error InvalidInteger(std::string_view text) {
-    return Error("'" + std::string(text) + "' is not a valid integer value");
+namespace {
+
+// "'text'" followed by the rest of the message. Built with append: GCC 12
+// warns falsely about operator+ chains on strings at -O2.
+Error Quoted(std::string_view text, std::string_view rest) {
+    std::string message;
+    message.reserve(text.size() + rest.size() + 2);
+    message.append(1, '\'').append(text).append(1, '\'').append(rest);
+    return Error(message);
 }
 
-Error InvalidFloat(std::string_view text) {
-    return Error("'" + std::string(text) + "' is not a valid floating point value");
-}
+}  // namespace
+
+Error InvalidInteger(std::string_view text) { return Quoted(text, " is not a valid integer value"); }
+
+Error InvalidFloat(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }
 
 int WrapPosition(int Position, int Length) {
     int r = Position > Length ? Position % Length : Position;

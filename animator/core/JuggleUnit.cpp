@@ -49,7 +49,7 @@ void JuggleUnit::FormCreate() {
     StageHeight = StageRows;
     FirstActivation = true;
     SmoothChange = false;
-    Sequence = "5";
+    Sequence.assign(1, '5');  // (assigning "5" trips a false GCC 12 warning)
     Retuning = false;
     common_.RoutineActive = false;
     common_.RoutineIndex = -1;
