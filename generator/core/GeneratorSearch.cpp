@@ -3,6 +3,7 @@
 // and restores on the way back, with the throw sum carried along, so a call
 // allocates nothing and tests a throw with a few table look-ups.
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <vector>
 
@@ -62,44 +63,68 @@ public:
         for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<int>(x % static_cast<size_t>(period_));
     }
 
-    uint64_t Run() {
+    uint64_t Run(bool allowMasks) {
         sink_.Dispatch();
         lastDispatch_ = Clock::now();
         countdown_ = kCallsPerClockRead + 1;  // the first call has just dispatched
-        Generate(0, 0);
+        // Periods and throws up to 63 fit one 64-bit word of landing beats
+        // and of throw values; the window's ranges never leave it.
+        if (allowMasks && period_ <= 64 && genMax_ <= 63) {
+            allowedMask_ = 0;
+            for (int v = 0; v <= 63; ++v)
+                if (allowed_[v]) allowedMask_ |= uint64_t{1} << v;
+            GenerateWithMasks(0, 0, period_ == 64 ? ~uint64_t{0} : (uint64_t{1} << period_) - 1);
+        } else {
+            Generate(0, 0);
+        }
         return calls_;
     }
 
 private:
-    // One call of `generate`: prefix of len throws (in values_/text_) summing to sum.
-    void Generate(int len, int sum) {
+    // Steps 1 and 2 of a call: count it, dispatch when due, and tell whether
+    // the search goes on.
+    bool Enter() {
         ++calls_;
         if (--countdown_ == 0) MaybeDispatch();
-        if (unit_.StopRequested) return;
+        return !unit_.StopRequested;
+    }
 
-        int upper;
-        int lower = 0;
+    // The range of values for the throw at position len (from 0).
+    void Range(int len, int& upper, int& lower) const {
         if (len == 0) {
             upper = genMax_;
             lower = std::max(0, period_ == 1 ? props_ : props_ + 1);
         } else {
             upper = values_[0];
+            lower = 0;
         }
+    }
+
+    // A complete candidate with the throw i last; its landing test has passed.
+    // Its landing beats are all different, so its sum is a multiple of the
+    // period, and the average test holds for exactly one last value: the one
+    // that makes the sum PropCount * Period. The caller passes that value.
+    void Complete(int len, int i) {
+        values_[len] = static_cast<uint8_t>(i);
+        text_[len] = char_[i];
+        if (!detail::IsHighestFormValues(values_.data(), period_)) return;
+        if (!allowNonPrimes_ && !detail::PrimeValues(values_.data(), period_, values_[0])) return;
+        ++unit_.FoundCount;
+        sink_.Found(std::string_view(text_.data(), text_.size()));
+    }
+
+    // One call of `generate`: the prefix is the first len throws of values_
+    // and text_, their sum is sum, and taken_ marks their landing beats.
+    void Generate(int len, int sum) {
+        if (!Enter()) return;
+        int upper, lower;
+        Range(len, upper, lower);
         const bool afterOne = !allowConsecutiveOnes_ && len > 0 && values_[len - 1] == 1;
 
         if (len == period_ - 1) {
-            // Every candidate here is complete. Its landing beats are all
-            // different, so its sum is a multiple of the period, and the
-            // average test holds for exactly one value: the one that makes
-            // the sum PropCount * Period.
             const int i = target_ - sum;
             if (i < lower || i > upper || !allowed_[i] || (i == 1 && afterOne) || taken_[wrap_[len + i]]) return;
-            values_[len] = static_cast<uint8_t>(i);
-            text_[len] = char_[i];
-            if (!detail::IsHighestFormValues(values_.data(), period_)) return;
-            if (!allowNonPrimes_ && !detail::PrimeValues(values_.data(), period_, values_[0])) return;
-            ++unit_.FoundCount;
-            sink_.Found(std::string_view(text_.data(), text_.size()));
+            Complete(len, i);
             return;
         }
 
@@ -120,6 +145,55 @@ private:
         }
     }
 
+    // The same call with the landing string as a mask of free beats (bit b
+    // set when beat b, from 0, is still free). The values that pass the
+    // exclusion, consecutive-1 and landing tests and the bound are found as
+    // one mask and visited from the highest down.
+    void GenerateWithMasks(int len, int sum, uint64_t free) {
+        if (!Enter()) return;
+        if (len == period_ - 1) {
+            LastWithMasks(len, sum, free);
+            return;
+        }
+        int upper, lower;
+        Range(len, upper, lower);
+        const int highest = std::min(upper, target_ - sum - (period_ - len - 1) * lowest_);
+        if (highest < lower) return;
+        // Bit i of fits: the throw i lands on a free beat, (len + i) mod period.
+        uint64_t fits = len == 0 ? free : (free >> len) | (free << (period_ - len));
+        if (period_ < 64) {
+            fits &= (uint64_t{1} << period_) - 1;
+            for (int covered = period_; covered <= highest; covered *= 2) fits |= fits << covered;
+        }
+        uint64_t candidates = fits & allowedMask_ & (~uint64_t{0} >> (63 - highest)) & (~uint64_t{0} << lower);
+        if (!allowConsecutiveOnes_ && len > 0 && values_[len - 1] == 1) candidates &= ~uint64_t{2};
+
+        const bool childIsLast = len + 2 == period_;
+        while (candidates != 0) {
+            const int i = 63 - std::countl_zero(candidates);
+            candidates &= ~(uint64_t{1} << i);
+            values_[len] = static_cast<uint8_t>(i);
+            text_[len] = char_[i];
+            const uint64_t childFree = free & ~(uint64_t{1} << wrap_[len + i]);
+            if (childIsLast) {
+                // The child call, made here without the cost of a real one.
+                if (Enter()) LastWithMasks(len + 1, sum + i, childFree);
+            } else {
+                GenerateWithMasks(len + 1, sum + i, childFree);
+            }
+        }
+    }
+
+    // Steps 3 onward of a call whose candidates are complete, with masks.
+    void LastWithMasks(int len, int sum, uint64_t free) {
+        int upper, lower;
+        Range(len, upper, lower);
+        const int i = target_ - sum;
+        if (i < lower || i > upper || !((allowedMask_ >> i) & 1) || !((free >> wrap_[len + i]) & 1)) return;
+        if (i == 1 && !allowConsecutiveOnes_ && len > 0 && values_[len - 1] == 1) return;
+        Complete(len, i);
+    }
+
     void MaybeDispatch() {
         countdown_ = kCallsPerClockRead;
         if (Clock::now() - lastDispatch_ < kDispatchInterval) return;
@@ -137,6 +211,7 @@ private:
     bool allowConsecutiveOnes_ = false;
     bool allowNonPrimes_ = false;
     bool allowed_[kMaxValue + 1];
+    uint64_t allowedMask_ = 0;
     char char_[kMaxValue + 1];
     std::vector<uint8_t> values_;
     std::vector<char> text_;
@@ -151,8 +226,16 @@ private:
 
 uint64_t RunSearch(GeneratorUnit& unit, SearchSink& sink) {
     if (unit.Period < 1) return 0;
-    Search search(unit, sink);
-    return search.Run();
+    return Search(unit, sink).Run(true);
 }
+
+namespace detail {
+
+uint64_t RunSearchWithoutMasks(GeneratorUnit& unit, SearchSink& sink) {
+    if (unit.Period < 1) return 0;
+    return Search(unit, sink).Run(false);
+}
+
+}  // namespace detail
 
 }  // namespace dcd

@@ -51,13 +51,78 @@ bool PrimeWith(const uint8_t* values, int length, int n, Schedule<W>* recorded) 
 
 template <int W>
 bool PrimeSized(const uint8_t* values, int length, int n) {
-    constexpr int kOnStack = 128;
-    if (length <= kOnStack) {
-        std::array<Schedule<W>, kOnStack> recorded;
-        return PrimeWith<W>(values, length, n, recorded.data());
-    }
     std::vector<Schedule<W>> recorded(static_cast<size_t>(length));
     return PrimeWith<W>(values, length, n, recorded.data());
+}
+
+}  // namespace
+
+bool PrimeWide(const uint8_t* values, int length, int n) {
+    return PrimeSized<4>(values, length, n);
+}
+
+namespace {
+
+// Schedules of up to 63 beats, the case of every search: one word each.
+// These assume that every throw is at most n.
+uint64_t Step(uint64_t s, int v) {
+    return (s >> 1) | ((uint64_t{1} << v) >> 1);  // a throw of 0 marks nothing
+}
+
+// R0, the schedule after the pattern's last throw once the warm-up has run.
+// More than n steps of warm-up leave exactly the marks of the throws of the
+// last n beats that are still in the air, so R0 is computed from those
+// directly: the throw of position j in the pass k passes before the last
+// lands j + v + 1 - (k + 1) * L beats after the last throw.
+uint64_t FirstSchedule(const uint8_t* values, int length, int n) {
+    uint64_t s = 0;
+    if (length >= n) {  // one pass back is enough; no branch on the throws
+        for (int j = 0; j < length; ++j) {
+            const int d = j + values[j] + 1 - length;
+            s |= (uint64_t{1} << ((d - 1) & 63)) & (uint64_t{0} - static_cast<uint64_t>(d >= 1));
+        }
+        return s;
+    }
+    for (int j = 0; j < length; ++j)
+        for (int d = j + values[j] + 1 - length; d >= 1; d -= length) s |= uint64_t{1} << (d - 1);
+    return s;
+}
+
+// Schedules of up to 12 beats are looked up in a table of every schedule, one
+// byte each, so a repeat costs one look-up instead of a comparison with each
+// schedule met before, and the whole period is checked without a branch per
+// schedule. The table is left all clear after every call.
+constexpr int kTableBeats = 12;
+constexpr int kTableLength = 128;
+thread_local uint8_t seenTable[size_t{1} << kTableBeats];
+
+bool PrimeByTable(const uint8_t* values, int length, int n) {  // n <= kTableBeats
+    uint64_t recorded[kTableLength];
+    uint64_t s = FirstSchedule(values, length, n);
+    recorded[0] = s;
+    for (int j = 1; j < length; ++j) recorded[j] = s = Step(s, values[j - 1]);
+    uint8_t* seen = seenTable;
+    uint8_t repeat = 0;
+    for (int j = 0; j < length; ++j) {
+        repeat |= seen[recorded[j]];
+        seen[recorded[j]] = 1;
+    }
+    for (int j = 0; j < length; ++j) seen[recorded[j]] = 0;
+    return repeat == 0;
+}
+
+bool PrimeNarrow(const uint8_t* values, int length, int n) {
+    if (n <= kTableBeats && length <= kTableLength) return PrimeByTable(values, length, n);
+    uint64_t s = FirstSchedule(values, length, n);
+    std::vector<uint64_t> recorded(static_cast<size_t>(length));
+    recorded[0] = s;
+    for (int j = 1; j < length; ++j) {
+        s = Step(s, values[j - 1]);
+        for (int k = 0; k < j; ++k)
+            if (recorded[k] == s) return false;
+        recorded[j] = s;
+    }
+    return true;
 }
 
 // Reads a throw string as values; every character goes through ThrowValue.
@@ -87,7 +152,8 @@ private:
 
 bool PrimeValues(const uint8_t* values, int length, int n) {
     if (length <= 1) return true;
-    if (n <= 64) return PrimeSized<1>(values, length, n);
+    if (n <= kTableBeats && length <= kTableLength) return PrimeByTable(values, length, n);
+    if (n <= 63) return PrimeNarrow(values, length, n);
     return PrimeSized<4>(values, length, n);  // n is at most 255
 }
 
@@ -111,6 +177,10 @@ bool IsHighestFormValues(const uint8_t* values, int length) {
 
 bool Prime(std::string_view pattern, uint8_t n) {
     const detail::Values values(pattern);
+    // A throw above n lies outside the contract; the general schedules drop
+    // its mark, where the narrow ones would need every throw to fit.
+    for (int j = 0; j < values.size(); ++j)
+        if (values.data()[j] > n) return detail::PrimeWide(values.data(), values.size(), n);
     return detail::PrimeValues(values.data(), values.size(), n);
 }
 

@@ -1,16 +1,28 @@
-// The prime and highest-rotation tests on throw values rather than text: the
-// search keeps its candidate as a value array and calls these directly.
+// Internals of the generator shared by its files and tests: the prime and
+// highest-rotation tests on throw values rather than text (the search keeps
+// its candidate as a value array and calls these directly), and the search
+// without its bit masks.
 #pragma once
 
 #include <cstdint>
 
+#include "generator/core/GeneratorUnit.h"
+
 namespace dcd::detail {
 
 // Prime on the throw values of a pattern of `length` throws (length >= 1);
-// n is the pattern's highest throw. Marks of throws above n are dropped.
+// n is the pattern's highest throw: no value may exceed it.
 bool PrimeValues(const uint8_t* values, int length, int n);
+// The same with schedules of up to 256 beats, stepped one throw at a time as
+// the warm-up describes; a throw above n marks nothing. Slower; for any input.
+bool PrimeWide(const uint8_t* values, int length, int n);
 
 // True when no rotation of the values is greater than the values themselves.
 bool IsHighestFormValues(const uint8_t* values, int length);
+
+// RunSearch on plain arrays only, without the bit masks that RunSearch uses
+// whenever the period and the throws fit 64 bits; the same patterns, order
+// and calls. Kept for the tests, which check both ways.
+uint64_t RunSearchWithoutMasks(GeneratorUnit& unit, SearchSink& sink);
 
 }  // namespace dcd::detail

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generator/core/GeneratorUnit.h"
+#include "generator/core/PatternValues.h"
 #include "notation/CommonUnit.h"
 
 using namespace dcd;
@@ -149,11 +150,11 @@ GeneratorUnit UnitFor(const Settings& s) {
     return unit;
 }
 
-Outcome Search(const Settings& s) {
+Outcome Search(const Settings& s, bool withMasks = true) {
     GeneratorUnit unit = UnitFor(s);
     CollectingSink sink;
     Outcome out;
-    out.calls = RunSearch(unit, sink);
+    out.calls = withMasks ? RunSearch(unit, sink) : detail::RunSearchWithoutMasks(unit, sink);
     out.patterns = std::move(sink.patterns);
     out.foundCount = unit.FoundCount;
     return out;
@@ -235,29 +236,31 @@ TEST(GeneratorSearch, LargerRunsKeepTheirCountsAndCalls) {
 }
 
 TEST(GeneratorSearch, MatchesThePlainStringSearchOnManySettings) {
+    // Both ways of the search: with bit masks (periods and throws up to 63)
+    // and on plain arrays (the rest).
+    auto check = [](const Settings& s) {
+        const Outcome reference = ReferenceSearch(s).Run();
+        for (bool withMasks : {true, false}) {
+            const Outcome fast = Search(s, withMasks);
+            ASSERT_EQ(fast.patterns, reference.patterns) << Describe(s) << " masks " << withMasks;
+            ASSERT_EQ(fast.calls, reference.calls) << Describe(s) << " masks " << withMasks;
+            ASSERT_EQ(fast.foundCount, reference.foundCount) << Describe(s) << " masks " << withMasks;
+        }
+    };
     const char* exclusions[] = {"", "0", "1", "01", "2", "3", "13"};
-    int runs = 0;
     for (int props = 1; props <= 4; ++props)
         for (int period = 1; period <= 5; ++period)
             for (int maxThrow = 3; maxThrow <= 7; ++maxThrow)
                 for (const char* excluded : exclusions)
-                    for (int options = 0; options < 4; ++options) {
-                        const Settings s{props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0};
-                        const Outcome fast = Search(s);
-                        const Outcome reference = ReferenceSearch(s).Run();
-                        ASSERT_EQ(fast.patterns, reference.patterns) << Describe(s);
-                        ASSERT_EQ(fast.calls, reference.calls) << Describe(s);
-                        ASSERT_EQ(fast.foundCount, reference.foundCount) << Describe(s);
-                        ++runs;
-                    }
-    // A few longer periods, where the bound and the wrap of landing beats matter more.
+                    for (int options = 0; options < 4; ++options)
+                        ASSERT_NO_FATAL_FAILURE(
+                            check({props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0}));
+    // Longer periods, where the bound and the wrap of landing beats matter
+    // more, and throws past 63, which only the plain arrays hold.
     for (const Settings& s : {Settings{3, 7, 6}, Settings{2, 8, 5, "", true, true}, Settings{4, 6, 9, "0"},
-                              Settings{3, 6, 7, "1", true}, Settings{5, 6, 9, "02"}, Settings{1, 9, 3, "", true, true}}) {
-        const Outcome fast = Search(s);
-        const Outcome reference = ReferenceSearch(s).Run();
-        ASSERT_EQ(fast.patterns, reference.patterns) << Describe(s);
-        ASSERT_EQ(fast.calls, reference.calls) << Describe(s);
-    }
+                              Settings{3, 6, 7, "1", true}, Settings{5, 6, 9, "02"}, Settings{1, 9, 3, "", true, true},
+                              Settings{2, 4, 9, "", true}, Settings{40, 2, 80}, Settings{45, 3, 70, "0"}})
+        ASSERT_NO_FATAL_FAILURE(check(s));
 }
 
 TEST(GeneratorSearch, LowestAllowedThrowIsTheSmallestValueNotExcluded) {
