@@ -39,6 +39,15 @@ constexpr int kMaxValue = 255 - 87;
 constexpr uint32_t kCallsPerClockRead = 1024;
 constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
+// Counts set bits without a library call (std::popcount becomes one unless
+// the build targets a processor with the instruction).
+inline int BitCount(uint64_t x) {
+    x = x - ((x >> 1) & 0x5555555555555555);
+    x = (x & 0x3333333333333333) + ((x >> 2) & 0x3333333333333333);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0f;
+    return static_cast<int>((x * 0x0101010101010101) >> 56);
+}
+
 class Search {
 public:
     Search(GeneratorUnit& unit, SearchSink& sink) : unit_(unit), sink_(sink) {
@@ -71,8 +80,12 @@ public:
         // and of throw values; the window's ranges never leave it.
         if (allowMasks && period_ <= 64 && genMax_ <= 63) {
             allowedMask_ = 0;
+            reversedAllowedMask_ = 0;
             for (int v = 0; v <= 63; ++v)
-                if (allowed_[v]) allowedMask_ |= uint64_t{1} << v;
+                if (allowed_[v]) {
+                    allowedMask_ |= uint64_t{1} << v;
+                    reversedAllowedMask_ |= uint64_t{1} << (63 - v);
+                }
             GenerateWithMasks(0, 0, period_ == 64 ? ~uint64_t{0} : (uint64_t{1} << period_) - 1);
         } else {
             Generate(0, 0);
@@ -168,7 +181,11 @@ private:
         uint64_t candidates = fits & allowedMask_ & (~uint64_t{0} >> (63 - highest)) & (~uint64_t{0} << lower);
         if (!allowConsecutiveOnes_ && len > 0 && values_[len - 1] == 1) candidates &= ~uint64_t{2};
 
-        const bool childIsLast = len + 2 == period_;
+        if (len + 2 == period_ && len > 0) {
+            LastCallsWithMasks(len, sum, free, candidates);
+            return;
+        }
+        const bool childIsLast = len + 2 == period_;  // only with period 2
         while (candidates != 0) {
             const int i = 63 - std::countl_zero(candidates);
             candidates &= ~(uint64_t{1} << i);
@@ -181,6 +198,44 @@ private:
             } else {
                 GenerateWithMasks(len + 1, sum + i, childFree);
             }
+        }
+    }
+
+    // The calls of the last position made by a call at position len =
+    // period - 2 (len > 0), one for each value in candidates, all at once.
+    // The dispatch that falls due among them is made at the first of them;
+    // StopRequested is read before each pattern, so none is listed once a
+    // stop has been seen. The last value of the child for i is T - i, so the
+    // values i whose child can list a pattern are found as one mask: T minus
+    // an allowed value no higher than the first throw.
+    void LastCallsWithMasks(int len, int sum, uint64_t free, uint64_t candidates) {
+        const int count = BitCount(candidates);
+        if (count == 0) return;
+        calls_ += static_cast<uint64_t>(count);
+        if (countdown_ <= static_cast<uint32_t>(count)) {
+            MaybeDispatch();
+        } else {
+            countdown_ -= static_cast<uint32_t>(count);
+        }
+        if (unit_.StopRequested) return;
+
+        const int t = target_ - sum;
+        const int first = values_[0];
+        if (t < 0 || t > 63 + first) return;
+        uint64_t pass = candidates;
+        pass &= t <= 63 ? reversedAllowedMask_ >> (63 - t) : reversedAllowedMask_ << (t - 63);
+        if (t > first) pass &= ~uint64_t{0} << (t - first);  // the last value is at most the first
+        if (!allowConsecutiveOnes_ && t == 2) pass &= ~uint64_t{2};  // 1 followed by 1
+        while (pass != 0) {
+            const int i = 63 - std::countl_zero(pass);
+            pass &= ~(uint64_t{1} << i);
+            const int last = t - i;
+            const uint64_t childFree = free & ~(uint64_t{1} << wrap_[len + i]);
+            if (!((childFree >> wrap_[len + 1 + last]) & 1)) continue;
+            if (unit_.StopRequested) return;
+            values_[len] = static_cast<uint8_t>(i);
+            text_[len] = char_[i];
+            Complete(len + 1, last);
         }
     }
 
@@ -211,7 +266,8 @@ private:
     bool allowConsecutiveOnes_ = false;
     bool allowNonPrimes_ = false;
     bool allowed_[kMaxValue + 1];
-    uint64_t allowedMask_ = 0;
+    uint64_t allowedMask_ = 0;          // bit v: the value v is not excluded
+    uint64_t reversedAllowedMask_ = 0;  // bit 63 - v: the same
     char char_[kMaxValue + 1];
     std::vector<uint8_t> values_;
     std::vector<char> text_;

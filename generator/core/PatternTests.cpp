@@ -71,44 +71,40 @@ uint64_t Step(uint64_t s, int v) {
 
 // R0, the schedule after the pattern's last throw once the warm-up has run.
 // More than n steps of warm-up leave exactly the marks of the throws of the
-// last n beats that are still in the air, so R0 is computed from those
-// directly: the throw of position j in the pass k passes before the last
-// lands j + v + 1 - (k + 1) * L beats after the last throw.
+// last n beats, so R0 comes from n steps over those throws alone, from an
+// empty schedule.
 uint64_t FirstSchedule(const uint8_t* values, int length, int n) {
     uint64_t s = 0;
-    if (length >= n) {  // one pass back is enough; no branch on the throws
-        for (int j = 0; j < length; ++j) {
-            const int d = j + values[j] + 1 - length;
-            s |= (uint64_t{1} << ((d - 1) & 63)) & (uint64_t{0} - static_cast<uint64_t>(d >= 1));
-        }
-        return s;
+    int j = ((length - n) % length + length) % length;
+    for (int k = 0; k < n; ++k) {
+        s = Step(s, values[j]);
+        j = j + 1 == length ? 0 : j + 1;
     }
-    for (int j = 0; j < length; ++j)
-        for (int d = j + values[j] + 1 - length; d >= 1; d -= length) s |= uint64_t{1} << (d - 1);
     return s;
 }
 
 // Schedules of up to 12 beats are looked up in a table of every schedule, one
 // byte each, so a repeat costs one look-up instead of a comparison with each
-// schedule met before, and the whole period is checked without a branch per
-// schedule. The table is left all clear after every call.
+// schedule met before. The table is left all clear after every call.
 constexpr int kTableBeats = 12;
 constexpr int kTableLength = 128;
 thread_local uint8_t seenTable[size_t{1} << kTableBeats];
 
 bool PrimeByTable(const uint8_t* values, int length, int n) {  // n <= kTableBeats
-    uint64_t recorded[kTableLength];
-    uint64_t s = FirstSchedule(values, length, n);
-    recorded[0] = s;
-    for (int j = 1; j < length; ++j) recorded[j] = s = Step(s, values[j - 1]);
+    uint16_t recorded[kTableLength];
     uint8_t* seen = seenTable;
-    uint8_t repeat = 0;
-    for (int j = 0; j < length; ++j) {
-        repeat |= seen[recorded[j]];
-        seen[recorded[j]] = 1;
+    uint64_t s = FirstSchedule(values, length, n);
+    recorded[0] = static_cast<uint16_t>(s);
+    seen[s] = 1;
+    int j = 1;
+    for (; j < length; ++j) {
+        s = Step(s, values[j - 1]);
+        if (seen[s]) break;
+        seen[s] = 1;
+        recorded[j] = static_cast<uint16_t>(s);
     }
-    for (int j = 0; j < length; ++j) seen[recorded[j]] = 0;
-    return repeat == 0;
+    for (int k = 0; k < j; ++k) seen[recorded[k]] = 0;
+    return j == length;
 }
 
 bool PrimeNarrow(const uint8_t* values, int length, int n) {
