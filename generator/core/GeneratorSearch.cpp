@@ -86,7 +86,7 @@ public:
                     allowedMask_ |= uint64_t{1} << v;
                     reversedAllowedMask_ |= uint64_t{1} << (63 - v);
                 }
-            GenerateWithMasks(0, 0, period_ == 64 ? ~uint64_t{0} : (uint64_t{1} << period_) - 1);
+            GenerateWithMasks(0, 0, period_ == 64 ? ~uint64_t{0} : (uint64_t{1} << period_) - 1, 0);
         } else {
             Generate(0, 0);
         }
@@ -117,10 +117,10 @@ private:
     // Its landing beats are all different, so its sum is a multiple of the
     // period, and the average test holds for exactly one last value: the one
     // that makes the sum PropCount * Period. The caller passes that value.
-    void Complete(int len, int i) {
+    void Complete(int len, int i, bool highestKnown = false) {
         values_[len] = static_cast<uint8_t>(i);
         text_[len] = char_[i];
-        if (!detail::IsHighestFormValues(values_.data(), period_)) return;
+        if (!highestKnown && !detail::IsHighestFormValues(values_.data(), period_)) return;
         if (!allowNonPrimes_ && !detail::PrimeValues(values_.data(), period_, values_[0])) return;
         ++unit_.FoundCount;
         sink_.Found(std::string_view(text_.data(), text_.size()));
@@ -158,14 +158,32 @@ private:
         }
     }
 
+    // The highest-rotation test carried along the prefix, as in the
+    // generation of necklaces: a prefix that a rotation already beats can
+    // never become its highest rotation (kBeaten); otherwise `repeat` is the
+    // length of the prefix's shortest block such that the prefix is that
+    // block repeated, the last copy perhaps cut short, with every rotation
+    // not greater. A complete pattern is its highest rotation exactly when it
+    // is not beaten and its length is a multiple of `repeat`.
+    static constexpr int kBeaten = -1;
+    // `repeat` of the prefix of len throws extended by the throw i.
+    int Extend(int repeat, int len, int i) const {
+        if (len == 0) return 1;
+        if (repeat == kBeaten) return kBeaten;
+        const int earlier = values_[len - repeat];
+        if (i > earlier) return kBeaten;
+        return i < earlier ? len + 1 : repeat;
+    }
+    bool IsHighest(int repeat) const { return repeat != kBeaten && period_ % repeat == 0; }
+
     // The same call with the landing string as a mask of free beats (bit b
     // set when beat b, from 0, is still free). The values that pass the
     // exclusion, consecutive-1 and landing tests and the bound are found as
-    // one mask and visited from the highest down.
-    void GenerateWithMasks(int len, int sum, uint64_t free) {
+    // one mask and visited from the highest down. repeat: see Extend.
+    void GenerateWithMasks(int len, int sum, uint64_t free, int repeat) {
         if (!Enter()) return;
         if (len == period_ - 1) {
-            LastWithMasks(len, sum, free);
+            LastWithMasks(len, sum, free, repeat);
             return;
         }
         int upper, lower;
@@ -182,7 +200,7 @@ private:
         if (!allowConsecutiveOnes_ && len > 0 && values_[len - 1] == 1) candidates &= ~uint64_t{2};
 
         if (len + 2 == period_ && len > 0) {
-            LastCallsWithMasks(len, sum, free, candidates);
+            LastCallsWithMasks(len, sum, free, candidates, repeat);
             return;
         }
         const bool childIsLast = len + 2 == period_;  // only with period 2
@@ -192,11 +210,12 @@ private:
             values_[len] = static_cast<uint8_t>(i);
             text_[len] = char_[i];
             const uint64_t childFree = free & ~(uint64_t{1} << wrap_[len + i]);
+            const int childRepeat = Extend(repeat, len, i);
             if (childIsLast) {
                 // The child call, made here without the cost of a real one.
-                if (Enter()) LastWithMasks(len + 1, sum + i, childFree);
+                if (Enter()) LastWithMasks(len + 1, sum + i, childFree, childRepeat);
             } else {
-                GenerateWithMasks(len + 1, sum + i, childFree);
+                GenerateWithMasks(len + 1, sum + i, childFree, childRepeat);
             }
         }
     }
@@ -208,7 +227,7 @@ private:
     // stop has been seen. The last value of the child for i is T - i, so the
     // values i whose child can list a pattern are found as one mask: T minus
     // an allowed value no higher than the first throw.
-    void LastCallsWithMasks(int len, int sum, uint64_t free, uint64_t candidates) {
+    void LastCallsWithMasks(int len, int sum, uint64_t free, uint64_t candidates, int repeat) {
         const int count = BitCount(candidates);
         if (count == 0) return;
         calls_ += static_cast<uint64_t>(count);
@@ -218,6 +237,7 @@ private:
             countdown_ -= static_cast<uint32_t>(count);
         }
         if (unit_.StopRequested) return;
+        if (repeat == kBeaten) return;  // no child can list its pattern
 
         const int t = target_ - sum;
         const int first = values_[0];
@@ -232,21 +252,24 @@ private:
             const int last = t - i;
             const uint64_t childFree = free & ~(uint64_t{1} << wrap_[len + i]);
             if (!((childFree >> wrap_[len + 1 + last]) & 1)) continue;
-            if (unit_.StopRequested) return;
+            const int childRepeat = Extend(repeat, len, i);
             values_[len] = static_cast<uint8_t>(i);
+            if (!IsHighest(Extend(childRepeat, len + 1, last))) continue;
+            if (unit_.StopRequested) return;
             text_[len] = char_[i];
-            Complete(len + 1, last);
+            Complete(len + 1, last, true);
         }
     }
 
     // Steps 3 onward of a call whose candidates are complete, with masks.
-    void LastWithMasks(int len, int sum, uint64_t free) {
+    void LastWithMasks(int len, int sum, uint64_t free, int repeat) {
         int upper, lower;
         Range(len, upper, lower);
         const int i = target_ - sum;
         if (i < lower || i > upper || !((allowedMask_ >> i) & 1) || !((free >> wrap_[len + i]) & 1)) return;
         if (i == 1 && !allowConsecutiveOnes_ && len > 0 && values_[len - 1] == 1) return;
-        Complete(len, i);
+        if (!IsHighest(Extend(repeat, len, i))) return;
+        Complete(len, i, true);
     }
 
     void MaybeDispatch() {
