@@ -38,9 +38,8 @@ void BM_RunSearch(benchmark::State& state) {
     }
     state.counters["patterns"] = found;
     state.counters["calls"] = static_cast<double>(calls);
-    state.counters["ns_per_call"] = benchmark::Counter(
-        static_cast<double>(calls) * static_cast<double>(state.iterations()) * 1e-9,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["calls_per_s"] =
+        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RunSearch)->Args({5, 10, 9})->Args({5, 12, 9})->Unit(benchmark::kMillisecond);
 
