@@ -116,7 +116,9 @@ private:
     // A complete candidate with the throw i last; its landing test has passed.
     // Its landing beats are all different, so its sum is a multiple of the
     // period, and the average test holds for exactly one last value: the one
-    // that makes the sum PropCount * Period. The caller passes that value.
+    // that makes the sum PropCount * Period. The caller passes that value,
+    // and highestKnown when it has already found the pattern to be its
+    // highest rotation.
     void Complete(int len, int i, bool highestKnown = false) {
         values_[len] = static_cast<uint8_t>(i);
         text_[len] = char_[i];
