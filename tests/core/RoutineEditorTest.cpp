@@ -262,12 +262,7 @@ TEST_F(RoutineFixture, DeletingEveryLineStopsTheRoutine) {
     Host.PerformEnabled = Host.SaveEnabled = true;
     Editor.SelectAll();
     Editor.DeleteSelected();
-    EXPECT_EQ(Routine.Count(), 0);
-    EXPECT_FALSE(Common.RoutineActive);
-    EXPECT_EQ(Common.RoutineIndex, -1);
-    EXPECT_EQ(Host.Caption, "Perform");
-    EXPECT_FALSE(Host.PerformEnabled);
-    EXPECT_FALSE(Host.SaveEnabled);
+    ExpectNoRoutine();
     EXPECT_TRUE(Host.Juggled.empty());
 }
 

@@ -257,12 +257,7 @@ TEST_F(RoutineFixture, OpenOfAMissingFileEmptiesTheRoutine) {
     } catch (const Error& e) {
         EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
     }
-    EXPECT_EQ(Routine.Count(), 0);
-    EXPECT_FALSE(Common.RoutineActive);
-    EXPECT_EQ(Common.RoutineIndex, -1);
-    EXPECT_EQ(Host.Caption, "Perform");
-    EXPECT_FALSE(Host.PerformEnabled);
-    EXPECT_FALSE(Host.SaveEnabled);
+    ExpectNoRoutine();
     EXPECT_FALSE(Host.GroupShown);  // the group box stays as it was
 }
 

@@ -54,6 +54,16 @@ struct RoutineFixture : ::testing::Test {
     static void Select(ListBoxLines& list, std::initializer_list<int> indexes) {
         for (int i : indexes) list.SetSelected(i, true);
     }
+    // The state of an emptied routine: nothing performed, nothing to perform
+    // or save.
+    void ExpectNoRoutine() const {
+        EXPECT_EQ(Routine.Count(), 0);
+        EXPECT_FALSE(Common.RoutineActive);
+        EXPECT_EQ(Common.RoutineIndex, -1);
+        EXPECT_EQ(Host.Caption, "Perform");
+        EXPECT_FALSE(Host.PerformEnabled);
+        EXPECT_FALSE(Host.SaveEnabled);
+    }
     static std::vector<int> SelectedIndexes(const ListBoxLines& list) {
         std::vector<int> out;
         for (int i = 0; i < list.Count(); ++i)

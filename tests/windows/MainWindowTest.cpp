@@ -28,6 +28,19 @@ TEST(ErrorBox, ReportsAFailedHandlerWithTheApplicationTitle) {
 
 using MainWindow = WindowTest;
 
+namespace {
+
+// A one-colour picture file in `dir`; gives its path.
+QString SavePicture(const QTemporaryDir& dir, const char* name, QSize size, QColor colour) {
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(colour);
+    const QString path = dir.filePath(name);
+    EXPECT_TRUE(picture.save(path)) << name;
+    return path;
+}
+
+}  // namespace
+
 TEST_F(MainWindow, LaysTheStageOutForTheWindowSize) {
     struct Case { int w, h; QRect stage; int editTop, editWidth; };
     const Case cases[] = {
@@ -199,11 +212,7 @@ TEST_F(MainWindow, LoadsBackgroundAndBallPictures) {
     ASSERT_TRUE(dir.isValid());
     platform.Folder = dir.path() + "/";
 
-    QImage back(10, 5, QImage::Format_RGB32);
-    back.fill(QColor(10, 200, 30));
-    const QString backPath = dir.filePath("back.png");
-    ASSERT_TRUE(back.save(backPath));
-    platform.Answers = {backPath};
+    platform.Answers = {SavePicture(dir, "back.png", QSize(10, 5), QColor(10, 200, 30))};
     form1().LoadBackgound1->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/backgrounds");
     EXPECT_EQ(unit().imgback.Pixel(9, 4), dcd::Rgb(10, 200, 30));
@@ -211,11 +220,7 @@ TEST_F(MainWindow, LoadsBackgroundAndBallPictures) {
     EXPECT_EQ(unit().imgback.Pixel(10, 0), dcd::Rgb(0, 0, 1));
     EXPECT_EQ(unit().Stage.Pixel(0, 0), dcd::Rgb(10, 200, 30));
 
-    QImage ball(7, 7, QImage::Format_RGB32);
-    ball.fill(QColor(0, 255, 0));
-    const QString ballPath = dir.filePath("ball.bmp");
-    ASSERT_TRUE(ball.save(ballPath));
-    platform.Answers = {ballPath};
+    platform.Answers = {SavePicture(dir, "ball.bmp", QSize(7, 7), QColor(0, 255, 0))};
     form1().LoadBall1->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/balls");
     const int centre = unit().BallSize / 2;
