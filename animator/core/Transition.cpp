@@ -26,6 +26,9 @@ private:
 
 }  // namespace
 
+// A and B are valid siteswaps of BallCount balls, and B does not start with a
+// 0 (the Juggle command refuses such a pattern): the walk ends only on a beat
+// on which a ball lands and the new pattern's first throw is due.
 std::string JuggleUnit::transition(std::string_view A, std::string_view B) const {
     const size_t n = BallCount;
     const size_t a = A.size();
@@ -97,9 +100,32 @@ std::string JuggleUnit::transition(std::string_view A, std::string_view B) const
         if (++k > b) k = 1;
     }
 
+    // The result is what was appended after the old pattern, less the new
+    // pattern's own n repetitions at its end.
     const size_t head = a * (n + 1);
-    if (R.size() <= head + tailLength) return {};
-    return R.substr(head, R.size() - head - tailLength);
+    const size_t appended = R.size() - head;
+    if (appended >= tailLength) return R.substr(head, appended - tailLength);
+
+    // Fewer throws than those n repetitions were appended: the walk ended on
+    // a tail that reaches back into the old pattern. The new pattern can then
+    // follow the old one directly, unless that lands two balls on one beat
+    // (from 123 into 231, say, where the walk moved a throw it then counted
+    // as the new pattern's). The appended throws are then the new pattern's
+    // last few throws and whole repetitions of it; the few lead in.
+    std::vector<unsigned char> lands(head + (n + 2) * b + 256, 0);
+    const auto land = [&](size_t beat) {
+        if (beat >= lands.size()) lands.resize(beat + 1, 0);
+        return lands[beat]++ != 0;
+    };
+    for (size_t i = 1; i <= head; ++i) {
+        const int v = ThrowValue(static_cast<unsigned char>(R[i - 1]));
+        if (v > 0) land(i + static_cast<size_t>(v));
+    }
+    for (size_t j = 0; j < (n + 1) * b; ++j) {
+        const int v = ThrowValue(static_cast<unsigned char>(B[j % b]));
+        if (v > 0 && land(head + 1 + j + static_cast<size_t>(v))) return R.substr(head, appended % b);
+    }
+    return {};
 }
 
 }  // namespace dcd
