@@ -1,0 +1,57 @@
+// Shared pieces of the animator engine tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "animator/core/HeadlessHost.h"
+
+namespace dcd::test {
+
+// Everything a refused command must leave as it was.
+struct EngineState {
+    std::vector<std::tuple<double, double, double, double, double, double>> balls;
+    std::string sequence, siteswap, prevSiteswap, transitionThrows, landing, pattern;
+    std::vector<double> numbers;
+    std::vector<int> options;
+    std::vector<uint32_t> stage;
+
+    static EngineState Of(HeadlessAnimator& a) {
+        const JuggleUnit& u = a.Unit;
+        EngineState s;
+        for (const TBall& b : u.Balls) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
+        s.sequence = u.Sequence;
+        s.siteswap = u.Siteswap;
+        s.prevSiteswap = u.PrevSiteswap;
+        s.transitionThrows = u.TransitionThrows;
+        s.landing = u.LandingState;
+        s.pattern = a.Host.Pattern;
+        s.numbers = {double(u.BallCount),   double(u.ThrowIndex),      double(u.FramesPerBeat),
+                     double(u.MaxThrow),    double(u.PrevMaxThrow),    double(u.BallSize),
+                     double(u.HandSpan),    double(u.Scoop),           double(u.LeftThrowX),
+                     double(u.RightThrowX), double(u.NextRandomThrow), u.DwellRatio,
+                     u.Gravity,             double(u.PlayingTransition), double(u.RandomMode),
+                     double(u.SmoothChange), double(u.Retuning),       double(u.RetunePending),
+                     double(u.FirstActivation), double(a.Common.Random.Seed)};
+        s.options = {a.Host.Distance, a.Host.ScoopValue, a.Host.BallDiameter, a.Host.FramesPerBeat, a.Host.Valid};
+        s.stage.assign(u.Stage.Data(), u.Stage.Data() + u.Stage.Width() * u.Stage.Height());
+        return s;
+    }
+    bool operator==(const EngineState&) const = default;
+};
+
+// Runs `f`, expecting it to fail with exactly `message`.
+template <class F>
+void ExpectError(F f, const std::string& message) {
+    try {
+        f();
+        ADD_FAILURE() << "no error, expected: " << message;
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), message);
+    }
+}
+
+}  // namespace dcd::test

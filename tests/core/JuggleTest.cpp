@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EngineTestSupport.h"
+#include "animator/core/HeadlessHost.h"
+
+using namespace dcd;
+using dcd::test::EngineState;
+using dcd::test::ExpectError;
+
+namespace {
+
+void Juggle(HeadlessAnimator& a, const std::string& pattern) {
+    a.Host.Pattern = pattern;
+    a.Unit.Juggle();
+}
+
+void Frames(HeadlessAnimator& a, int count) {
+    for (int i = 0; i < count; ++i) a.Unit.FrameStep();
+}
+
+}  // namespace
+
+TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
+    HeadlessAnimator a;
+    a.Unit.FormCreate();
+    EXPECT_TRUE(a.Unit.SyncingOptions);
+    a.Host.Pattern = "5";
+    a.Unit.Juggle();
+    const JuggleUnit& u = a.Unit;
+
+    EXPECT_EQ(u.FramesPerBeat, 9);
+    EXPECT_EQ(u.BallSize, 25);
+    EXPECT_EQ(u.HandSpan, 93);
+    EXPECT_EQ(u.Scoop, 51);
+    EXPECT_EQ(u.LeftThrowX, 102);
+    EXPECT_EQ(u.RightThrowX, 195);
+    EXPECT_DOUBLE_EQ(u.Gravity, 3376 / (40.5 * 40.5));
+    EXPECT_EQ(u.ScaledBall.Width(), 25);
+    EXPECT_EQ(u.ScaledMask.Height(), 25);
+    // The Options window shows the values in force.
+    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(a.Host.BallDiameter, 25);
+    EXPECT_EQ(a.Host.Distance, 93);
+    EXPECT_EQ(a.Host.ScoopValue, 51);
+    EXPECT_FALSE(u.SyncingOptions);
+    EXPECT_FALSE(u.FirstActivation);
+    EXPECT_FALSE(u.SmoothChange);
+    EXPECT_TRUE(a.Host.Valid);
+
+    EXPECT_EQ(u.Sequence, "5");
+    EXPECT_FALSE(u.PlayingTransition);
+    EXPECT_EQ(u.ThrowIndex, 1);
+    EXPECT_EQ(u.BallCount, 5);
+    const double x[] = {102, 195, 102, 195, 102};
+    const double direction[] = {1, -1, 1, -1, 1};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(u.Balls[i].X, x[i]);
+        EXPECT_EQ(u.Balls[i].Y, 432);
+        EXPECT_EQ(u.Balls[i].Throw, 5);
+        EXPECT_EQ(u.Balls[i].Direction, direction[i]);
+        EXPECT_EQ(u.Balls[i].Time, -9 * i);
+    }
+    // The stage shows the bare background.
+    EXPECT_EQ(u.Stage.Pixel(160, 300), u.imgback.Pixel(160, 300));
+}
+
+TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
+    struct Case { const char* pattern; int fpb, size, span, scoop; };
+    const Case cases[] = {{"1", 30, 50, 160, 80}, {"2", 18, 49, 160, 80}, {"3", 13, 37, 133, 74},
+                          {"5", 9, 25, 93, 51},   {"7", 7, 20, 74, 40},   {"a", 5, 15, 57, 31},
+                          {"r", 2, 7, 28, 15},    {"~", 2, 6, 22, 12},    {"11a", 5, 15, 57, 31}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        HeadlessAnimator a;
+        a.Start(c.pattern);
+        const JuggleUnit& u = a.Unit;
+        EXPECT_EQ(u.TargetFramesPerBeat, c.fpb);
+        EXPECT_EQ(u.TargetBallSize, c.size);
+        EXPECT_EQ(u.TargetHandSpan, c.span);
+        EXPECT_EQ(u.TargetScoop, c.scoop);
+        EXPECT_EQ(u.FramesPerBeat, c.fpb);
+        EXPECT_EQ(u.BallSize, c.size);
+        EXPECT_EQ(u.HandSpan, c.span);
+        EXPECT_EQ(u.Scoop, c.scoop);
+        EXPECT_EQ(a.Host.FramesPerBeat, c.fpb);
+        EXPECT_EQ(a.Host.BallDiameter, c.size);
+        EXPECT_EQ(a.Host.Distance, c.span);
+        EXPECT_EQ(a.Host.ScoopValue, c.scoop);
+    }
+}
+
+TEST(JuggleCommand, FreshStartsPlayTheTransitionFromTheCascade) {
+    // 51 from the 3-ball cascade leads in with 52; the third ball is set up
+    // after the lead-in has run out and takes the pattern's first throw.
+    HeadlessAnimator a;
+    a.Start("51");
+    const JuggleUnit& u = a.Unit;
+    EXPECT_EQ(u.TransitionThrows, "52");
+    EXPECT_EQ(u.Balls[0].Throw, 5);
+    EXPECT_EQ(u.Balls[1].Throw, 2);
+    EXPECT_EQ(u.Balls[2].Throw, 5);
+    EXPECT_EQ(u.Balls[1].Direction, 1);  // right hand, even throw: stays
+    EXPECT_EQ(u.Sequence, "51");
+    EXPECT_FALSE(u.PlayingTransition);
+    EXPECT_EQ(u.ThrowIndex, 2);
+
+    // Another ball count: a fresh start.
+    Juggle(a, "531");
+    EXPECT_TRUE(u.SmoothChange);
+    Juggle(a, "5");
+    EXPECT_FALSE(u.SmoothChange);
+    EXPECT_EQ(u.Balls[4].Time, -36);
+}
+
+TEST(JuggleCommand, ZerosAreSkippedWhenTheBallsAreSetUp) {
+    // 5008 is not a siteswap and is played as typed: the second ball skips
+    // the zeros and takes the 8, the third starts the sequence again.
+    HeadlessAnimator a;
+    a.Start("5008");
+    const JuggleUnit& u = a.Unit;
+    EXPECT_FALSE(a.Host.Valid);
+    EXPECT_EQ(u.BallCount, 3);
+    EXPECT_EQ(u.Sequence, "5008");
+    EXPECT_EQ(u.Balls[0].Throw, 5);
+    EXPECT_EQ(u.Balls[0].Direction, 1);
+    EXPECT_EQ(u.Balls[1].Throw, 8);
+    EXPECT_EQ(u.Balls[1].Direction, 1);
+    EXPECT_EQ(u.Balls[2].Throw, 5);
+    EXPECT_EQ(u.ThrowIndex, 2);
+}
+
+TEST(JuggleCommand, PatternTenHasNoBalls) {
+    HeadlessAnimator a;
+    a.Start("10");
+    EXPECT_EQ(a.Unit.BallCount, 0);
+    EXPECT_FALSE(a.Host.Valid);
+    EXPECT_EQ(a.Unit.Sequence, "10");
+    Frames(a, 20);
+    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage.Pixel(100, y), a.Unit.imgback.Pixel(100, y));
+}
+
+TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
+    HeadlessAnimator a;
+    a.Start("5");
+    Frames(a, 100);
+    const EngineState before = EngineState::Of(a);
+    const uint8_t index = a.Unit.ThrowIndex;
+    Juggle(a, "744");
+    const JuggleUnit& u = a.Unit;
+
+    EXPECT_TRUE(u.SmoothChange);
+    EXPECT_EQ(u.PrevSiteswap, "5");
+    EXPECT_EQ(u.TransitionThrows, std::string("5").substr(index - 1));
+    EXPECT_EQ(u.Sequence, "5");
+    EXPECT_TRUE(u.PlayingTransition);
+    EXPECT_TRUE(u.Retuning);
+    EXPECT_FALSE(u.RetunePending);
+    EXPECT_EQ(u.RetuneTick, 0);
+    EXPECT_EQ(u.PrevMaxThrow, 5);
+    EXPECT_EQ(u.MaxThrow, 7);
+    // Nothing applied yet; the targets are those of a highest throw of 7,
+    // gravity for the frames per beat still in force.
+    EXPECT_EQ(u.FramesPerBeat, 9);
+    EXPECT_EQ(u.BallSize, 25);
+    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(u.TargetFramesPerBeat, 7);
+    EXPECT_EQ(u.TargetBallSize, 20);
+    EXPECT_EQ(u.TargetHandSpan, 74);
+    EXPECT_EQ(u.TargetScoop, 40);
+    EXPECT_DOUBLE_EQ(u.TargetGravity, 3376 / (6.5 * 9 * 6.5 * 9));
+    EXPECT_EQ(u.StartBallSize, 25);
+    // The balls fly on untouched.
+    EXPECT_EQ(EngineState::Of(a).balls, before.balls);
+
+    Frames(a, 30);
+    EXPECT_FALSE(u.Retuning);
+    EXPECT_EQ(u.FramesPerBeat, 7);
+    EXPECT_EQ(u.BallSize, 20);
+    EXPECT_EQ(u.HandSpan, 74);
+    EXPECT_EQ(u.Scoop, 40);
+
+    // After the lead-in the pattern plays: 7, 4, 4 again and again.
+    Frames(a, 200);
+    EXPECT_EQ(u.Sequence, "744");
+    EXPECT_FALSE(u.PlayingTransition);
+
+    // Back down to 5: the retune waits for a full pass of the new pattern.
+    Juggle(a, "5");
+    EXPECT_TRUE(u.SmoothChange);
+    EXPECT_TRUE(u.RetunePending);
+    EXPECT_FALSE(u.Retuning);
+    EXPECT_EQ(u.FramesPerBeat, 7);
+    EXPECT_DOUBLE_EQ(u.TargetGravity, u.ComputeGravity(7));
+    std::vector<std::pair<bool, bool>> passes;  // (transition pass, retuning)
+    a.Host.OnEndOfPass = [&](bool transitionPass) { passes.emplace_back(transitionPass, u.Retuning); };
+    while (passes.size() < 2) a.Unit.FrameStep();
+    EXPECT_EQ(passes[0], std::make_pair(true, false));
+    EXPECT_EQ(passes[1], std::make_pair(false, true));
+    Frames(a, 30);
+    EXPECT_EQ(u.FramesPerBeat, 9);
+    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(u.BallSize, 25);
+}
+
+TEST(JuggleCommand, SmoothChangeWithTheSameHighestThrowRescalesAtOnce) {
+    // 5 into 5 itself: the rest of the pass, then the pattern, balls untouched.
+    HeadlessAnimator a;
+    a.Start("5");
+    Frames(a, 50);
+    const EngineState before = EngineState::Of(a);
+    Juggle(a, "5");
+    EXPECT_TRUE(a.Unit.SmoothChange);
+    EXPECT_TRUE(a.Unit.PlayingTransition);
+    EXPECT_FALSE(a.Unit.RetunePending);
+    EXPECT_EQ(EngineState::Of(a).balls, before.balls);
+}
+
+TEST(JuggleCommand, JugglingDuringRandomJugglingStartsAfresh) {
+    HeadlessAnimator a;
+    a.Start("3");
+    a.Unit.StartRandom();
+    Frames(a, 40);
+    Juggle(a, "3");
+    EXPECT_FALSE(a.Unit.RandomMode);
+    EXPECT_FALSE(a.Unit.SmoothChange);
+    EXPECT_EQ(a.Unit.Balls[2].Time, -26);
+}
+
+TEST(JuggleCommand, LeadingZeroIsRefusedWithAMessage) {
+    for (const char* text : {"0", "0531"}) {
+        SCOPED_TRACE(text);
+        HeadlessAnimator a;
+        a.Start("531");
+        Frames(a, 10);
+        a.Host.Pattern = text;
+        EngineState before = EngineState::Of(a);
+        a.Unit.Juggle();
+        EXPECT_EQ(a.Host.Beeps, 1);
+        EXPECT_EQ(a.Host.Messages, std::vector<std::string>{"You cannot start a siteswap with a '0'"});
+        EXPECT_EQ(a.Host.Pattern, "531");
+        before.pattern = "531";
+        EXPECT_TRUE(EngineState::Of(a) == before);
+    }
+}
+
+TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
+    struct Case { std::string pattern, dwell, message; };
+    const Case cases[] = {
+        {"", "0.5", "There is no pattern to juggle: type one in the pattern box"},
+        {"53A", "0.5", "'A' is not a valid integer value"},
+        {"5 3", "0.5", "' ' is not a valid integer value"},
+        {std::string(256, '3'), "0.5", "A pattern can have at most 255 throws; this one has 256"},
+        {"\xBC", "0.5", "A pattern can have at most 100 balls; this one has 101"},
+        {"531", "abc", "'abc' is not a valid floating point value"},
+        {"531", "0", "The dwell ratio must be above 0, not 0"},
+        {"531", "-1", "The dwell ratio must be above 0, not -1"},
+        {"531", "5", "The dwell ratio must be below the pattern's highest throw (5), not 5"},
+        {"1", "1.5", "The dwell ratio must be below the pattern's highest throw (1), not 1.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern.substr(0, 10) + " / " + c.dwell);
+        HeadlessAnimator a;
+        a.Start("5");
+        Frames(a, 60);
+        a.Host.Pattern = c.pattern;
+        a.Host.DwellRatio = c.dwell;
+        const EngineState before = EngineState::Of(a);
+        ExpectError([&] { a.Unit.Juggle(); }, c.message);
+        EXPECT_TRUE(EngineState::Of(a) == before);
+        // The animation goes on as before.
+        Frames(a, 200);
+        EXPECT_EQ(a.Unit.Sequence, "5");
+    }
+}
+
+TEST(JuggleCommand, LimitsThatStillFit) {
+    HeadlessAnimator a;
+    a.Start(std::string(255, '3'));
+    EXPECT_EQ(a.Unit.BallCount, 3);
+    a.Host.DwellRatio = "0,25";  // the desktop's separator also reads
+    a.Host.Separator = ',';
+    Juggle(a, "\xBB");  // 100 balls
+    EXPECT_EQ(a.Unit.BallCount, 100);
+    EXPECT_EQ(a.Unit.DwellRatio, 0.25);
+    Frames(a, 500);
+}
+
+TEST(JuggleCommand, ALeadInTooLongForTheSequenceStartsAfresh) {
+    // 255 throws of 744 still to play, then the 74 that leads into 73: more
+    // than a sequence holds, so the balls are set up afresh instead.
+    HeadlessAnimator a;
+    std::string long744;
+    for (int i = 0; i < 85; ++i) long744 += "744";
+    a.Start(long744);
+    a.Unit.ThrowIndex = 1;
+    Juggle(a, "73");
+    EXPECT_FALSE(a.Unit.SmoothChange);
+    EXPECT_LE(a.Unit.Sequence.size(), 255u);
+    EXPECT_EQ(a.Unit.Balls[4].Time, -28);
+
+    // With a few throws of the pass left the change is smooth.
+    a.Start(long744);
+    a.Unit.ThrowIndex = 250;
+    Juggle(a, "73");
+    EXPECT_TRUE(a.Unit.SmoothChange);
+    EXPECT_EQ(a.Unit.Sequence, long744.substr(249) + "74");
+}
