@@ -114,6 +114,8 @@ int RunTrace(const Args& args) {
         animator.Host.DwellRatio = it->second;
     }
     animator.Start(p.positional[0]);
+    // A refused pattern shows a message instead of failing.
+    if (!animator.Host.Messages.empty()) throw Error(animator.Host.Messages.front());
     const JuggleUnit& u = animator.Unit;
     std::string line;
     char buffer[96];

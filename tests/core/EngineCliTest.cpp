@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "notation/CommonUnit.h"
+
+namespace {
+
+struct Result {
+    std::string out;
+    int exitCode = -1;
+};
+
+// Runs the command-line program; stderr is dropped or, with withStderr, read
+// together with stdout.
+Result Cli(const std::string& args, bool withStderr = false) {
+    Result r;
+    const std::string command = std::string(CLI_PATH) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[4096];
+    size_t n = 0;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int status = pclose(pipe);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+TEST(EngineCli, CheckDescribesEachPattern) {
+    const Result r = Cli("check 531 513 '~1'");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.out,
+              "531 valid balls 3 highest 5 period 3\n"
+              "513 invalid balls 3 highest 5 period 3\n"
+              "~1 valid balls 20 highest 39 period 2\n");
+
+    const Result bad = Cli("check 531 5A1", true);
+    EXPECT_EQ(bad.exitCode, 1);
+    EXPECT_NE(bad.out.find("531 valid"), std::string::npos);
+    EXPECT_NE(bad.out.find("'A' is not a valid integer value"), std::string::npos);
+}
+
+TEST(EngineCli, TransitionPrintsTheThrowsOrAnEmptyLine) {
+    struct Case { const char* args; int exitCode; const char* out; };
+    const Case cases[] = {
+        {"transition 51 720", 0, "712\n"},
+        {"transition 5 744", 0, "\n"},
+        {"transition 3 60", 0, "6261\n"},
+        {"transition 513 3", 1, ""},    // not a siteswap
+        {"transition 5 531", 1, ""},    // different ball counts
+        {"transition 3 0333", 1, ""},
+        {"transition 3", 2, ""},
+    };
+    for (const auto& c : cases) {
+        const Result r = Cli(c.args);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+    EXPECT_NE(Cli("transition 5 531", true).out.find("different numbers of balls"), std::string::npos);
+}
+
+TEST(EngineCli, TraceFollowsTheBallsFrameByFrame) {
+    const Result r = Cli("trace 5 --frames 46");
+    ASSERT_EQ(r.exitCode, 0);
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 46u);
+    EXPECT_EQ(lines[0],
+              "1 102.00 432.00 5 1 1 195.00 432.00 5 -8 -1 102.00 432.00 5 -17 1 195.00 432.00 5 -26 -1 "
+              "102.00 432.00 5 -35 1");
+    // Frame 41: ball 1 at the right hand's catch point; frame 45: caught and
+    // rethrown toward the left.
+    EXPECT_EQ(lines[40].substr(0, 22), "41 246.00 432.00 5 41 ");
+    EXPECT_EQ(lines[44].substr(0, 22), "45 195.00 432.00 5 0 -");
+
+    const Result dwell = Cli("trace 3 --frames 1 --dwell 0.25");
+    EXPECT_EQ(dwell.exitCode, 0);
+    EXPECT_EQ(Lines(dwell.out).size(), 1u);
+    EXPECT_EQ(Cli("trace 3 --dwell 3").exitCode, 1);   // not below the highest throw
+    EXPECT_EQ(Cli("trace 3 --dwell x").exitCode, 2);   // not a number
+    EXPECT_EQ(Cli("trace 3 --frames -1").exitCode, 2);
+    EXPECT_EQ(Cli("trace 0").exitCode, 1);
+}
+
+TEST(EngineCli, RandomIsReproducibleAndKeepsOneBallABeat) {
+    const Result a = Cli("random 4 --seed 11 --throws 500");
+    const Result b = Cli("random 4 --seed 11 --throws 500");
+    ASSERT_EQ(a.exitCode, 0);
+    EXPECT_EQ(a.out, b.out);
+    EXPECT_NE(a.out, Cli("random 4 --seed 12 --throws 500").out);
+    const std::string throws = Lines(a.out).at(0);
+    ASSERT_EQ(throws.size(), 500u);
+    std::vector<int> landings(600, 0);
+    for (int i = 0; i < 4; ++i) landings[i] = 1;
+    for (size_t beat = 0; beat < throws.size(); ++beat) {
+        const int v = dcd::ThrowValue(static_cast<unsigned char>(throws[beat]));
+        ASSERT_GE(v, 1);
+        ASSERT_LE(v, 7);
+        ASSERT_EQ(++landings[beat + v], 1) << beat;
+    }
+    EXPECT_EQ(Cli("random 1 --throws 5").out, "11111\n");
+    EXPECT_EQ(Cli("random 39 --throws 3").out, "~~~\n");
+    EXPECT_EQ(Cli("random 40").exitCode, 2);
+    EXPECT_EQ(Cli("random 0").exitCode, 2);
+    EXPECT_EQ(Cli("random 3 --bogus 1").exitCode, 2);
+}
+
+TEST(EngineCli, HelpAndUsage) {
+    for (const char* command : {"check", "transition", "trace", "random"}) {
+        const Result help = Cli(std::string(command) + " --help");
+        EXPECT_EQ(help.exitCode, 0) << command;
+        EXPECT_NE(help.out.find(std::string("usage: denicomdelo-cli ") + command), std::string::npos) << command;
+    }
+    const Result usage = Cli("check", true);
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_NE(usage.out.find("usage: denicomdelo-cli check PATTERN..."), std::string::npos);
+}
