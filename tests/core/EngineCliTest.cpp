@@ -8,28 +8,13 @@
 #include <vector>
 
 #include "notation/CommonUnit.h"
+#include "tests/core/CliRunner.h"
 
 namespace {
 
-struct Result {
-    std::string out;
-    int exitCode = -1;
-};
+using Result = dcd::test::CliResult;
 
-// Runs the command-line program; stderr is dropped or, with withStderr, read
-// together with stdout.
-Result Cli(const std::string& args, bool withStderr = false) {
-    Result r;
-    const std::string command = std::string(CLI_PATH) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+Result Cli(const std::string& args, bool withStderr = false) { return dcd::test::RunCli(args, withStderr); }
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;

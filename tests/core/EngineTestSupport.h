@@ -11,6 +11,23 @@
 
 namespace dcd::test {
 
+// What a highest throw of 5 gives with the dwell ratio 0.5, in the animator
+// and in the Options window.
+inline void ExpectSettingsForHighestThrowFive(const HeadlessAnimator& a) {
+    const JuggleUnit& u = a.Unit;
+    EXPECT_EQ(u.FramesPerBeat, 9);
+    EXPECT_EQ(u.BallSize, 25);
+    EXPECT_EQ(u.HandSpan, 93);
+    EXPECT_EQ(u.Scoop, 51);
+    EXPECT_EQ(u.LeftThrowX, 102);
+    EXPECT_EQ(u.RightThrowX, 195);
+    EXPECT_DOUBLE_EQ(u.Gravity, 3376 / (40.5 * 40.5));
+    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(a.Host.BallDiameter, 25);
+    EXPECT_EQ(a.Host.Distance, 93);
+    EXPECT_EQ(a.Host.ScoopValue, 51);
+}
+
 // Everything a refused command must leave as it was.
 struct EngineState {
     std::vector<std::tuple<double, double, double, double, double, double>> balls;

@@ -5,49 +5,29 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/core/CliRunner.h"
 
-struct Result {
-    std::string out;
-    int exitCode = -1;
-};
-
-// Runs the command-line program with the given arguments; stderr is dropped
-// or, with withStderr, read together with stdout.
-Result RunCli(const std::string& args, bool withStderr = false) {
-    Result r;
-    const std::string command = std::string(CLI_PATH) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
-    const int status = pclose(pipe);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-}  // namespace
+using dcd::test::RunCli;
 
 TEST(GenerateCommand, PrintsThePatternsOneALine) {
-    const Result r = RunCli("generate 3 3 7");
+    const auto r = RunCli("generate 3 3 7");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "720\n630\n612\n603\n531\n522\n504\n441\n");
 
-    const Result options = RunCli("generate 3 3 5 --non-primes --exclude 0");
+    const auto options = RunCli("generate 3 3 5 --non-primes --exclude 0");
     EXPECT_EQ(options.exitCode, 0);
     EXPECT_EQ(options.out, "531\n522\n441\n423\n");
 }
 
 TEST(GenerateCommand, CountsOnly) {
-    const Result r = RunCli("generate 5 8 9 --count");
+    const auto r = RunCli("generate 5 8 9 --count");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "5267\n");
     EXPECT_EQ(RunCli("generate 3 2 3 --count").out, "0\n");
 }
 
 TEST(GenerateCommand, StatsGoToStderr) {
-    const Result r = RunCli("generate 5 6 9 --count --stats", true);
+    const auto r = RunCli("generate 5 6 9 --count --stats", true);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("552 patterns, 2579 generate calls"), std::string::npos) << r.out;
 }
@@ -60,7 +40,7 @@ TEST(GenerateCommand, RefusesBadArguments) {
 }
 
 TEST(GenerateCommand, ExcludedCharacterThatIsNoThrowFails) {
-    const Result r = RunCli("generate 3 3 7 --exclude 'A'", true);
+    const auto r = RunCli("generate 3 3 7 --exclude 'A'", true);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.out.find("'A' is not a valid integer value"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("720"), std::string::npos);

@@ -8,6 +8,7 @@
 using namespace dcd;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
+using dcd::test::ExpectSettingsForHighestThrowFive;
 
 namespace {
 
@@ -30,20 +31,10 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
     a.Unit.Juggle();
     const JuggleUnit& u = a.Unit;
 
-    EXPECT_EQ(u.FramesPerBeat, 9);
-    EXPECT_EQ(u.BallSize, 25);
-    EXPECT_EQ(u.HandSpan, 93);
-    EXPECT_EQ(u.Scoop, 51);
-    EXPECT_EQ(u.LeftThrowX, 102);
-    EXPECT_EQ(u.RightThrowX, 195);
-    EXPECT_DOUBLE_EQ(u.Gravity, 3376 / (40.5 * 40.5));
+    // The Options window shows the values in force.
+    ExpectSettingsForHighestThrowFive(a);
     EXPECT_EQ(u.ScaledBall.Width(), 25);
     EXPECT_EQ(u.ScaledMask.Height(), 25);
-    // The Options window shows the values in force.
-    EXPECT_EQ(a.Host.FramesPerBeat, 9);
-    EXPECT_EQ(a.Host.BallDiameter, 25);
-    EXPECT_EQ(a.Host.Distance, 93);
-    EXPECT_EQ(a.Host.ScoopValue, 51);
     EXPECT_FALSE(u.SyncingOptions);
     EXPECT_FALSE(u.FirstActivation);
     EXPECT_FALSE(u.SmoothChange);

@@ -10,6 +10,7 @@
 using namespace dcd;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
+using dcd::test::ExpectSettingsForHighestThrowFive;
 
 namespace {
 
@@ -45,17 +46,7 @@ TEST(RandomJuggling, ThreeBalls) {
         EXPECT_EQ(u.BallCount, 3);
         EXPECT_EQ(u.MaxThrow, 5);
         EXPECT_EQ(u.LandingState.size(), 6u);
-        EXPECT_EQ(u.FramesPerBeat, 9);
-        EXPECT_EQ(u.BallSize, 25);
-        EXPECT_EQ(u.HandSpan, 93);
-        EXPECT_EQ(u.Scoop, 51);
-        EXPECT_EQ(u.LeftThrowX, 102);
-        EXPECT_EQ(u.RightThrowX, 195);
-        EXPECT_DOUBLE_EQ(u.Gravity, 3376 / (40.5 * 40.5));
-        EXPECT_EQ(a.Host.FramesPerBeat, 9);
-        EXPECT_EQ(a.Host.BallDiameter, 25);
-        EXPECT_EQ(a.Host.Distance, 93);
-        EXPECT_EQ(a.Host.ScoopValue, 51);
+        ExpectSettingsForHighestThrowFive(a);
         EXPECT_EQ(a.Host.Pattern, pattern);
         EXPECT_TRUE(a.Host.Valid);
         // The pattern that played is kept for later.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "tests/core/CliRunner.h"
 #include "tests/core/RoutineTestSupport.h"
 
 using dcd::test::ScratchDir;
@@ -11,23 +12,8 @@ using dcd::test::WriteBytes;
 
 namespace {
 
-struct CliResult {
-    std::string output;  // stdout and stderr together
-    int exitCode = -1;
-};
-
-CliResult RunCli(const std::string& arguments) {
-    CliResult result;
-    const std::string command = std::string(CLI_PATH) + " " + arguments + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return result;
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, got);
-    const int status = ::pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
+// stdout and stderr together.
+dcd::test::CliResult RunCli(const std::string& arguments) { return dcd::test::RunCli(arguments, true); }
 
 }  // namespace
 
@@ -63,9 +49,9 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
     for (const auto& c : cases) {
         const std::string path = dir.File("routine.txt");
         WriteBytes(path, c.bytes);
-        const CliResult r = RunCli("routine '" + path + "'");
+        const auto r = RunCli("routine '" + path + "'");
         EXPECT_EQ(r.exitCode, 0);
-        EXPECT_EQ(r.output, c.expected);
+        EXPECT_EQ(r.out, c.expected);
     }
 }
 
@@ -73,17 +59,17 @@ TEST(RoutineCli, TransitionFromEveryPreviousEntry) {
     ScratchDir dir;
     const std::string path = dir.File("r.txt");
     WriteBytes(path, "51\r\n720\r\n");
-    const CliResult r = RunCli("routine '" + path + "'");
+    const auto r = RunCli("routine '" + path + "'");
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.output.find("2\t720\tvalid\tballs: 3\ttransition: 712\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("2\t720\tvalid\tballs: 3\ttransition: 712\n"), std::string::npos) << r.out;
 }
 
 TEST(RoutineCli, Failures) {
     ScratchDir dir;
     const std::string missing = dir.File("missing.txt");
-    CliResult r = RunCli("routine '" + missing + "'");
+    auto r = RunCli("routine '" + missing + "'");
     EXPECT_NE(r.exitCode, 0);
-    EXPECT_NE(r.output.find("Cannot open file " + missing), std::string::npos) << r.output;
+    EXPECT_NE(r.out.find("Cannot open file " + missing), std::string::npos) << r.out;
 
     r = RunCli("routine");
     EXPECT_EQ(r.exitCode, 2);
