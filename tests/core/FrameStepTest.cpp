@@ -98,7 +98,7 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
     // 31 with a dwell ratio of 1: the 1 is all dwell, from the left hand's
     // catch point in to its throw point.
     HeadlessAnimator a;
-    a.Host.DwellRatio = "1";
+    a.Host.DwellRatio.assign(1, '1');  // (assigning "1" trips a false GCC 12 warning)
     a.Start("31");
     const JuggleUnit& u = a.Unit;
     ASSERT_EQ(u.Balls[1].Throw, 1);

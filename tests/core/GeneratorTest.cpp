@@ -71,7 +71,7 @@ struct Settings {
     int props;
     int period;
     int maxThrow;
-    std::string excluded = "";
+    const char* excluded = "";
     bool nonPrimes = false;
     bool consecutiveOnes = false;
 };
@@ -103,7 +103,7 @@ private:
         }
         for (int i = upper; i >= lower; --i) {
             bool excluded = false;
-            for (char c : s_.excluded)
+            for (char c : std::string_view(s_.excluded))
                 if (ThrowValue(static_cast<unsigned char>(c)) == i) excluded = true;
             if (excluded) continue;
             if (i == 1 && !s_.consecutiveOnes && !prefix.empty() && prefix.back() == '1') continue;
@@ -164,7 +164,7 @@ using List = std::vector<std::string>;
 
 std::string Describe(const Settings& s) {
     return std::to_string(s.props) + "/" + std::to_string(s.period) + "/" + std::to_string(s.maxThrow) +
-           " excluded '" + s.excluded + "'" + (s.nonPrimes ? " non-primes" : "") +
+           " excluded '" + std::string(s.excluded) + "'" + (s.nonPrimes ? " non-primes" : "") +
            (s.consecutiveOnes ? " consecutive-ones" : "");
 }
 
