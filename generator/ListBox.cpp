@@ -95,9 +95,18 @@ std::string TListBox::Line(int index) const { return model_.Lines()[static_cast<
 bool TListBox::Selected(int index) const { return selectionModel()->isSelected(model_.index(index)); }
 
 void TListBox::SetSelected(int index, bool selected) {
-    selectionModel()->select(model_.index(index),
-                             selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+    const QModelIndex item = model_.index(index);
+    if (selectionModel()->isSelected(item) == selected) return;
+    selectionModel()->select(item, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
+
+int TListBox::SelCount() const {
+    int n = 0;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) n += range.height();
+    return n;
+}
+
+void TListBox::DeselectAll() { selectionModel()->clearSelection(); }
 
 void TListBox::Delete(int index) { model_.Delete(index); }
 

@@ -56,6 +56,10 @@ public:
     void Delete(int index) override;
     void Insert(int index, const std::string& text) override;
     void Clear() override;
+    // Counted and cleared on the selection's ranges: a list of hundreds of
+    // thousands of lines answers at once.
+    int SelCount() const override;
+    void DeselectAll() override;
     void SelectAllLines();
 
     // Pressed with any mouse button; a drag is about to start from the list.

@@ -27,10 +27,13 @@ public:
         Delete(index);
         Insert(index, text);
     }
-    int SelCount() const {
+    virtual int SelCount() const {
         int n = 0;
         for (int i = 0; i < Count(); ++i) n += Selected(i) ? 1 : 0;
         return n;
+    }
+    virtual void DeselectAll() {
+        for (int i = 0; i < Count(); ++i) SetSelected(i, false);
     }
     std::vector<std::string> Lines() const {
         std::vector<std::string> out;

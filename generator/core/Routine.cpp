@@ -103,7 +103,7 @@ void RoutineEditor::AddFromResults(int p) {
     } else {
         for (int i = 0; i < results_.Count(); ++i)
             if (results_.Selected(i)) routine_.Append(results_.Line(i));
-        for (int i = 0; i < results_.Count(); ++i) results_.SetSelected(i, false);
+        results_.DeselectAll();
     }
     if (routine_.Count() >= 1) {
         host_.SetPerformEnabled(true);

@@ -146,3 +146,20 @@ TEST_F(GeneratorWindow, PressesTellWhichListADragComesFrom) {
     form4().ListBox1MouseDown();
     EXPECT_FALSE(program->Generator.DraggingFromRoutine);
 }
+
+TEST_F(GeneratorWindow, TheResultListCountsAndClearsItsSelection) {
+    TListBox& list = *form4().ListBox1;
+    for (int i = 0; i < 10; ++i) list.Append(std::to_string(i));
+    list.SelectAllLines();
+    EXPECT_EQ(list.SelCount(), 10);
+    list.SetSelected(4, false);
+    list.SetSelected(4, false);  // already so: nothing changes
+    EXPECT_EQ(list.SelCount(), 9);
+    EXPECT_FALSE(list.Selected(4));
+    list.SetSelected(4, true);
+    list.SetSelected(4, true);
+    EXPECT_EQ(list.SelCount(), 10);
+    list.DeselectAll();
+    EXPECT_EQ(list.SelCount(), 0);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(list.Selected(i));
+}
