@@ -14,6 +14,27 @@ namespace dcd {
 // that throw in the message.
 double CheckedDwellRatio(const std::string& text, char separator, int highest, const char* what);
 
+// What the animator derives from a pattern's highest throw: frames per beat,
+// ball diameter, distance between the throw positions and scoop.
+struct HighestThrowSettings {
+    uint8_t FramesPerBeat;
+    uint8_t BallSize;
+    int32_t HandSpan;
+    int32_t Scoop;
+};
+HighestThrowSettings SettingsForHighestThrow(int highest);
+
+// The throw at ThrowIndex in Sequence.
+inline int ThrowAtIndex(const JuggleUnit& u) {
+    return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1]));
+}
+
+// A ball set up in the left hand (or the right) for its first throw: an odd
+// throw crosses to the other hand, an even one comes back.
+inline double StartDirection(bool leftHand, int firstThrow) {
+    return (leftHand == (firstThrow % 2 != 0)) ? 1 : -1;
+}
+
 // Random juggling started as by the "Random" command, with the random
 // generator seeded with `seed` instead of the clock, for reproducible runs.
 void StartRandomSeeded(JuggleUnit& unit, uint32_t seed);

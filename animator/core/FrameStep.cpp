@@ -5,6 +5,7 @@
 #include <cmath>
 #include <exception>
 
+#include "animator/core/EngineSupport.h"
 #include "animator/core/JuggleUnit.h"
 #include "animator/core/Pictures.h"
 
@@ -64,8 +65,6 @@ void Advance(JuggleUnit& u, std::exception_ptr& failure) {
         if (!failure) failure = std::current_exception();
     }
 }
-
-int ThrowAt(const JuggleUnit& u) { return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1])); }
 
 bool IsOdd(double throwValue) { return static_cast<long long>(throwValue) % 2 != 0; }
 
@@ -149,8 +148,8 @@ void JuggleUnit::FrameStep() {
         if (b.Time == FramesPerBeat * b.Throw - 1) {
             b.X = b.Direction < 0 ? LeftThrowX : RightThrowX;
             if (!RandomMode) {
-                while (ThrowAt(*this) == 0) Advance(*this, failure);
-                b.Throw = ThrowAt(*this);
+                while (ThrowAtIndex(*this) == 0) Advance(*this, failure);
+                b.Throw = ThrowAtIndex(*this);
                 Advance(*this, failure);
             } else {
                 while (NextRandomThrow == 0) GetNextThrow();

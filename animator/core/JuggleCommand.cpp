@@ -55,9 +55,18 @@ void AdvanceAtSetUp(JuggleUnit& u) {
     }
 }
 
-int ThrowAt(const JuggleUnit& u) { return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1])); }
-
 }  // namespace
+
+HighestThrowSettings SettingsForHighestThrow(int highest) {
+    const double P = std::pow(static_cast<double>(highest), 0.7);
+    HighestThrowSettings s{};
+    s.FramesPerBeat = static_cast<uint8_t>(static_cast<int>(30 / P));
+    if (s.FramesPerBeat < 2) s.FramesPerBeat = 2;
+    s.BallSize = std::clamp<uint8_t>(static_cast<uint8_t>(static_cast<int>(80 / P)), 4, 50);
+    s.HandSpan = std::min(static_cast<int32_t>(289 / P), 160);
+    s.Scoop = std::min(static_cast<int32_t>(160 / P), 80);
+    return s;
+}
 
 double CheckedDwellRatio(const std::string& text, char separator, int highest, const char* what) {
     const double dwell = ParseDwellRatio(text, separator);
@@ -161,14 +170,12 @@ void JuggleUnit::Juggle() {
     const int old = FramesPerBeat;
 
     // 10. Targets from the highest throw.
-    const double P = std::pow(static_cast<double>(MaxThrow), 0.7);
-    TargetFramesPerBeat = static_cast<uint8_t>(static_cast<int>(30 / P));
-    if (TargetFramesPerBeat < 2) TargetFramesPerBeat = 2;
+    const HighestThrowSettings target = SettingsForHighestThrow(MaxThrow);
+    TargetFramesPerBeat = target.FramesPerBeat;
     TargetGravity = ComputeGravity(RetunePending ? FramesPerBeat : TargetFramesPerBeat);
-    TargetBallSize = static_cast<uint8_t>(static_cast<int>(80 / P));
-    TargetBallSize = std::clamp<uint8_t>(TargetBallSize, 4, 50);
-    TargetHandSpan = std::min(static_cast<int32_t>(289 / P), 160);
-    TargetScoop = std::min(static_cast<int32_t>(160 / P), 80);
+    TargetBallSize = target.BallSize;
+    TargetHandSpan = target.HandSpan;
+    TargetScoop = target.Scoop;
 
     if (!RetunePending) {
         // 11. Apply now.
@@ -206,11 +213,10 @@ void JuggleUnit::Juggle() {
             const bool leftHand = i % 2 == 1;
             b.X = leftHand ? LeftThrowX : RightThrowX;
             b.Y = StageHeight - 50;
-            while (ThrowAt(*this) == 0) AdvanceAtSetUp(*this);
-            b.Throw = ThrowAt(*this);
+            while (ThrowAtIndex(*this) == 0) AdvanceAtSetUp(*this);
+            b.Throw = ThrowAtIndex(*this);
             AdvanceAtSetUp(*this);
-            const bool odd = static_cast<int>(b.Throw) % 2 != 0;
-            b.Direction = (leftHand == odd) ? 1 : -1;
+            b.Direction = StartDirection(leftHand, static_cast<int>(b.Throw));
             b.Time = static_cast<double>((1 - i) * FramesPerBeat);
         }
         ClearStage(ImageWidth, ImageHeight);

@@ -2,7 +2,6 @@
 // balls, drawn one beat ahead from a landing schedule that keeps every ball on
 // a beat of its own.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -41,21 +40,19 @@ void StartRandomWith(JuggleUnit& u, Seed seed) {
     host.ShowValidity(true);
 
     // 7.-15. Settings for the highest throw, applied at once.
-    const double P = std::pow(static_cast<double>(u.MaxThrow), 0.7);
-    u.FramesPerBeat = static_cast<uint8_t>(static_cast<int>(30 / P));
-    if (u.FramesPerBeat < 2) u.FramesPerBeat = 2;
+    const HighestThrowSettings settings = SettingsForHighestThrow(u.MaxThrow);
+    u.FramesPerBeat = settings.FramesPerBeat;
     u.SyncingOptions = true;
     host.SetFramesPerBeatOption(u.FramesPerBeat);
     u.SyncingOptions = false;
     u.DwellRatio = dwell;
     u.Gravity = u.ComputeGravity(u.FramesPerBeat);
-    u.BallSize = static_cast<uint8_t>(static_cast<int>(80 / P));
-    u.BallSize = std::clamp<uint8_t>(u.BallSize, 4, 50);
+    u.BallSize = settings.BallSize;
     host.SetBallDiameterOption(u.BallSize);
     u.RescaleSprites();
-    u.HandSpan = std::min(static_cast<int32_t>(289 / P), 160);
+    u.HandSpan = settings.HandSpan;
     host.SetDistanceOption(u.HandSpan);
-    u.Scoop = std::min(static_cast<int32_t>(160 / P), 80);
+    u.Scoop = settings.Scoop;
     host.SetScoopOption(u.Scoop);
     u.UpdateThrowPositions();
 
@@ -63,14 +60,9 @@ void StartRandomWith(JuggleUnit& u, Seed seed) {
     for (int j = 1; j <= u.BallCount; ++j) {
         TBall& b = u.Balls[j - 1];
         u.GetNextThrow();
-        const bool odd = u.NextRandomThrow % 2 != 0;
-        if (j % 2 == 1) {
-            b.X = u.LeftThrowX;
-            b.Direction = odd ? 1 : -1;
-        } else {
-            b.X = u.RightThrowX;
-            b.Direction = odd ? -1 : 1;
-        }
+        const bool leftHand = j % 2 == 1;
+        b.X = leftHand ? u.LeftThrowX : u.RightThrowX;
+        b.Direction = StartDirection(leftHand, u.NextRandomThrow);
         b.Y = u.StageHeight - 50;
         while (u.NextRandomThrow == 0) u.GetNextThrow();
         b.Throw = u.NextRandomThrow;
