@@ -2,38 +2,40 @@
 
 #include <QTimer>
 
-#include "animator/juggleUnit.h"
-#include "generator/GeneratorUnit.h"
-#include "options/AboutUnit.h"
-#include "options/OptionsUnit.h"
+#include "animator/MainWindow.h"
+#include "desktop/Platform.h"
+#include "generator/GeneratorWindow.h"
+#include "options/AboutWindow.h"
+#include "options/OptionsWindow.h"
 
 namespace dcd {
 
 Program::Program() {
-    form1_ = std::make_unique<TForm1>(*this);
-    Form1 = form1_.get();
-    aboutBox_ = std::make_unique<TAboutBox>(*this);
-    AboutBox = aboutBox_.get();
-    form3_ = std::make_unique<TForm3>(*this);
-    Form3 = form3_.get();
-    form4_ = std::make_unique<TForm4>(*this);
-    Form4 = form4_.get();
+    main_ = std::make_unique<MainWindow>(shared, search);
+    about_ = std::make_unique<AboutWindow>();
+    options_ = std::make_unique<OptionsWindow>(main_->animator);
+    generator_ = std::make_unique<GeneratorWindow>(shared, search, *main_->frameTimer);
+    main_->connectWindows(*options_, *about_, *generator_);
+    generator_->jugglePattern = [this](const std::string& text) {
+        main_->patternEdit->setText(FromBytes(text));
+        main_->juggle();
+    };
 }
 
 Program::~Program() {
     // The main window's timer must not fire into half-destroyed windows.
-    form1_->StopTimer();
-    form4_.reset();
-    form3_.reset();
-    aboutBox_.reset();
-    form1_.reset();
+    main_->stopTimer();
+    generator_.reset();
+    options_.reset();
+    about_.reset();
+    main_.reset();
 }
 
-void Program::Show() {
-    Form1->showMaximized();
+void Program::show() {
+    main_->showMaximized();
     // The first activation plays the pattern box's "5"; a desktop that does
     // not activate the window still gets it.
-    QTimer::singleShot(0, Form1, [this] { Form1->FormActivate(); });
+    QTimer::singleShot(0, main_.get(), [this] { main_->windowActivated(); });
 }
 
 }  // namespace dcd

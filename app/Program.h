@@ -1,17 +1,17 @@
-// The running program: the state shared by its windows and the four windows,
-// created in the order Form1, AboutBox, Form3, Form4. A window reaches another
-// through this object, as through a single instance.
+// The running program: the state its windows share and the four windows,
+// created in the order main, About, Options, generator. Start-up hands each
+// window what it needs of the others.
 #pragma once
 
 #include <memory>
 
-#include "generator/core/GeneratorUnit.h"
-#include "notation/CommonUnit.h"
+#include "generator/core/GeneratorSearch.h"
+#include "notation/Notation.h"
 
-class TForm1;
-class TAboutBox;
-class TForm3;
-class TForm4;
+class MainWindow;
+class AboutWindow;
+class OptionsWindow;
+class GeneratorWindow;
 
 namespace dcd {
 
@@ -22,22 +22,22 @@ public:
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
 
-    CommonUnit Common;
-    GeneratorUnit Generator;
+    SharedState shared;
+    GeneratorSettings search;
 
-    TForm1* Form1 = nullptr;
-    TAboutBox* AboutBox = nullptr;
-    TForm3* Form3 = nullptr;
-    TForm4* Form4 = nullptr;
+    MainWindow& mainWindow() { return *main_; }
+    AboutWindow& aboutWindow() { return *about_; }
+    OptionsWindow& optionsWindow() { return *options_; }
+    GeneratorWindow& generatorWindow() { return *generator_; }
 
     // Shows the main window maximised; its first activation starts juggling.
-    void Show();
+    void show();
 
 private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TAboutBox> aboutBox_;
-    std::unique_ptr<TForm3> form3_;
-    std::unique_ptr<TForm4> form4_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<AboutWindow> about_;
+    std::unique_ptr<OptionsWindow> options_;
+    std::unique_ptr<GeneratorWindow> generator_;
 };
 
 }  // namespace dcd

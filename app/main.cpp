@@ -6,6 +6,6 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     QApplication::setApplicationName("Denicomdelo");
     dcd::Program program;
-    program.Show();
+    program.show();
     return QApplication::exec();
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 
 namespace {
 
@@ -13,8 +13,8 @@ public:
     void Found(std::string_view) override {}
 };
 
-dcd::GeneratorUnit Unit(int props, int period, int maxThrow) {
-    dcd::GeneratorUnit unit;
+dcd::GeneratorSettings Unit(int props, int period, int maxThrow) {
+    dcd::GeneratorSettings unit;
     unit.PropCount = props;
     unit.Period = period;
     unit.GenMaxThrow = maxThrow;
@@ -30,7 +30,7 @@ void BM_RunSearch(benchmark::State& state) {
     uint64_t calls = 0;
     int32_t found = 0;
     for (auto _ : state) {
-        dcd::GeneratorUnit unit = Unit(props, period, maxThrow);
+        dcd::GeneratorSettings unit = Unit(props, period, maxThrow);
         CountingSink sink;
         calls = dcd::RunSearch(unit, sink);
         found = unit.FoundCount;
@@ -51,7 +51,7 @@ const std::vector<std::string>& Patterns() {
             std::vector<std::string> out;
             void Found(std::string_view p) override { out.emplace_back(p); }
         };
-        dcd::GeneratorUnit unit = Unit(5, 8, 9);
+        dcd::GeneratorSettings unit = Unit(5, 8, 9);
         unit.AllowNonPrimes = true;
         Collect sink;
         dcd::RunSearch(unit, sink);

@@ -8,7 +8,7 @@
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "cli/Cli.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd::cli {
 
@@ -116,14 +116,14 @@ int RunTrace(const Args& args) {
     animator.Start(p.positional[0]);
     // A refused pattern shows a message instead of failing.
     if (!animator.Host.Messages.empty()) throw Error(animator.Host.Messages.front());
-    const JuggleUnit& u = animator.Unit;
+    const Animator& u = animator.Unit;
     std::string line;
     char buffer[96];
     for (long long frame = 1; frame <= frames; ++frame) {
         animator.Unit.FrameStep();
         line = std::to_string(frame);
         for (int i = 0; i < u.BallCount; ++i) {
-            const TBall& b = u.Balls[i];
+            const Ball& b = u.Balls[i];
             std::snprintf(buffer, sizeof buffer, " %.2f %.2f %.0f %.0f %.0f", b.X, b.Y, b.Throw, b.Time, b.Direction);
             line += buffer;
         }
@@ -147,8 +147,8 @@ int RunRandom(const Args& args) {
         count = ParseNumber("--throws", it->second, 0, 100000000);
 
     HeadlessAnimator animator;
-    JuggleUnit& u = animator.Unit;
-    u.FormCreate();
+    Animator& u = animator.Unit;
+    u.Initialize();
     animator.Host.Pattern = ThrowChar(balls);
     StartRandomSeeded(u, seed);
     // The throws in the order they are handed out: those of the set-up, the

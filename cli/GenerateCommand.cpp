@@ -6,8 +6,8 @@
 #include <string>
 
 #include "cli/Cli.h"
-#include "generator/core/GeneratorUnit.h"
-#include "notation/CommonUnit.h"
+#include "generator/core/GeneratorSearch.h"
+#include "notation/Notation.h"
 
 namespace dcd::cli {
 
@@ -51,7 +51,7 @@ public:
 };
 
 int Run(const Args& args) {
-    GeneratorUnit unit;
+    GeneratorSettings unit;
     bool count = false;
     bool stats = false;
     std::vector<std::string> numbers;

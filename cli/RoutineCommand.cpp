@@ -10,7 +10,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "cli/Cli.h"
 #include "generator/core/ListFiles.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd::cli {
 

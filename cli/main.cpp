@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/Cli.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd::cli {
 

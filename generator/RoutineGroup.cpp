@@ -5,12 +5,10 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "animator/juggleUnit.h"
-#include "app/ErrorBox.h"
-#include "app/Platform.h"
-#include "app/Program.h"
-#include "app/Resources.h"
-#include "generator/GeneratorUnit.h"
+#include "desktop/ErrorBox.h"
+#include "desktop/Platform.h"
+#include "desktop/Resources.h"
+#include "generator/GeneratorWindow.h"
 #include "generator/core/ListFiles.h"
 
 using dcd::FromBytes;
@@ -18,7 +16,7 @@ using dcd::ToBytes;
 
 namespace {
 
-// SpeedButton1's picture: a small black cross, 13 x 11, on a clear ground.
+// closeRoutineButton's picture: a small black cross, 13 x 11, on a clear ground.
 QPixmap SmallCross() {
     QPixmap p(13, 11);
     p.fill(Qt::transparent);
@@ -33,127 +31,126 @@ std::string LocalPath(const QString& name) { return QFile::encodeName(name).toSt
 
 }  // namespace
 
-void TForm4::CreateRoutineGroup() {
-    GroupBox4 = new QGroupBox("Routine", centralWidget());
-    GroupBox4->setObjectName("GroupBox4");
-    GroupBox4->setGeometry(0, 256, 206, 217);
-    GroupBox4->setCursor(dcd::ClubCursor());
+void GeneratorWindow::createRoutineGroup() {
+    routineGroup = new QGroupBox("Routine", centralWidget());
+    routineGroup->setObjectName("routineGroup");
+    routineGroup->setGeometry(0, 256, 206, 217);
+    routineGroup->setCursor(dcd::ClubCursor());
 
-    SpeedButton1 = new QToolButton(GroupBox4);
-    SpeedButton1->setObjectName("SpeedButton1");
-    SpeedButton1->setGeometry(184, 8, 19, 19);
-    SpeedButton1->setIcon(SmallCross());
-    SpeedButton1->setIconSize(QSize(13, 11));
-    SpeedButton1->setAutoRaise(true);
-    connect(SpeedButton1, &QToolButton::clicked, this, dcd::GuardedSlot(this, [this] { SpeedButton1Click(); }));
+    closeRoutineButton = new QToolButton(routineGroup);
+    closeRoutineButton->setObjectName("closeRoutineButton");
+    closeRoutineButton->setGeometry(184, 8, 19, 19);
+    closeRoutineButton->setIcon(SmallCross());
+    closeRoutineButton->setIconSize(QSize(13, 11));
+    closeRoutineButton->setAutoRaise(true);
+    connect(closeRoutineButton, &QToolButton::clicked, this, dcd::GuardedSlot(this, [this] { closeRoutine(); }));
 
-    ListBox2 = new TListBox(GroupBox4);
-    ListBox2->setObjectName("ListBox2");
-    ListBox2->setGeometry(8, 16, 113, 193);
-    ListBox2->setAcceptDrops(true);
-    ListBox2->setDragDropMode(QAbstractItemView::DragDrop);
-    ListBox2->setCursor(dcd::ClubCursor());
-    ListBox2->OnMouseDown = [this] { ListBox2MouseDown(); };
-    ListBox2->OnDragStart = [this] { ListBox2MouseDown(); };
-    ListBox2->OnDragOver = [this](QObject* source) { return ListBox2DragOver(source); };
-    ListBox2->OnDragDrop = [this](QObject* source, QPoint point) {
-        dcd::Guarded(this, [&] { ListBox2DragDrop(source, point); });
+    routineList = new LineListView(routineGroup);
+    routineList->setObjectName("routineList");
+    routineList->setGeometry(8, 16, 113, 193);
+    routineList->setAcceptDrops(true);
+    routineList->setDragDropMode(QAbstractItemView::DragDrop);
+    routineList->setCursor(dcd::ClubCursor());
+    routineList->OnMouseDown = [this] { routineListPressed(); };
+    routineList->OnDragStart = [this] { routineListPressed(); };
+    routineList->OnDragOver = [this](QObject* source) { return routineDragOver(source); };
+    routineList->OnDragDrop = [this](QObject* source, QPoint point) {
+        dcd::Guarded(this, [&] { routineDragDrop(source, point); });
     };
-    ListBox2->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(ListBox2, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(ListBox2->viewport()->mapToGlobal(at)); });
+    routineList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(routineList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { routineMenu->popup(routineList->viewport()->mapToGlobal(at)); });
 
-    Label2 = new QLabel("Cycles", GroupBox4);
-    Label2->move(147, 64);
-    SpinEdit4 = new dcd::SpinEdit(1, 100, 4, GroupBox4);
-    SpinEdit4->setObjectName("SpinEdit4");
-    SpinEdit4->setGeometry(144, 80, 41, 22);
-    connect(SpinEdit4, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { SpinEdit4Change(); }));
+    cyclesLabel = new QLabel("Cycles", routineGroup);
+    cyclesLabel->move(147, 64);
+    cyclesSpin = new dcd::SpinEdit(1, 100, 4, routineGroup);
+    cyclesSpin->setObjectName("cyclesSpin");
+    cyclesSpin->setGeometry(144, 80, 41, 22);
+    connect(cyclesSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { cyclesChanged(); }));
 
-    Button3 = new QPushButton("Perform", GroupBox4);
-    Button3->setObjectName("Button3");
-    Button3->setGeometry(125, 128, 75, 25);
-    Button3->setEnabled(false);
-    Button3->setCursor(dcd::ClubCursor());
-    connect(Button3, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { Button3Click(); }));
+    performButton = new QPushButton("Perform", routineGroup);
+    performButton->setObjectName("performButton");
+    performButton->setGeometry(125, 128, 75, 25);
+    performButton->setEnabled(false);
+    performButton->setCursor(dcd::ClubCursor());
+    connect(performButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { performOrHold(); }));
 
-    GroupBox4->hide();
+    routineGroup->hide();
 }
 
 // ---------------------------------------------------------------- editing
 
-void TForm4::CreateRoutine1Click() { ShowRoutineGroup(); }
+void GeneratorWindow::createRoutine() { ShowRoutineGroup(); }
 
-void TForm4::SpeedButton1Click() {
-    GroupBox4->hide();
-    FitToContents();
+void GeneratorWindow::closeRoutine() {
+    routineGroup->hide();
+    fitToContents();
 }
 
-void TForm4::ListBox2MouseDown() { program_.Generator.DraggingFromRoutine = true; }
+void GeneratorWindow::routineListPressed() { search_.DraggingFromRoutine = true; }
 
-bool TForm4::ListBox2DragOver(QObject* source) const {
-    return routine_->DragOver(qobject_cast<TListBox*>(source) != nullptr);
+bool GeneratorWindow::routineDragOver(QObject* source) const {
+    return routine_->DragOver(qobject_cast<LineListView*>(source) != nullptr);
 }
 
-void TForm4::ListBox2DragDrop(QObject* source, QPoint point) {
-    if (!qobject_cast<TListBox*>(source)) return;
-    const int top = ListBox2->indexAt(QPoint(1, 1)).isValid() ? ListBox2->indexAt(QPoint(1, 1)).row() : 0;
+void GeneratorWindow::routineDragDrop(QObject* source, QPoint point) {
+    if (!qobject_cast<LineListView*>(source)) return;
+    const int top = routineList->indexAt(QPoint(1, 1)).isValid() ? routineList->indexAt(QPoint(1, 1)).row() : 0;
     routine_->DragDrop(
-        dcd::RoutineDropPosition(point.y(), ListBox2->viewport()->height(), top, ListBox2->Count()));
+        dcd::RoutineDropPosition(point.y(), routineList->viewport()->height(), top, routineList->Count()));
 }
 
-void TForm4::DeleteSelected1Click() { routine_->DeleteSelected(); }
-void TForm4::RotateSelected1Click() { routine_->RotateSelected(); }
-void TForm4::SelectAll1Click() { routine_->SelectAll(); }
-void TForm4::Shuffle1Click() { routine_->Shuffle(); }
+void GeneratorWindow::deleteSelected() { routine_->DeleteSelected(); }
+void GeneratorWindow::rotateSelected() { routine_->RotateSelected(); }
+void GeneratorWindow::selectAllRoutine() { routine_->SelectAll(); }
+void GeneratorWindow::shuffleRoutine() { routine_->Shuffle(); }
 
-void TForm4::Copy2Click() {
-    if (!ListBox2->selectionModel()->hasSelection()) return;
-    dcd::ThePlatform().SetClipboardText(dcd::ClipboardText(*ListBox2, false));
+void GeneratorWindow::copyRoutine() {
+    if (!routineList->selectionModel()->hasSelection()) return;
+    dcd::ThePlatform().SetClipboardText(dcd::ClipboardText(*routineList, false));
 }
 
 // ---------------------------------------------------------------- performance
 
-void TForm4::Button3Click() { routine_->Button3Click(); }
+void GeneratorWindow::performOrHold() { routine_->PerformOrHold(); }
 
-void TForm4::SpinEdit4Change() { routine_->SpinEdit4Change(SpinEdit4->Value()); }
+void GeneratorWindow::cyclesChanged() { routine_->CyclesChanged(cyclesSpin->Value()); }
 
-void TForm4::GetNextPattern() { routine_->GetNextPattern(); }
+void GeneratorWindow::getNextPattern() { routine_->GetNextPattern(); }
 
-void TForm4::EndOfPass(bool transitionPass) { routine_->EndOfPass(transitionPass); }
+void GeneratorWindow::endOfPass(bool transitionPass) { routine_->EndOfPass(transitionPass); }
 
 // ---------------------------------------------------------------- files
 
-void TForm4::SaveRoutineAs1Click() {
-    const QString name = dcd::ThePlatform().SaveFile(this, ExecutableFolder());
+void GeneratorWindow::saveRoutineAs() {
+    const QString name = dcd::ThePlatform().SaveFile(this, executableFolder());
     routine_->SaveRoutine(name.isEmpty() ? std::string() : dcd::ApplySaveNameRule(LocalPath(name)));
 }
 
-void TForm4::OpenRoutine1Click() {
-    const QString name = dcd::ThePlatform().OpenFile(this, ExecutableFolder());
+void GeneratorWindow::openRoutine() {
+    const QString name = dcd::ThePlatform().OpenFile(this, executableFolder());
     routine_->OpenRoutine(name.isEmpty() ? std::string() : LocalPath(name));
 }
 
 // ---------------------------------------------------------------- routine host
 
-void TForm4::SetPerformCaption(const std::string& caption) { Button3->setText(FromBytes(caption)); }
+void GeneratorWindow::SetPerformCaption(const std::string& caption) { performButton->setText(FromBytes(caption)); }
 
-void TForm4::SetPerformEnabled(bool enabled) { Button3->setEnabled(enabled); }
+void GeneratorWindow::SetPerformEnabled(bool enabled) { performButton->setEnabled(enabled); }
 
-void TForm4::SetSaveRoutineEnabled(bool enabled) { SaveRoutineAs1->setEnabled(enabled); }
+void GeneratorWindow::SetSaveRoutineEnabled(bool enabled) { saveRoutineAsAction->setEnabled(enabled); }
 
-void TForm4::ShowRoutineGroup() {
-    GroupBox4->show();
-    FitToContents();
+void GeneratorWindow::ShowRoutineGroup() {
+    routineGroup->show();
+    fitToContents();
 }
 
-int TForm4::CyclesValue() { return SpinEdit4->Value(); }
+int GeneratorWindow::CyclesValue() { return cyclesSpin->Value(); }
 
-void TForm4::JugglePattern(const std::string& text) {
+void GeneratorWindow::JugglePattern(const std::string& text) {
     // A refused entry shows its message here; the routine goes on counting and
     // the frame that asked for the entry finishes its work.
     dcd::Guarded(this, [&] {
-        program_.Form1->Edit1->setText(FromBytes(text));
-        program_.Form1->Button1Click();
+        if (jugglePattern) jugglePattern(text);
     });
 }

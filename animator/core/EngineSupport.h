@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "animator/core/JuggleUnit.h"
+#include "animator/core/Animator.h"
 
 namespace dcd {
 
@@ -25,7 +25,7 @@ struct HighestThrowSettings {
 HighestThrowSettings SettingsForHighestThrow(int highest);
 
 // The throw at ThrowIndex in Sequence.
-inline int ThrowAtIndex(const JuggleUnit& u) {
+inline int ThrowAtIndex(const Animator& u) {
     return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1]));
 }
 
@@ -37,6 +37,6 @@ inline double StartDirection(bool leftHand, int firstThrow) {
 
 // Random juggling started as by the "Random" command, with the random
 // generator seeded with `seed` instead of the clock, for reproducible runs.
-void StartRandomSeeded(JuggleUnit& unit, uint32_t seed);
+void StartRandomSeeded(Animator& unit, uint32_t seed);
 
 }  // namespace dcd

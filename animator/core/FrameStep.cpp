@@ -6,7 +6,7 @@
 #include <exception>
 
 #include "animator/core/EngineSupport.h"
-#include "animator/core/JuggleUnit.h"
+#include "animator/core/Animator.h"
 #include "animator/core/Pictures.h"
 
 namespace dcd {
@@ -16,11 +16,11 @@ namespace {
 // The unit whose frame is being computed on this thread. A frame never runs
 // inside another frame of the same unit (a message box opened by a Juggle run
 // from the end of a pass keeps the event loop, and its timer, going).
-thread_local const JuggleUnit* framing = nullptr;
+thread_local const Animator* framing = nullptr;
 
 class FrameGuard {
 public:
-    explicit FrameGuard(const JuggleUnit& unit) : previous_(framing), busy_(framing == &unit) {
+    explicit FrameGuard(const Animator& unit) : previous_(framing), busy_(framing == &unit) {
         if (!busy_) framing = &unit;
     }
     ~FrameGuard() {
@@ -29,7 +29,7 @@ public:
     bool Busy() const { return busy_; }
 
 private:
-    const JuggleUnit* previous_;
+    const Animator* previous_;
     bool busy_;
 };
 
@@ -45,7 +45,7 @@ int Pixel(double v) {
 // retune starts, and then the routine's end-of-pass rule runs. That rule may
 // run the Juggle command; a failure there is kept in `failure` so that the
 // frame is finished before it is reported.
-void Advance(JuggleUnit& u, std::exception_ptr& failure) {
+void Advance(Animator& u, std::exception_ptr& failure) {
     if (u.ThrowIndex < u.Sequence.size()) {
         ++u.ThrowIndex;
         return;
@@ -70,7 +70,7 @@ bool IsOdd(double throwValue) { return static_cast<long long>(throwValue) % 2 !=
 
 }  // namespace
 
-void JuggleUnit::FrameStep() {
+void Animator::FrameStep() {
     // Nothing is set up before the first Juggle.
     if (FirstActivation) return;
     const FrameGuard guard(*this);
@@ -104,13 +104,13 @@ void JuggleUnit::FrameStep() {
 
     // 2. Background.
     const Rect whole{0, 0, StageWidth, StageRows};
-    Stage.CopyRect(whole, imgback, whole, CopyMode::Copy);
+    Stage.CopyRect(whole, Background, whole, CopyMode::Copy);
 
     // 3. Balls. The count is taken now: a Juggle run at the end of a pass may
     // change it, and the balls up to this count are still processed.
     const int n = BallCount;
     for (int i = 0; i < n; ++i) {
-        TBall& b = Balls[i];
+        Ball& b = Balls[i];
         if (b.Time < 0) continue;  // still waiting for its first throw
 
         // Draw where the previous frame left it: the mask cuts a black hole

@@ -9,7 +9,7 @@ namespace {
 // Sets a spin edit's value as the control does: pulled into its range, and
 // the change handler runs only when the shown value changes.
 template <class Handler>
-void SetSpin(int& shown, int value, int lo, int hi, JuggleUnit* unit, Handler handler) {
+void SetSpin(int& shown, int value, int lo, int hi, Animator* unit, Handler handler) {
     value = std::clamp(value, lo, hi);
     if (value == shown) return;
     shown = value;
@@ -19,20 +19,20 @@ void SetSpin(int& shown, int value, int lo, int hi, JuggleUnit* unit, Handler ha
 }  // namespace
 
 void HeadlessHost::SetFramesPerBeatOption(int value) {
-    SetSpin(FramesPerBeat, value, 2, 100, unit_, &JuggleUnit::SpinEdit4Change);
+    SetSpin(FramesPerBeat, value, 2, 100, unit_, &Animator::FramesPerBeatChanged);
 }
 void HeadlessHost::SetBallDiameterOption(int value) {
-    SetSpin(BallDiameter, value, 2, 50, unit_, &JuggleUnit::SpinEdit3Change);
+    SetSpin(BallDiameter, value, 2, 50, unit_, &Animator::BallDiameterChanged);
 }
 void HeadlessHost::SetDistanceOption(int value) {
-    SetSpin(Distance, value, 0, 200, unit_, &JuggleUnit::SpinEdit1Change);
+    SetSpin(Distance, value, 0, 200, unit_, &Animator::DistanceChanged);
 }
 void HeadlessHost::SetScoopOption(int value) {
-    SetSpin(ScoopValue, value, -100, 100, unit_, &JuggleUnit::SpinEdit2Change);
+    SetSpin(ScoopValue, value, -100, 100, unit_, &Animator::ScoopChanged);
 }
 
 void HeadlessAnimator::Start(const std::string& pattern) {
-    Unit.FormCreate();
+    Unit.Initialize();
     Host.Pattern = pattern;
     Unit.Juggle();
 }

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "animator/core/JuggleUnit.h"
+#include "animator/core/Animator.h"
 
 namespace dcd {
 
 class HeadlessHost : public AnimatorHost {
 public:
     // The animator is attached after construction (it needs the host first).
-    void Attach(JuggleUnit* unit) { unit_ = unit; }
+    void Attach(Animator* unit) { unit_ = unit; }
 
     std::string Pattern = "5";
     std::string DwellRatio = "0.5";
@@ -45,17 +45,17 @@ public:
     }
 
 private:
-    JuggleUnit* unit_ = nullptr;
+    Animator* unit_ = nullptr;
 };
 
 // An animator with its own headless host and common unit, started as the
 // program starts it: created, then the first Juggle on the host's pattern.
 struct HeadlessAnimator {
-    CommonUnit Common;
+    SharedState Common;
     HeadlessHost Host;
-    JuggleUnit Unit{Host, Common};
+    Animator Unit{Host, Common};
     HeadlessAnimator() { Host.Attach(&Unit); }
-    // FormCreate, and the first activation's Juggle of `pattern`.
+    // Initialize, and the first activation's Juggle of `pattern`.
     void Start(const std::string& pattern = "5");
 };
 

@@ -44,7 +44,7 @@ NewPattern ReadPattern(const std::string& text) {
 
 // Advances ThrowIndex while the balls are being set up: past the end of the
 // sequence it starts again, and a played transition gives way to the pattern.
-void AdvanceAtSetUp(JuggleUnit& u) {
+void AdvanceAtSetUp(Animator& u) {
     ++u.ThrowIndex;
     if (u.ThrowIndex > u.Sequence.size() || u.ThrowIndex == 0) {
         u.ThrowIndex = 1;
@@ -77,7 +77,7 @@ double CheckedDwellRatio(const std::string& text, char separator, int highest, c
     return dwell;
 }
 
-void JuggleUnit::Juggle() {
+void Animator::Juggle() {
     const std::string text = host_.PatternText();
 
     // 1. A pattern cannot start with a 0.
@@ -209,7 +209,7 @@ void JuggleUnit::Juggle() {
     // 13. Set up the balls.
     if (!SmoothChange) {
         for (int i = 1; i <= BallCount; ++i) {
-            TBall& b = Balls[i - 1];
+            Ball& b = Balls[i - 1];
             const bool leftHand = i % 2 == 1;
             b.X = leftHand ? LeftThrowX : RightThrowX;
             b.Y = StageHeight - 50;
@@ -219,7 +219,7 @@ void JuggleUnit::Juggle() {
             b.Direction = StartDirection(leftHand, static_cast<int>(b.Throw));
             b.Time = static_cast<double>((1 - i) * FramesPerBeat);
         }
-        ClearStage(ImageWidth, ImageHeight);
+        ClearStage(ViewWidth, ViewHeight);
     }
 
     // 14.

@@ -8,16 +8,16 @@ MainLayout ComputeMainLayout(int windowWidth, int windowHeight) {
     l.WindowWidth = windowWidth;
     int h = windowHeight - 96;
     if (h > 482) h = 482;
-    l.ImageHeight = h;
-    l.ImageWidth = static_cast<int>(l.ImageHeight * 2 / 3.0) + 1;
-    l.ImageLeft = static_cast<int>((windowWidth - l.ImageWidth) / 2.0) - 3;
-    l.ImageTop = static_cast<int>((windowHeight - h - 82) / 2.0);
-    l.EditWidth = l.ImageWidth - 87;
-    const int y = l.ImageTop + l.ImageHeight + 12;
-    l.EditTop = l.IconTop = l.ButtonTop = y;
-    l.EditLeft = l.ImageLeft;
-    l.IconLeft = l.ImageLeft + l.EditWidth + 4;
-    l.ButtonLeft = l.ImageLeft + l.EditWidth + 31;
+    l.StageHeight = h;
+    l.StageWidth = static_cast<int>(l.StageHeight * 2 / 3.0) + 1;
+    l.StageLeft = static_cast<int>((windowWidth - l.StageWidth) / 2.0) - 3;
+    l.StageTop = static_cast<int>((windowHeight - h - 82) / 2.0);
+    l.PatternBoxWidth = l.StageWidth - 87;
+    const int y = l.StageTop + l.StageHeight + 12;
+    l.PatternBoxTop = l.IconTop = l.JuggleButtonTop = y;
+    l.PatternBoxLeft = l.StageLeft;
+    l.IconLeft = l.StageLeft + l.PatternBoxWidth + 4;
+    l.JuggleButtonLeft = l.StageLeft + l.PatternBoxWidth + 31;
     return l;
 }
 

@@ -6,10 +6,10 @@ namespace dcd {
 
 struct MainLayout {
     int WindowWidth = 0;  // possibly widened: never narrower than height / 1.6
-    int ImageLeft = 0, ImageTop = 0, ImageWidth = 0, ImageHeight = 0;
-    int EditLeft = 0, EditTop = 0, EditWidth = 0;
+    int StageLeft = 0, StageTop = 0, StageWidth = 0, StageHeight = 0;
+    int PatternBoxLeft = 0, PatternBoxTop = 0, PatternBoxWidth = 0;
     int IconLeft = 0, IconTop = 0;
-    int ButtonLeft = 0, ButtonTop = 0;
+    int JuggleButtonLeft = 0, JuggleButtonTop = 0;
 };
 
 MainLayout ComputeMainLayout(int windowWidth, int windowHeight);

@@ -13,7 +13,7 @@ namespace {
 
 // Random juggling, with `seed` deciding how the generator is seeded.
 template <class Seed>
-void StartRandomWith(JuggleUnit& u, Seed seed) {
+void StartRandomWith(Animator& u, Seed seed) {
     AnimatorHost& host = u.Host();
 
     // Checked before anything changes: the pattern box's characters, the
@@ -58,7 +58,7 @@ void StartRandomWith(JuggleUnit& u, Seed seed) {
 
     // 16. Set up the balls, one beat apart, the first in the left hand.
     for (int j = 1; j <= u.BallCount; ++j) {
-        TBall& b = u.Balls[j - 1];
+        Ball& b = u.Balls[j - 1];
         u.GetNextThrow();
         const bool leftHand = j % 2 == 1;
         b.X = leftHand ? u.LeftThrowX : u.RightThrowX;
@@ -71,20 +71,20 @@ void StartRandomWith(JuggleUnit& u, Seed seed) {
     }
 
     // 17.
-    u.ClearStage(u.ImageWidth, u.ImageHeight);
+    u.ClearStage(u.ViewWidth, u.ViewHeight);
 }
 
 }  // namespace
 
-void JuggleUnit::StartRandom() {
+void Animator::StartRandom() {
     StartRandomWith(*this, [](RandomGenerator& r) { r.SeedFromClock(); });
 }
 
-void StartRandomSeeded(JuggleUnit& unit, uint32_t seed) {
+void StartRandomSeeded(Animator& unit, uint32_t seed) {
     StartRandomWith(unit, [seed](RandomGenerator& r) { r.Seed = seed; });
 }
 
-void JuggleUnit::GetNextThrow() {
+void Animator::GetNextThrow() {
     // Without a schedule (random juggling never started) there is nothing to draw.
     if (LandingState.size() < 2) return;
     char* s = LandingState.data();

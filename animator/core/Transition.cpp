@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "animator/core/JuggleUnit.h"
+#include "animator/core/Animator.h"
 
 namespace dcd {
 
@@ -29,7 +29,7 @@ private:
 // A and B are valid siteswaps of BallCount balls, and B does not start with a
 // 0 (the Juggle command refuses such a pattern): the walk ends only on a beat
 // on which a ball lands and the new pattern's first throw is due.
-std::string JuggleUnit::transition(std::string_view A, std::string_view B) const {
+std::string Animator::transition(std::string_view A, std::string_view B) const {
     const size_t n = BallCount;
     const size_t a = A.size();
     const size_t b = B.size();

@@ -9,23 +9,23 @@
 #include <cstdlib>
 #include <vector>
 
-#include "animator/juggleUnit.h"
+#include "animator/MainWindow.h"
 #include "app/Program.h"
-#include "generator/GeneratorUnit.h"
+#include "generator/GeneratorWindow.h"
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     dcd::Program program;
-    program.Form1->FormActivate();
-    TForm4& generator = *program.Form4;
-    generator.SpinEdit1->SetValue(5);
-    generator.SpinEdit2->SetValue(10);
-    generator.SpinEdit3->SetValue(9);
+    program.mainWindow().windowActivated();
+    GeneratorWindow& generator = program.generatorWindow();
+    generator.propsSpin->SetValue(5);
+    generator.periodSpin->SetValue(10);
+    generator.maxThrowSpin->SetValue(9);
 
     QElapsedTimer clock;
     qint64 lastFrame = -1, longestGap = 0;
-    QObject::connect(program.Form1->Timer1, &dcd::FrameTimer::Tick, [&] {
+    QObject::connect(program.mainWindow().frameTimer, &dcd::FrameTimer::Tick, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (lastFrame >= 0) longestGap = std::max(longestGap, now - lastFrame);
         lastFrame = now;
@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
         clock.start();
         lastFrame = 0;
         longestGap = 0;
-        generator.Button1->click();
+        generator.compileButton->click();
         const qint64 done = clock.nsecsElapsed();
         longestGap = std::max(longestGap, done - lastFrame);
         compileMs.push_back(done / 1e6);
         gapMs.push_back(longestGap / 1e6);
         std::printf("compile %.1f ms, %d patterns listed, longest frame gap %.1f ms\n", done / 1e6,
-                    generator.ListBox1->Count(), longestGap / 1e6);
+                    generator.resultList->Count(), longestGap / 1e6);
     }
     std::sort(compileMs.begin(), compileMs.end());
     std::sort(gapMs.begin(), gapMs.end());

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <vector>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd {
 
@@ -50,7 +50,7 @@ inline int BitCount(uint64_t x) {
 
 class Search {
 public:
-    Search(GeneratorUnit& unit, SearchSink& sink) : unit_(unit), sink_(sink) {
+    Search(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink) {
         period_ = unit.Period;
         props_ = std::clamp(unit.PropCount, -1, kMaxValue + 1);
         genMax_ = std::min(unit.GenMaxThrow, kMaxValue);
@@ -281,7 +281,7 @@ private:
         lastDispatch_ = Clock::now();
     }
 
-    GeneratorUnit& unit_;
+    GeneratorSettings& unit_;
     SearchSink& sink_;
     int period_ = 0;
     int props_ = 0;
@@ -305,14 +305,14 @@ private:
 
 }  // namespace
 
-uint64_t RunSearch(GeneratorUnit& unit, SearchSink& sink) {
+uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink) {
     if (unit.Period < 1) return 0;
     return Search(unit, sink).Run(true);
 }
 
 namespace detail {
 
-uint64_t RunSearchWithoutMasks(GeneratorUnit& unit, SearchSink& sink) {
+uint64_t RunSearchWithoutMasks(GeneratorSettings& unit, SearchSink& sink) {
     if (unit.Period < 1) return 0;
     return Search(unit, sink).Run(false);
 }

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <string_view>
 
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd {
 

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd {
 

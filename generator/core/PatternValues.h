@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 
 namespace dcd::detail {
 
@@ -23,6 +23,6 @@ bool IsHighestFormValues(const uint8_t* values, int length);
 // RunSearch on plain arrays only, without the bit masks that RunSearch uses
 // whenever the period and the throws fit 64 bits; the same patterns, order
 // and calls. Kept for the tests, which check both ways.
-uint64_t RunSearchWithoutMasks(GeneratorUnit& unit, SearchSink& sink);
+uint64_t RunSearchWithoutMasks(GeneratorSettings& unit, SearchSink& sink);
 
 }  // namespace dcd::detail

@@ -46,8 +46,8 @@ std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, in
 
 // ---- the editor ----
 
-RoutineEditor::RoutineEditor(ListBoxLines& routine, ListBoxLines& results, CommonUnit& common,
-                             GeneratorUnit& generator, RoutineHost& host)
+RoutineEditor::RoutineEditor(ListBoxLines& routine, ListBoxLines& results, SharedState& common,
+                             GeneratorSettings& generator, RoutineHost& host)
     : routine_(routine), results_(results), common_(common), generator_(generator), host_(host) {}
 
 bool RoutineEditor::DragOver(bool sourceIsList) const {
@@ -191,7 +191,7 @@ void RoutineEditor::ListEmptied() {
 
 // ---- performance ----
 
-void RoutineEditor::Button3Click() {
+void RoutineEditor::PerformOrHold() {
     common_.RoutineActive = !common_.RoutineActive;
     if (common_.RoutineActive) {
         host_.SetPerformCaption("Hold");
@@ -203,7 +203,7 @@ void RoutineEditor::Button3Click() {
     }
 }
 
-void RoutineEditor::SpinEdit4Change(int value) {
+void RoutineEditor::CyclesChanged(int value) {
     common_.CyclesPerPattern = static_cast<uint8_t>(value);
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 #include "generator/core/ListBoxLines.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd {
 
@@ -22,11 +22,11 @@ std::string WithMarker(std::string_view line);     // " \xAB" appended
 class RoutineHost {
 public:
     virtual ~RoutineHost() = default;
-    virtual void SetPerformCaption(const std::string& caption) = 0;  // Button3
-    virtual void SetPerformEnabled(bool enabled) = 0;                // Button3
-    virtual void SetSaveRoutineEnabled(bool enabled) = 0;            // SaveRoutineAs1
-    virtual void ShowRoutineGroup() = 0;                             // GroupBox4
-    virtual int CyclesValue() = 0;                                   // SpinEdit4's value
+    virtual void SetPerformCaption(const std::string& caption) = 0;
+    virtual void SetPerformEnabled(bool enabled) = 0;
+    virtual void SetSaveRoutineEnabled(bool enabled) = 0;
+    virtual void ShowRoutineGroup() = 0;
+    virtual int CyclesValue() = 0;
     // Puts the text into the main window's pattern box and runs its Juggle
     // command; returns after it.
     virtual void JugglePattern(const std::string& text) = 0;
@@ -45,8 +45,8 @@ std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, in
 
 class RoutineEditor {
 public:
-    RoutineEditor(ListBoxLines& routine, ListBoxLines& results, CommonUnit& common,
-                  GeneratorUnit& generator, RoutineHost& host);
+    RoutineEditor(ListBoxLines& routine, ListBoxLines& results, SharedState& common,
+                  GeneratorSettings& generator, RoutineHost& host);
 
     // ---- editing ----
     // Whether a drag from a list (sourceIsList) may be dropped on the routine.
@@ -61,8 +61,8 @@ public:
     void Shuffle();
 
     // ---- performance ----
-    void Button3Click();          // Perform / Hold
-    void SpinEdit4Change(int value);
+    void PerformOrHold();
+    void CyclesChanged(int value);
     void GetNextPattern();
     // The end-of-pass rule, run by the frame step at the end of every pass.
     void EndOfPass(bool transitionPass);
@@ -87,8 +87,8 @@ private:
 
     ListBoxLines& routine_;
     ListBoxLines& results_;
-    CommonUnit& common_;
-    GeneratorUnit& generator_;
+    SharedState& common_;
+    GeneratorSettings& generator_;
     RoutineHost& host_;
 };
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 #include "tests/core/CliRunner.h"
 
 namespace {

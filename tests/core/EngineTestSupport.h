@@ -14,7 +14,7 @@ namespace dcd::test {
 // What a highest throw of 5 gives with the dwell ratio 0.5, in the animator
 // and in the Options window.
 inline void ExpectSettingsForHighestThrowFive(const HeadlessAnimator& a) {
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     EXPECT_EQ(u.FramesPerBeat, 9);
     EXPECT_EQ(u.BallSize, 25);
     EXPECT_EQ(u.HandSpan, 93);
@@ -37,9 +37,9 @@ struct EngineState {
     std::vector<uint32_t> stage;
 
     static EngineState Of(HeadlessAnimator& a) {
-        const JuggleUnit& u = a.Unit;
+        const Animator& u = a.Unit;
         EngineState s;
-        for (const TBall& b : u.Balls) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
+        for (const Ball& b : u.Balls) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
         s.sequence = u.Sequence;
         s.siteswap = u.Siteswap;
         s.prevSiteswap = u.PrevSiteswap;

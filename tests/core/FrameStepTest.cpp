@@ -29,7 +29,7 @@ std::vector<Position> Track(HeadlessAnimator& a, int i, int count) {
 }
 
 // The ball whose throw ends in the coming frame, or -1.
-int BallCaughtNext(const JuggleUnit& u) {
+int BallCaughtNext(const Animator& u) {
     for (int i = 0; i < u.BallCount; ++i)
         if (u.Balls[i].Time == u.FramesPerBeat * u.Balls[i].Throw - 1) return i;
     return -1;
@@ -40,7 +40,7 @@ int BallCaughtNext(const JuggleUnit& u) {
 TEST(FrameStep, AThrowFiveAtNineFramesPerBeat) {
     HeadlessAnimator a;
     a.Start("5");
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     const double g = u.Gravity;
     // Ball 1 starts at once: flight over Time 0 to 40, dwell 41 to 44.
     const std::vector<Position> p = Track(a, 0, 46);
@@ -71,7 +71,7 @@ TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
         SCOPED_TRACE(c.pattern);
         HeadlessAnimator a;
         a.Start(c.pattern);
-        const JuggleUnit& u = a.Unit;
+        const Animator& u = a.Unit;
         EXPECT_EQ(u.Balls[0].Direction, c.direction);
         a.Unit.FrameStep();
         EXPECT_EQ(u.Balls[0].X, u.LeftThrowX);
@@ -100,7 +100,7 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
     HeadlessAnimator a;
     a.Host.DwellRatio.assign(1, '1');  // (assigning "1" trips a false GCC 12 warning)
     a.Start("31");
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     ASSERT_EQ(u.Balls[1].Throw, 1);
     ASSERT_EQ(u.Balls[1].Direction, -1);
     Frames(a, u.FramesPerBeat + 1);
@@ -146,12 +146,12 @@ TEST(FrameStep, TheBallsAreDrawnWhereTheyAre) {
     HeadlessAnimator a;
     a.Start("5");
     a.Unit.FrameStep();
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     // Ball 1 at (102, 432), ball 2 still waiting in the right hand.
     EXPECT_EQ(u.Stage.Pixel(102 + 12, 432 + 12), u.ScaledBall.Pixel(12, 12));
-    EXPECT_NE(u.ScaledBall.Pixel(12, 12), u.imgback.Pixel(114, 444));
-    EXPECT_EQ(u.Stage.Pixel(195 + 12, 432 + 12), u.imgback.Pixel(195 + 12, 432 + 12));
-    EXPECT_EQ(u.Stage.Pixel(102, 432), u.imgback.Pixel(102, 432));  // corner, outside the disc
+    EXPECT_NE(u.ScaledBall.Pixel(12, 12), u.Background.Pixel(114, 444));
+    EXPECT_EQ(u.Stage.Pixel(195 + 12, 432 + 12), u.Background.Pixel(195 + 12, 432 + 12));
+    EXPECT_EQ(u.Stage.Pixel(102, 432), u.Background.Pixel(102, 432));  // corner, outside the disc
 }
 
 TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
@@ -160,7 +160,7 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     a.Unit.FrameStep();
     a.Host.Pattern = "744";
     a.Unit.Juggle();
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     const double startGravity = u.StartGravity;
     Frames(a, 15);
     EXPECT_EQ(u.BallSize, 23);
@@ -176,7 +176,7 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
 
     std::vector<double> expected;
     for (int i = 0; i < 5; ++i) {
-        const TBall& b = u.Balls[i];
+        const Ball& b = u.Balls[i];
         const double t = std::trunc(7 * b.Throw * b.Time / (9 * b.Throw));
         expected.push_back(t == 7 * b.Throw - 1 ? 0 : t + 1);
     }
@@ -210,7 +210,7 @@ TEST(FrameStep, AJuggleAtTheEndOfAPassTakesOverTheBallBeingCaught) {
         }
     };
     while (passes == 0) a.Unit.FrameStep();
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     EXPECT_EQ(u.BallCount, 5);
     EXPECT_EQ(u.Balls[0].Throw, 5);
     EXPECT_EQ(u.Balls[0].Direction, -1);  // set up +1, then flipped for the odd throw
@@ -255,13 +255,13 @@ TEST(FrameStep, ARoutineChangingPatternEveryPassStaysConsistent) {
         a.Unit.Juggle();
         ++juggles;
     };
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     for (int f = 0; f < 20000; ++f) {
         a.Unit.FrameStep();
         ASSERT_GE(u.ThrowIndex, 1) << f;
         ASSERT_LE(u.ThrowIndex, u.Sequence.size()) << f;
         for (int i = 0; i < u.BallCount; ++i) {
-            const TBall& b = u.Balls[i];
+            const Ball& b = u.Balls[i];
             ASSERT_GE(b.Throw, 1) << f << " ball " << i;
             ASSERT_TRUE(b.Direction == 1 || b.Direction == -1) << f << " ball " << i;
             ASSERT_TRUE(std::isfinite(b.X) && std::isfinite(b.Y)) << f << " ball " << i;

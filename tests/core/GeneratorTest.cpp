@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 using namespace dcd;
 
@@ -138,8 +138,8 @@ public:
     void Found(std::string_view pattern) override { patterns.emplace_back(pattern); }
 };
 
-GeneratorUnit UnitFor(const Settings& s) {
-    GeneratorUnit unit;
+GeneratorSettings UnitFor(const Settings& s) {
+    GeneratorSettings unit;
     unit.PropCount = s.props;
     unit.Period = s.period;
     unit.GenMaxThrow = s.maxThrow;
@@ -151,7 +151,7 @@ GeneratorUnit UnitFor(const Settings& s) {
 }
 
 Outcome Search(const Settings& s, bool withMasks = true) {
-    GeneratorUnit unit = UnitFor(s);
+    GeneratorSettings unit = UnitFor(s);
     CollectingSink sink;
     Outcome out;
     out.calls = withMasks ? RunSearch(unit, sink) : detail::RunSearchWithoutMasks(unit, sink);
@@ -223,7 +223,7 @@ TEST(GeneratorSearch, LargerRunsKeepTheirCountsAndCalls) {
         uint64_t calls;
     };
     for (const Case& c : {Case{6, 552, 2579}, Case{8, 5267, 50423}, Case{10, 35031, 835464}}) {
-        GeneratorUnit unit = UnitFor({5, c.period, 9});
+        GeneratorSettings unit = UnitFor({5, c.period, 9});
         CollectingSink sink;
         EXPECT_EQ(RunSearch(unit, sink), c.calls) << c.period;
         EXPECT_EQ(unit.FoundCount, c.patterns) << c.period;
@@ -296,7 +296,7 @@ namespace {
 // sleeps on the first pattern so that a dispatch falls due.
 class StoppingSink : public SearchSink {
 public:
-    StoppingSink(GeneratorUnit& unit, size_t after) : unit_(unit), after_(after) {}
+    StoppingSink(GeneratorSettings& unit, size_t after) : unit_(unit), after_(after) {}
     void Found(std::string_view pattern) override {
         patterns.emplace_back(pattern);
         if (patterns.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(15));
@@ -309,14 +309,14 @@ public:
     int dispatches = 0;
 
 private:
-    GeneratorUnit& unit_;
+    GeneratorSettings& unit_;
     size_t after_;
 };
 
 }  // namespace
 
 TEST(GeneratorSearch, StopAtTheFirstDispatchEndsAfterOneCall) {
-    GeneratorUnit unit = UnitFor({5, 10, 9});
+    GeneratorSettings unit = UnitFor({5, 10, 9});
     StoppingSink sink(unit, 0);
     EXPECT_EQ(RunSearch(unit, sink), 1u);
     EXPECT_EQ(sink.dispatches, 1);
@@ -326,7 +326,7 @@ TEST(GeneratorSearch, StopAtTheFirstDispatchEndsAfterOneCall) {
 
 TEST(GeneratorSearch, StopDuringARunKeepsWhatWasFound) {
     const List all = Search({5, 8, 9}).patterns;
-    GeneratorUnit unit = UnitFor({5, 8, 9});
+    GeneratorSettings unit = UnitFor({5, 8, 9});
     StoppingSink sink(unit, 1);
     const uint64_t calls = RunSearch(unit, sink);
     EXPECT_EQ(sink.dispatches, 2);  // the start, then the first one due after the sleep
@@ -350,7 +350,7 @@ TEST(GeneratorSearch, DispatchesAgainWhileTheSearchRuns) {
     };
     // The clock is read every thousand calls or so; 5/8/9 has some 5,000 calls
     // between two of its ten pauses.
-    GeneratorUnit unit = UnitFor({5, 8, 9});
+    GeneratorSettings unit = UnitFor({5, 8, 9});
     SlowSink sink;
     EXPECT_EQ(RunSearch(unit, sink), 50423u);
     EXPECT_EQ(sink.found, 5267);

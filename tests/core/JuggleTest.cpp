@@ -25,11 +25,11 @@ void Frames(HeadlessAnimator& a, int count) {
 
 TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
     HeadlessAnimator a;
-    a.Unit.FormCreate();
+    a.Unit.Initialize();
     EXPECT_TRUE(a.Unit.SyncingOptions);
     a.Host.Pattern = "5";
     a.Unit.Juggle();
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
 
     // The Options window shows the values in force.
     ExpectSettingsForHighestThrowFive(a);
@@ -55,7 +55,7 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
         EXPECT_EQ(u.Balls[i].Time, -9 * i);
     }
     // The stage shows the bare background.
-    EXPECT_EQ(u.Stage.Pixel(160, 300), u.imgback.Pixel(160, 300));
+    EXPECT_EQ(u.Stage.Pixel(160, 300), u.Background.Pixel(160, 300));
 }
 
 TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
@@ -67,7 +67,7 @@ TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
         SCOPED_TRACE(c.pattern);
         HeadlessAnimator a;
         a.Start(c.pattern);
-        const JuggleUnit& u = a.Unit;
+        const Animator& u = a.Unit;
         EXPECT_EQ(u.TargetFramesPerBeat, c.fpb);
         EXPECT_EQ(u.TargetBallSize, c.size);
         EXPECT_EQ(u.TargetHandSpan, c.span);
@@ -88,7 +88,7 @@ TEST(JuggleCommand, FreshStartsPlayTheTransitionFromTheCascade) {
     // after the lead-in has run out and takes the pattern's first throw.
     HeadlessAnimator a;
     a.Start("51");
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     EXPECT_EQ(u.TransitionThrows, "52");
     EXPECT_EQ(u.Balls[0].Throw, 5);
     EXPECT_EQ(u.Balls[1].Throw, 2);
@@ -111,7 +111,7 @@ TEST(JuggleCommand, ZerosAreSkippedWhenTheBallsAreSetUp) {
     // the zeros and takes the 8, the third starts the sequence again.
     HeadlessAnimator a;
     a.Start("5008");
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     EXPECT_FALSE(a.Host.Valid);
     EXPECT_EQ(u.BallCount, 3);
     EXPECT_EQ(u.Sequence, "5008");
@@ -130,7 +130,7 @@ TEST(JuggleCommand, PatternTenHasNoBalls) {
     EXPECT_FALSE(a.Host.Valid);
     EXPECT_EQ(a.Unit.Sequence, "10");
     Frames(a, 20);
-    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage.Pixel(100, y), a.Unit.imgback.Pixel(100, y));
+    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage.Pixel(100, y), a.Unit.Background.Pixel(100, y));
 }
 
 TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
@@ -140,7 +140,7 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     const EngineState before = EngineState::Of(a);
     const uint8_t index = a.Unit.ThrowIndex;
     Juggle(a, "744");
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
 
     EXPECT_TRUE(u.SmoothChange);
     EXPECT_EQ(u.PrevSiteswap, "5");

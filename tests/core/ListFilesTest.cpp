@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "generator/core/ListFiles.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 #include "tests/core/RoutineTestSupport.h"
 
 using namespace dcd;

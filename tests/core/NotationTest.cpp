@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 using namespace dcd;
 

@@ -23,7 +23,7 @@ void StartRandom(HeadlessAnimator& a, const std::string& pattern, uint32_t seed)
 // The throws handed out beat after beat: the set-up, the throw waiting for
 // the first catch, then `more` further draws.
 std::vector<int> ThrowsHandedOut(HeadlessAnimator& a, int more) {
-    JuggleUnit& u = a.Unit;
+    Animator& u = a.Unit;
     std::vector<int> throws;
     for (int i = 0; i < u.BallCount; ++i) throws.push_back(static_cast<int>(u.Balls[i].Throw));
     for (int i = 0; i < more; ++i) {
@@ -41,7 +41,7 @@ TEST(RandomJuggling, ThreeBalls) {
         HeadlessAnimator a;
         a.Start("5");
         StartRandom(a, pattern, 1234);
-        const JuggleUnit& u = a.Unit;
+        const Animator& u = a.Unit;
         EXPECT_TRUE(u.RandomMode);
         EXPECT_EQ(u.BallCount, 3);
         EXPECT_EQ(u.MaxThrow, 5);
@@ -53,7 +53,7 @@ TEST(RandomJuggling, ThreeBalls) {
         EXPECT_EQ(u.Sequence, "5");
         EXPECT_EQ(u.Siteswap, "5");
         for (int j = 1; j <= 3; ++j) {
-            const TBall& b = u.Balls[j - 1];
+            const Ball& b = u.Balls[j - 1];
             EXPECT_GE(b.Throw, 1);
             EXPECT_LE(b.Throw, 5);
             const bool odd = static_cast<int>(b.Throw) % 2 == 1;
@@ -80,7 +80,7 @@ TEST(RandomJuggling, BallCountsAtTheEdges) {
         HeadlessAnimator a;
         a.Start("3");
         StartRandom(a, c.pattern, 99);
-        const JuggleUnit& u = a.Unit;
+        const Animator& u = a.Unit;
         EXPECT_EQ(u.BallCount, c.balls);
         EXPECT_EQ(u.MaxThrow, c.maxThrow);
         EXPECT_EQ(u.FramesPerBeat, c.fpb);
@@ -97,7 +97,7 @@ TEST(RandomJuggling, BallCountsAtTheEdges) {
     StartRandom(a, "10", 1);
     EXPECT_EQ(a.Unit.LandingState, std::string(40, '1'));
     a.Unit.FrameStep();
-    EXPECT_EQ(a.Unit.Stage.Pixel(102 + 3, 432 + 3), a.Unit.imgback.Pixel(102 + 3, 432 + 3));
+    EXPECT_EQ(a.Unit.Stage.Pixel(102 + 3, 432 + 3), a.Unit.Background.Pixel(102 + 3, 432 + 3));
 }
 
 TEST(RandomJuggling, EveryBeatOneBallNeverTwo) {
@@ -151,7 +151,7 @@ TEST(RandomJuggling, AnimatedBallsNeverMeet) {
     a.Start("3");
     a.Host.Pattern = "5";
     a.Unit.StartRandom();
-    const JuggleUnit& u = a.Unit;
+    const Animator& u = a.Unit;
     int throwsBegun = 0;
     for (int f = 0; f < 20000; ++f) {
         a.Unit.FrameStep();

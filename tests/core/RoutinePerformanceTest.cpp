@@ -27,7 +27,7 @@ using Lines = std::vector<std::string>;
 TEST_F(RoutineFixture, FourCyclesTwoEntries) {
     SetRoutine({"531", "441"});
     Host.Cycles = 4;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     EXPECT_TRUE(Common.RoutineActive);
     EXPECT_EQ(Host.Caption, "Hold");
     EXPECT_EQ(Common.CyclesPerPattern, 4);
@@ -56,7 +56,7 @@ TEST_F(RoutineFixture, FourCyclesTwoEntries) {
 TEST_F(RoutineFixture, OneCycleAndOneEntry) {
     SetRoutine({"51", "720", "3"});
     Host.Cycles = 1;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     Editor.EndOfPass(true);   // transition into 51
     Editor.EndOfPass(false);  // one full pass of 51
     Editor.EndOfPass(false);  // 720 had no transition pass: its own pass
@@ -76,10 +76,10 @@ TEST_F(RoutineFixture, OneCycleAndOneEntry) {
 TEST_F(RoutineFixture, HoldKeepsTheEntryAndPerformMovesOn) {
     SetRoutine({"531", "441", "51"});
     Host.Cycles = 4;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     Editor.EndOfPass(false);
     Editor.EndOfPass(false);
-    Editor.Button3Click();  // Hold
+    Editor.PerformOrHold();  // Hold
     EXPECT_FALSE(Common.RoutineActive);
     EXPECT_EQ(Host.Caption, "Perform");
     for (int i = 0; i < 20; ++i) Editor.EndOfPass(false);
@@ -88,7 +88,7 @@ TEST_F(RoutineFixture, HoldKeepsTheEntryAndPerformMovesOn) {
     EXPECT_EQ(Routine.Line(0), "531" + M);
 
     Host.Cycles = 3;
-    Editor.Button3Click();  // Perform again: the entry after the held one
+    Editor.PerformOrHold();  // Perform again: the entry after the held one
     EXPECT_EQ(Host.Juggled, (Lines{"531", "441"}));
     EXPECT_EQ(Common.CycleCount, 0);
     EXPECT_EQ(Common.CyclesPerPattern, 3);
@@ -98,25 +98,25 @@ TEST_F(RoutineFixture, HoldKeepsTheEntryAndPerformMovesOn) {
 TEST_F(RoutineFixture, ChangingCyclesDuringAnEntry) {
     SetRoutine({"531", "441"});
     Host.Cycles = 4;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     for (int i = 0; i < 3; ++i) Editor.EndOfPass(false);
-    Editor.SpinEdit4Change(2);
+    Editor.CyclesChanged(2);
     EXPECT_EQ(Common.CyclesPerPattern, 2);
     EXPECT_EQ(Host.Juggled.size(), 1u);
     Editor.EndOfPass(false);  // the next counted pass moves on
     EXPECT_EQ(Host.Juggled, (Lines{"531", "441"}));
 
     // Kept in 8 bits.
-    Editor.SpinEdit4Change(300);
+    Editor.CyclesChanged(300);
     EXPECT_EQ(Common.CyclesPerPattern, 44);
-    Editor.SpinEdit4Change(100);
+    Editor.CyclesChanged(100);
     EXPECT_EQ(Common.CyclesPerPattern, 100);
 }
 
 TEST_F(RoutineFixture, CyclesValueIsKeptInEightBits) {
     SetRoutine({"531", "441"});
     Host.Cycles = 257;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     EXPECT_EQ(Common.CyclesPerPattern, 1);
     Editor.EndOfPass(false);
     EXPECT_EQ(Host.Juggled, (Lines{"531", "441"}));
@@ -126,7 +126,7 @@ TEST_F(RoutineFixture, SelectionStaysOnLinesWhoseMarkerMoves) {
     SetRoutine({"531", "441", "51"});
     Select(Routine, {0, 1});
     Host.Cycles = 1;
-    Editor.Button3Click();  // marker onto the selected 531
+    Editor.PerformOrHold();  // marker onto the selected 531
     EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
     Editor.EndOfPass(false);  // off 531, onto the selected 441
     EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
@@ -141,7 +141,7 @@ TEST_F(RoutineFixture, SelectionStaysOnLinesWhoseMarkerMoves) {
 TEST_F(RoutineFixture, EmptyEntryIsHandedOnAndCountingGoesOn) {
     SetRoutine({"531", "", "51"});
     Host.Cycles = 2;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     Editor.EndOfPass(false);
     Editor.EndOfPass(false);
     EXPECT_EQ(Host.Juggled, (Lines{"531", ""}));
@@ -221,7 +221,7 @@ TEST_F(RoutineFixture, OpenReplacesTheRoutineAndStopsThePerformance) {
 
     // The next Perform starts with the first line.
     Host.Cycles = 2;
-    Editor.Button3Click();
+    Editor.PerformOrHold();
     EXPECT_EQ(Host.Juggled, Lines{"531"});
 
     // An empty file: an empty routine, both commands disabled.
@@ -287,7 +287,7 @@ struct AnimatedRoutine {
     AnimatorHost Host{Animator, Events};
     LineList Routine;
     LineList Results;
-    GeneratorUnit Generator;
+    GeneratorSettings Generator;
     RoutineEditor Editor{Routine, Results, Animator.Common, Generator, Host};
 
     AnimatedRoutine() {
@@ -312,7 +312,7 @@ TEST(RoutineWithAnimator, EachEntryPlaysItsCyclesAfterItsTransition) {
     r.Routine.Append("720");
     r.Routine.Append("441");
     r.Host.Cycles = 2;
-    r.Editor.Button3Click();
+    r.Editor.PerformOrHold();
     r.RunUntil(5);
     ASSERT_EQ(r.Host.Juggled, (Lines{"51", "720", "441", "51", "720"}));
     EXPECT_GE(std::count(r.Events.begin(), r.Events.end(), "P"), 8);
@@ -339,7 +339,7 @@ TEST(RoutineWithAnimator, RandomJugglingPausesTheCount) {
     r.Routine.Append("531");
     r.Routine.Append("441");
     r.Host.Cycles = 1;
-    r.Editor.Button3Click();
+    r.Editor.PerformOrHold();
     r.Animator.Host.Pattern = "3";
     r.Animator.Unit.StartRandom();
     for (int frame = 0; frame < 3000; ++frame) r.Animator.Unit.FrameStep();

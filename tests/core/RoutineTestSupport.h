@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "generator/core/GeneratorUnit.h"
+#include "generator/core/GeneratorSearch.h"
 #include "generator/core/ListBoxLines.h"
 #include "generator/core/Routine.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd::test {
 
@@ -38,8 +38,8 @@ public:
 struct RoutineFixture : ::testing::Test {
     LineList Routine;
     LineList Results;
-    CommonUnit Common;
-    GeneratorUnit Generator;
+    SharedState Common;
+    GeneratorSettings Generator;
     RecordingHost Host;
     RoutineEditor Editor{Routine, Results, Common, Generator, Host};
 

@@ -64,7 +64,7 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
     // part outside is left out.
     HeadlessAnimator a;
     a.Start("1");
-    JuggleUnit& u = a.Unit;
+    Animator& u = a.Unit;
     ASSERT_EQ(u.BallSize, 50);
     const uint32_t plain = Rgb(0x10, 0x60, 0x90);
     u.LoadBackground(Bitmap(322, 482, plain));
@@ -103,28 +103,28 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
 TEST(Stage, MainWindowLayout) {
     const MainLayout design = ComputeMainLayout(808, 580);
     EXPECT_EQ(design.WindowWidth, 808);
-    EXPECT_EQ(design.ImageLeft, 240);
-    EXPECT_EQ(design.ImageTop, 8);
-    EXPECT_EQ(design.ImageWidth, 322);
-    EXPECT_EQ(design.ImageHeight, 482);
-    EXPECT_EQ(design.EditLeft, 240);
-    EXPECT_EQ(design.EditTop, 502);
-    EXPECT_EQ(design.EditWidth, 235);
+    EXPECT_EQ(design.StageLeft, 240);
+    EXPECT_EQ(design.StageTop, 8);
+    EXPECT_EQ(design.StageWidth, 322);
+    EXPECT_EQ(design.StageHeight, 482);
+    EXPECT_EQ(design.PatternBoxLeft, 240);
+    EXPECT_EQ(design.PatternBoxTop, 502);
+    EXPECT_EQ(design.PatternBoxWidth, 235);
     EXPECT_EQ(design.IconLeft, 479);
     EXPECT_EQ(design.IconTop, 502);
-    EXPECT_EQ(design.ButtonLeft, 506);
-    EXPECT_EQ(design.ButtonTop, 502);
+    EXPECT_EQ(design.JuggleButtonLeft, 506);
+    EXPECT_EQ(design.JuggleButtonTop, 502);
 
     const MainLayout small = ComputeMainLayout(600, 400);
-    EXPECT_EQ(small.ImageWidth, 203);
-    EXPECT_EQ(small.ImageHeight, 304);
-    EXPECT_EQ(small.ImageLeft, 195);
-    EXPECT_EQ(small.ImageTop, 7);
-    EXPECT_EQ(small.EditWidth, 116);
-    EXPECT_EQ(small.EditTop, 323);
+    EXPECT_EQ(small.StageWidth, 203);
+    EXPECT_EQ(small.StageHeight, 304);
+    EXPECT_EQ(small.StageLeft, 195);
+    EXPECT_EQ(small.StageTop, 7);
+    EXPECT_EQ(small.PatternBoxWidth, 116);
+    EXPECT_EQ(small.PatternBoxTop, 323);
 
     const MainLayout tall = ComputeMainLayout(300, 800);
     EXPECT_EQ(tall.WindowWidth, 500);
-    EXPECT_EQ(tall.ImageHeight, 482);
-    EXPECT_EQ(tall.ImageLeft, static_cast<int>((500 - 322) / 2.0) - 3);
+    EXPECT_EQ(tall.StageHeight, 482);
+    EXPECT_EQ(tall.StageLeft, static_cast<int>((500 - 322) / 2.0) - 3);
 }

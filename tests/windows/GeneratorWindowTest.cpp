@@ -6,7 +6,7 @@
 
 namespace {
 
-QStringList ResultLines(TListBox& list) {
+QStringList ResultLines(LineListView& list) {
     QStringList lines;
     for (const std::string& line : list.Model().Lines()) lines << QString::fromStdString(line);
     return lines;
@@ -20,135 +20,135 @@ QByteArray ReadFile(const QString& path) {
 
 }  // namespace
 
-using GeneratorWindow = WindowTest;
+using TheGeneratorWindow = WindowTest;
 
-TEST_F(GeneratorWindow, CompilesTheDefaults) {
-    EXPECT_EQ(form4().windowTitle(), "Siteswap Generator");
-    EXPECT_FALSE(form4().SaveListAs1->isEnabled());
-    EXPECT_FALSE(form4().Button2->isEnabled());
-    form4().Button1->click();
-    EXPECT_EQ(ResultLines(*form4().ListBox1),
+TEST_F(TheGeneratorWindow, CompilesTheDefaults) {
+    EXPECT_EQ(generatorWindow().windowTitle(), "Siteswap Generator");
+    EXPECT_FALSE(generatorWindow().saveListAsAction->isEnabled());
+    EXPECT_FALSE(generatorWindow().stopButton->isEnabled());
+    generatorWindow().compileButton->click();
+    EXPECT_EQ(ResultLines(*generatorWindow().resultList),
               QStringList({"720", "630", "612", "603", "531", "522", "504", "441"}));
-    EXPECT_EQ(form4().ListBox1->toolTip(), "8 found");
-    EXPECT_EQ(program->Generator.FoundCount, 8);
-    EXPECT_TRUE(form4().SaveListAs1->isEnabled());
-    EXPECT_TRUE(form4().Button1->isEnabled());
-    EXPECT_FALSE(form4().Button2->isEnabled());
+    EXPECT_EQ(generatorWindow().resultList->toolTip(), "8 found");
+    EXPECT_EQ(program->search.FoundCount, 8);
+    EXPECT_TRUE(generatorWindow().saveListAsAction->isEnabled());
+    EXPECT_TRUE(generatorWindow().compileButton->isEnabled());
+    EXPECT_FALSE(generatorWindow().stopButton->isEnabled());
 }
 
-TEST_F(GeneratorWindow, AnEmptyResultLeavesSaveDisabled) {
-    form4().SpinEdit2->SetValue(2);
-    form4().SpinEdit3->SetValue(3);
-    form4().Button1->click();
-    EXPECT_EQ(form4().ListBox1->Count(), 0);
-    EXPECT_EQ(form4().ListBox1->toolTip(), "0 found");
-    EXPECT_FALSE(form4().SaveListAs1->isEnabled());
+TEST_F(TheGeneratorWindow, AnEmptyResultLeavesSaveDisabled) {
+    generatorWindow().periodSpin->SetValue(2);
+    generatorWindow().maxThrowSpin->SetValue(3);
+    generatorWindow().compileButton->click();
+    EXPECT_EQ(generatorWindow().resultList->Count(), 0);
+    EXPECT_EQ(generatorWindow().resultList->toolTip(), "0 found");
+    EXPECT_FALSE(generatorWindow().saveListAsAction->isEnabled());
 }
 
-TEST_F(GeneratorWindow, ABadExcludedCharacterLeavesTheWindowIdle) {
-    form4().Button1->click();  // a previous list, to see it cleared
-    form1().Timer1->SetEnabled(true);
-    form4().Stopanimationwhilegenerating1->setChecked(true);
-    form4().Edit1->setText("1 2");
-    form4().Button1->click();
+TEST_F(TheGeneratorWindow, ABadExcludedCharacterLeavesTheWindowIdle) {
+    generatorWindow().compileButton->click();  // a previous list, to see it cleared
+    mainWindow().frameTimer->SetEnabled(true);
+    generatorWindow().stopAnimationAction->setChecked(true);
+    generatorWindow().excludedEdit->setText("1 2");
+    generatorWindow().compileButton->click();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(platform.Errors[0], "Denicomdelo|' ' is not a valid integer value.");
-    EXPECT_TRUE(form4().Button1->isEnabled());
-    EXPECT_FALSE(form4().Button2->isEnabled());
-    EXPECT_EQ(form4().ListBox1->Count(), 0);
-    EXPECT_TRUE(form4().ListBox1->toolTip().isEmpty());
-    EXPECT_FALSE(form4().SaveListAs1->isEnabled());
-    EXPECT_TRUE(form1().Timer1->Enabled());
+    EXPECT_TRUE(generatorWindow().compileButton->isEnabled());
+    EXPECT_FALSE(generatorWindow().stopButton->isEnabled());
+    EXPECT_EQ(generatorWindow().resultList->Count(), 0);
+    EXPECT_TRUE(generatorWindow().resultList->toolTip().isEmpty());
+    EXPECT_FALSE(generatorWindow().saveListAsAction->isEnabled());
+    EXPECT_TRUE(mainWindow().frameTimer->Enabled());
 }
 
-TEST_F(GeneratorWindow, StopKeepsWhatWasFound) {
-    form4().SpinEdit1->SetValue(5);
-    form4().SpinEdit2->SetValue(14);
-    form4().SpinEdit3->SetValue(9);
+TEST_F(TheGeneratorWindow, StopKeepsWhatWasFound) {
+    generatorWindow().propsSpin->SetValue(5);
+    generatorWindow().periodSpin->SetValue(14);
+    generatorWindow().maxThrowSpin->SetValue(9);
     // Pressed while the search dispatches window messages.
-    QTimer::singleShot(30, form4().Button2, [this] {
-        EXPECT_TRUE(form4().Searching());
-        EXPECT_FALSE(form4().Button1->isEnabled());
-        form4().Button2->click();
+    QTimer::singleShot(30, generatorWindow().stopButton, [this] {
+        EXPECT_TRUE(generatorWindow().searching());
+        EXPECT_FALSE(generatorWindow().compileButton->isEnabled());
+        generatorWindow().stopButton->click();
     });
-    form4().Button1->click();
-    EXPECT_FALSE(form4().Searching());
-    const int found = program->Generator.FoundCount;
-    EXPECT_EQ(form4().ListBox1->Count(), found);
-    EXPECT_EQ(form4().ListBox1->toolTip(), QString("%1 found").arg(found));
-    EXPECT_EQ(form4().SaveListAs1->isEnabled(), found >= 1);
-    EXPECT_TRUE(form4().Button1->isEnabled());
+    generatorWindow().compileButton->click();
+    EXPECT_FALSE(generatorWindow().searching());
+    const int found = program->search.FoundCount;
+    EXPECT_EQ(generatorWindow().resultList->Count(), found);
+    EXPECT_EQ(generatorWindow().resultList->toolTip(), QString("%1 found").arg(found));
+    EXPECT_EQ(generatorWindow().saveListAsAction->isEnabled(), found >= 1);
+    EXPECT_TRUE(generatorWindow().compileButton->isEnabled());
 }
 
-TEST_F(GeneratorWindow, CanStopTheAnimationWhileGenerating) {
-    form1().Timer1->SetEnabled(true);
-    form4().Stopanimationwhilegenerating1->trigger();
-    EXPECT_TRUE(form4().Stopanimationwhilegenerating1->isChecked());
-    form4().SpinEdit1->SetValue(5);
-    form4().SpinEdit2->SetValue(8);
-    form4().SpinEdit3->SetValue(9);
+TEST_F(TheGeneratorWindow, CanStopTheAnimationWhileGenerating) {
+    mainWindow().frameTimer->SetEnabled(true);
+    generatorWindow().stopAnimationAction->trigger();
+    EXPECT_TRUE(generatorWindow().stopAnimationAction->isChecked());
+    generatorWindow().propsSpin->SetValue(5);
+    generatorWindow().periodSpin->SetValue(8);
+    generatorWindow().maxThrowSpin->SetValue(9);
     bool stoppedDuringSearch = false;
-    QTimer::singleShot(0, form4().Button2, [&] { stoppedDuringSearch = !form1().Timer1->Enabled(); });
-    form4().Button1->click();
+    QTimer::singleShot(0, generatorWindow().stopButton, [&] { stoppedDuringSearch = !mainWindow().frameTimer->Enabled(); });
+    generatorWindow().compileButton->click();
     EXPECT_TRUE(stoppedDuringSearch);
-    EXPECT_TRUE(form1().Timer1->Enabled());
+    EXPECT_TRUE(mainWindow().frameTimer->Enabled());
 
-    form4().Stopanimationwhilegenerating1->trigger();
+    generatorWindow().stopAnimationAction->trigger();
     bool runningDuringSearch = false;
-    QTimer::singleShot(0, form4().Button2, [&] { runningDuringSearch = form1().Timer1->Enabled(); });
-    form4().Button1->click();
+    QTimer::singleShot(0, generatorWindow().stopButton, [&] { runningDuringSearch = mainWindow().frameTimer->Enabled(); });
+    generatorWindow().compileButton->click();
     EXPECT_TRUE(runningDuringSearch);
 }
 
-TEST_F(GeneratorWindow, SavesTheListWithTheNameRule) {
+TEST_F(TheGeneratorWindow, SavesTheListWithTheNameRule) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     platform.Folder = dir.path() + "/";
-    form4().Button1->click();
+    generatorWindow().compileButton->click();
     platform.Answers = {dir.filePath("patterns")};
-    form4().SaveListAs1->trigger();
+    generatorWindow().saveListAsAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/");
     EXPECT_EQ(ReadFile(dir.filePath("patterns.txt")),
               QByteArray("720\r\n630\r\n612\r\n603\r\n531\r\n522\r\n504\r\n441\r\n"));
 
     // A folder that does not exist: the error box, nothing written.
     platform.Answers = {dir.filePath("missing/list.txt")};
-    form4().SaveListAs1->trigger();
+    generatorWindow().saveListAsAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|Cannot create file "));
 
     // Cancelled: nothing saved.
-    form4().SaveListAs1->trigger();
+    generatorWindow().saveListAsAction->trigger();
     EXPECT_EQ(platform.Errors.size(), 1);
 }
 
-TEST_F(GeneratorWindow, CopiesTheSelectedLinesInFull) {
-    form4().Copy1Click();
+TEST_F(TheGeneratorWindow, CopiesTheSelectedLinesInFull) {
+    generatorWindow().copyResults();
     EXPECT_TRUE(platform.Clipboard.empty());  // nothing selected: nothing copied
-    form4().Button1->click();
-    for (int i = 4; i < 8; ++i) form4().ListBox1->SetSelected(i, true);
-    form4().Copy1Click();
+    generatorWindow().compileButton->click();
+    for (int i = 4; i < 8; ++i) generatorWindow().resultList->SetSelected(i, true);
+    generatorWindow().copyResults();
     EXPECT_EQ(platform.Clipboard, "531\r\n522\r\n504\r\n441\r\n");
 
     // 265 lines of 20 props all reach the clipboard.
-    form4().SpinEdit1->SetValue(20);
-    form4().SpinEdit3->SetValue(39);
-    form4().Button1->click();
-    ASSERT_EQ(form4().ListBox1->Count(), 265);
-    form4().SelectAll2Click();
-    form4().Copy1Click();
+    generatorWindow().propsSpin->SetValue(20);
+    generatorWindow().maxThrowSpin->SetValue(39);
+    generatorWindow().compileButton->click();
+    ASSERT_EQ(generatorWindow().resultList->Count(), 265);
+    generatorWindow().selectAllResults();
+    generatorWindow().copyResults();
     EXPECT_EQ(platform.Clipboard.size(), 265u * 5);
 }
 
-TEST_F(GeneratorWindow, PressesTellWhichListADragComesFrom) {
-    form4().ListBox2MouseDown();
-    EXPECT_TRUE(program->Generator.DraggingFromRoutine);
-    form4().ListBox1MouseDown();
-    EXPECT_FALSE(program->Generator.DraggingFromRoutine);
+TEST_F(TheGeneratorWindow, PressesTellWhichListADragComesFrom) {
+    generatorWindow().routineListPressed();
+    EXPECT_TRUE(program->search.DraggingFromRoutine);
+    generatorWindow().resultListPressed();
+    EXPECT_FALSE(program->search.DraggingFromRoutine);
 }
 
-TEST_F(GeneratorWindow, TheResultListCountsAndClearsItsSelection) {
-    TListBox& list = *form4().ListBox1;
+TEST_F(TheGeneratorWindow, TheResultListCountsAndClearsItsSelection) {
+    LineListView& list = *generatorWindow().resultList;
     for (int i = 0; i < 10; ++i) list.Append(std::to_string(i));
     list.SelectAllLines();
     EXPECT_EQ(list.SelCount(), 10);

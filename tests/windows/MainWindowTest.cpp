@@ -1,7 +1,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
-#include "app/ErrorBox.h"
+#include "desktop/ErrorBox.h"
 #include "generator/core/ListBoxLines.h"
 #include "tests/windows/WindowFixture.h"
 
@@ -26,7 +26,7 @@ TEST(ErrorBox, ReportsAFailedHandlerWithTheApplicationTitle) {
     EXPECT_EQ(platform.Errors[0], "Denicomdelo|'A' is not a valid integer value.");
 }
 
-using MainWindow = WindowTest;
+using TheMainWindow = WindowTest;
 
 namespace {
 
@@ -41,191 +41,191 @@ QString SavePicture(const QTemporaryDir& dir, const char* name, QSize size, QCol
 
 }  // namespace
 
-TEST_F(MainWindow, LaysTheStageOutForTheWindowSize) {
+TEST_F(TheMainWindow, LaysTheStageOutForTheWindowSize) {
     struct Case { int w, h; QRect stage; int editTop, editWidth; };
     const Case cases[] = {
         {808, 580, QRect(240, 8, 322, 482), 502, 235},
         {600, 400, QRect(195, 7, 203, 304), 323, 116},
     };
     for (const auto& c : cases) {
-        form1().FormResize(c.w, c.h);
-        EXPECT_EQ(form1().Image1->geometry(), c.stage) << c.w << "x" << c.h;
-        EXPECT_EQ(form1().Edit1->y(), c.editTop);
-        EXPECT_EQ(form1().Edit1->width(), c.editWidth);
-        EXPECT_EQ(unit().ImageWidth, c.stage.width());
+        mainWindow().layOut(c.w, c.h);
+        EXPECT_EQ(mainWindow().stageView->geometry(), c.stage) << c.w << "x" << c.h;
+        EXPECT_EQ(mainWindow().patternEdit->y(), c.editTop);
+        EXPECT_EQ(mainWindow().patternEdit->width(), c.editWidth);
+        EXPECT_EQ(animator().ViewWidth, c.stage.width());
     }
-    form1().FormResize(808, 580);
-    EXPECT_EQ(form1().Image2->pos(), QPoint(479, 502));
-    EXPECT_EQ(form1().Button1->pos(), QPoint(506, 502));
+    mainWindow().layOut(808, 580);
+    EXPECT_EQ(mainWindow().validityIcon->pos(), QPoint(479, 502));
+    EXPECT_EQ(mainWindow().juggleButton->pos(), QPoint(506, 502));
 }
 
-TEST_F(MainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
-    EXPECT_EQ(form1().windowTitle(), "Denicomdelo");
-    EXPECT_EQ(form1().Edit1->text(), "5");
-    EXPECT_EQ(form1().Button1->text(), "Juggle");
-    EXPECT_EQ(form1().File1->title(), "File ");
-    EXPECT_EQ(form1().Patterns1->title(), "Patterns ");
-    EXPECT_EQ(form1().About1->text(), "   ");
-    EXPECT_EQ(form1().Generator1->text(), "Generator");
-    ASSERT_EQ(form1().Patterns1->actions().size(), 10);
-    EXPECT_EQ(form1().Patterns1->actions()[0]->text(), "Random");
-    EXPECT_EQ(form1().Patterns1->actions()[2]->objectName(), "N11");
+TEST_F(TheMainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
+    EXPECT_EQ(mainWindow().windowTitle(), "Denicomdelo");
+    EXPECT_EQ(mainWindow().patternEdit->text(), "5");
+    EXPECT_EQ(mainWindow().juggleButton->text(), "Juggle");
+    EXPECT_EQ(mainWindow().fileMenu->title(), "File ");
+    EXPECT_EQ(mainWindow().patternsMenu->title(), "Patterns ");
+    EXPECT_EQ(mainWindow().aboutAction->text(), "   ");
+    EXPECT_EQ(mainWindow().generatorAction->text(), "Generator");
+    ASSERT_EQ(mainWindow().patternsMenu->actions().size(), 10);
+    EXPECT_EQ(mainWindow().patternsMenu->actions()[0]->text(), "Random");
+    EXPECT_EQ(mainWindow().patternsMenu->actions()[2]->objectName(), "N11");
     // The valid picture shows from creation on.
-    EXPECT_EQ(form1().Image2->pixmap().toImage(), form1().Image3.toImage());
-    EXPECT_TRUE(unit().FirstActivation);
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
+    EXPECT_TRUE(animator().FirstActivation);
 }
 
-TEST_F(MainWindow, FirstActivationJugglesFiveAndFillsTheOptions) {
+TEST_F(TheMainWindow, FirstActivationJugglesFiveAndFillsTheOptions) {
     Start();
-    EXPECT_FALSE(unit().FirstActivation);
-    EXPECT_EQ(unit().Sequence, "5");
-    EXPECT_EQ(form3().SpinEdit4->Value(), 9);
-    EXPECT_EQ(form3().SpinEdit3->Value(), 25);
-    EXPECT_EQ(form3().SpinEdit1->Value(), 93);
-    EXPECT_EQ(form3().SpinEdit2->Value(), 51);
-    EXPECT_EQ(unit().FramesPerBeat, 9);
-    EXPECT_EQ(unit().BallSize, 25);
-    EXPECT_EQ(unit().LeftThrowX, 102);
-    EXPECT_EQ(unit().RightThrowX, 195);
+    EXPECT_FALSE(animator().FirstActivation);
+    EXPECT_EQ(animator().Sequence, "5");
+    EXPECT_EQ(optionsWindow().framesPerBeatSpin->Value(), 9);
+    EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 25);
+    EXPECT_EQ(optionsWindow().distanceSpin->Value(), 93);
+    EXPECT_EQ(optionsWindow().scoopSpin->Value(), 51);
+    EXPECT_EQ(animator().FramesPerBeat, 9);
+    EXPECT_EQ(animator().BallSize, 25);
+    EXPECT_EQ(animator().LeftThrowX, 102);
+    EXPECT_EQ(animator().RightThrowX, 195);
     // Later activations change nothing.
-    form1().Edit1->setText("3");
-    form1().FormActivate();
-    EXPECT_EQ(unit().Siteswap, "5");
+    mainWindow().patternEdit->setText("3");
+    mainWindow().windowActivated();
+    EXPECT_EQ(animator().Siteswap, "5");
 }
 
-TEST_F(MainWindow, RefusesALeadingZeroWithABeepAndTheMessage) {
+TEST_F(TheMainWindow, RefusesALeadingZeroWithABeepAndTheMessage) {
     Start();
     Juggle("051");
     EXPECT_EQ(platform.Beeps, 1);
     ASSERT_EQ(platform.Messages.size(), 1);
     EXPECT_EQ(platform.Messages[0], "You cannot start a siteswap with a '0'");
-    EXPECT_EQ(form1().Edit1->text(), "5");
+    EXPECT_EQ(mainWindow().patternEdit->text(), "5");
     EXPECT_TRUE(platform.Errors.isEmpty());
 }
 
-TEST_F(MainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
+TEST_F(TheMainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
     Start();
     Juggle("5A1");
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(platform.Errors[0], "Denicomdelo|'A' is not a valid integer value.");
-    EXPECT_EQ(unit().Siteswap, "5");
+    EXPECT_EQ(animator().Siteswap, "5");
 }
 
-TEST_F(MainWindow, ShowsWhetherThePatternIsValid) {
+TEST_F(TheMainWindow, ShowsWhetherThePatternIsValid) {
     Start();
     Juggle("}|{zyxw");
-    EXPECT_EQ(form1().Image2->pixmap().toImage(), form1().Image4.toImage());
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().notValidPicture.toImage());
     Juggle("531");
-    EXPECT_EQ(form1().Image2->pixmap().toImage(), form1().Image3.toImage());
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
 }
 
-TEST_F(MainWindow, PresetsPutTheirPatternInTheBoxAndJuggleIt) {
+TEST_F(TheMainWindow, PresetsPutTheirPatternInTheBoxAndJuggleIt) {
     Start();
-    form1().Random1->trigger();
-    EXPECT_TRUE(unit().RandomMode);
-    form1().PresetItems[1]->trigger();  // "~1"
-    EXPECT_EQ(form1().Edit1->text(), "~1");
-    EXPECT_FALSE(unit().RandomMode);
-    EXPECT_EQ(unit().BallCount, 20);
-    EXPECT_EQ(unit().MaxThrow, 39);
-    form1().PresetItems[0]->trigger();  // "5 ball routine"
-    EXPECT_EQ(unit().Siteswap.size(), 86u);
-    EXPECT_EQ(unit().BallCount, 5);
+    mainWindow().randomAction->trigger();
+    EXPECT_TRUE(animator().RandomMode);
+    mainWindow().presetActions[1]->trigger();  // "~1"
+    EXPECT_EQ(mainWindow().patternEdit->text(), "~1");
+    EXPECT_FALSE(animator().RandomMode);
+    EXPECT_EQ(animator().BallCount, 20);
+    EXPECT_EQ(animator().MaxThrow, 39);
+    mainWindow().presetActions[0]->trigger();  // "5 ball routine"
+    EXPECT_EQ(animator().Siteswap.size(), 86u);
+    EXPECT_EQ(animator().BallCount, 5);
 }
 
-TEST_F(MainWindow, AFrameNeverRunsInsideAnotherFrame) {
+TEST_F(TheMainWindow, AFrameNeverRunsInsideAnotherFrame) {
     Start();
     // A routine whose only entry is refused: each time the routine moves on
     // inside a frame, the refusal's message box shows while the timer goes on.
-    form4().ListBox2->Append("051");
-    form4().SpinEdit4->SetValue(1);
-    form4().Button3Click();
+    generatorWindow().routineList->Append("051");
+    generatorWindow().cyclesSpin->SetValue(1);
+    generatorWindow().performOrHold();
     ASSERT_EQ(platform.Messages.size(), 1);
     int nestedTicks = 0;
     bool nestedFrameRan = false;
     platform.WhileModal = [&] {
-        const double before = unit().Balls[0].Time;
-        form1().Timer1Timer();
+        const double before = animator().Balls[0].Time;
+        mainWindow().frameTick();
         ++nestedTicks;
-        nestedFrameRan = nestedFrameRan || unit().Balls[0].Time != before;
+        nestedFrameRan = nestedFrameRan || animator().Balls[0].Time != before;
     };
-    for (int frame = 0; frame < 2000 && platform.Messages.size() < 3; ++frame) form1().Timer1Timer();
+    for (int frame = 0; frame < 2000 && platform.Messages.size() < 3; ++frame) mainWindow().frameTick();
     EXPECT_GE(platform.Messages.size(), 3);
     EXPECT_GE(nestedTicks, 2);
     EXPECT_FALSE(nestedFrameRan);
     // After the box closed, frames run again.
     platform.WhileModal = nullptr;
-    const double before = unit().Balls[0].Time;
-    form1().Timer1Timer();
-    EXPECT_NE(unit().Balls[0].Time, before);
+    const double before = animator().Balls[0].Time;
+    mainWindow().frameTick();
+    EXPECT_NE(animator().Balls[0].Time, before);
 }
 
-TEST_F(MainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
+TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
     Start();
-    form3().Edit1->setText("0,5");
+    optionsWindow().dwellRatioEdit->setText("0,5");
     QLocale::setDefault(QLocale(QLocale::German));
     Juggle("531");
     QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
-    EXPECT_DOUBLE_EQ(unit().DwellRatio, 0.5);
+    EXPECT_DOUBLE_EQ(animator().DwellRatio, 0.5);
 }
 
-TEST_F(MainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
+TEST_F(TheMainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
     Start();
-    TListBox& results = *form4().ListBox1;
+    LineListView& results = *generatorWindow().resultList;
     for (const char* line : {"531", "441", "522"}) results.Append(line);
-    EXPECT_FALSE(form1().Edit1DragOver(&results));  // nothing selected
+    EXPECT_FALSE(mainWindow().patternDragOver(&results));  // nothing selected
     results.SetSelected(1, true);
-    EXPECT_TRUE(form1().Edit1DragOver(&results));
-    EXPECT_FALSE(form1().Edit1DragOver(form1().Button1));  // not a list
-    program->Generator.DraggingFromRoutine = true;
-    EXPECT_FALSE(form1().Edit1DragOver(&results));
-    program->Generator.DraggingFromRoutine = false;
+    EXPECT_TRUE(mainWindow().patternDragOver(&results));
+    EXPECT_FALSE(mainWindow().patternDragOver(mainWindow().juggleButton));  // not a list
+    program->search.DraggingFromRoutine = true;
+    EXPECT_FALSE(mainWindow().patternDragOver(&results));
+    program->search.DraggingFromRoutine = false;
     results.SetSelected(2, true);
-    EXPECT_FALSE(form1().Edit1DragOver(&results));  // two lines
+    EXPECT_FALSE(mainWindow().patternDragOver(&results));  // two lines
     results.SetSelected(2, false);
 
-    form1().Edit1DragDrop(form1().Edit1, &results);
-    EXPECT_EQ(form1().Edit1->text(), "441");
-    EXPECT_EQ(unit().Siteswap, "441");
+    mainWindow().patternDragDrop(mainWindow().patternEdit, &results);
+    EXPECT_EQ(mainWindow().patternEdit->text(), "441");
+    EXPECT_EQ(animator().Siteswap, "441");
     // The text comes from the result list even when the routine list is the source.
     results.SetSelected(1, false);
     results.SetSelected(0, true);
-    form1().Edit1DragDrop(form1().Edit1, form4().ListBox2);
-    EXPECT_EQ(unit().Siteswap, "531");
+    mainWindow().patternDragDrop(mainWindow().patternEdit, generatorWindow().routineList);
+    EXPECT_EQ(animator().Siteswap, "531");
 }
 
-TEST_F(MainWindow, OpensTheOtherWindows) {
-    form1().Options1->trigger();
-    EXPECT_TRUE(form3().isVisible());
-    form1().Generator1->trigger();
-    EXPECT_TRUE(form4().isVisible());
-    form1().About1->trigger();
+TEST_F(TheMainWindow, OpensTheOtherWindows) {
+    mainWindow().optionsAction->trigger();
+    EXPECT_TRUE(optionsWindow().isVisible());
+    mainWindow().generatorAction->trigger();
+    EXPECT_TRUE(generatorWindow().isVisible());
+    mainWindow().aboutAction->trigger();
     EXPECT_EQ(platform.ModalShows, 1);
-    EXPECT_TRUE(form3().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(form4().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(optionsWindow().windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(generatorWindow().windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
-TEST_F(MainWindow, LoadsBackgroundAndBallPictures) {
+TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     Start();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     platform.Folder = dir.path() + "/";
 
     platform.Answers = {SavePicture(dir, "back.png", QSize(10, 5), QColor(10, 200, 30))};
-    form1().LoadBackgound1->trigger();
+    mainWindow().loadBackgroundAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/backgrounds");
-    EXPECT_EQ(unit().imgback.Pixel(9, 4), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
     // Outside a smaller picture the default gradient shows.
-    EXPECT_EQ(unit().imgback.Pixel(10, 0), dcd::Rgb(0, 0, 1));
-    EXPECT_EQ(unit().Stage.Pixel(0, 0), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Background.Pixel(10, 0), dcd::Rgb(0, 0, 1));
+    EXPECT_EQ(animator().Stage.Pixel(0, 0), dcd::Rgb(10, 200, 30));
 
     platform.Answers = {SavePicture(dir, "ball.bmp", QSize(7, 7), QColor(0, 255, 0))};
-    form1().LoadBall1->trigger();
+    mainWindow().loadBallAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/balls");
-    const int centre = unit().BallSize / 2;
-    EXPECT_EQ(unit().ScaledBall.Pixel(centre, centre), dcd::Rgb(0, 255, 0));
-    EXPECT_EQ(unit().ScaledBall.Width(), unit().BallSize);
+    const int centre = animator().BallSize / 2;
+    EXPECT_EQ(animator().ScaledBall.Pixel(centre, centre), dcd::Rgb(0, 255, 0));
+    EXPECT_EQ(animator().ScaledBall.Width(), animator().BallSize);
 
     // A file that is not a picture: a clear message, the old picture stays.
     const QString badPath = dir.filePath("notes.png");
@@ -234,29 +234,29 @@ TEST_F(MainWindow, LoadsBackgroundAndBallPictures) {
     bad.write("not a picture");
     bad.close();
     platform.Answers = {badPath};
-    form1().LoadBackgound1->trigger();
+    mainWindow().loadBackgroundAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].contains("notes.png"));
-    EXPECT_EQ(unit().imgback.Pixel(9, 4), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
 
     // Cancelling changes nothing.
-    form1().LoadBackgound1->trigger();
-    EXPECT_EQ(unit().imgback.Pixel(9, 4), dcd::Rgb(10, 200, 30));
+    mainWindow().loadBackgroundAction->trigger();
+    EXPECT_EQ(animator().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
 }
 
-TEST(AboutBox, ShowsTheProgramAndOpensOnlyWebPages) {
+TEST(TheAboutWindow, ShowsTheProgramAndOpensOnlyWebPages) {
     RecordingPlatform platform;
     dcd::Program program;
-    program.Form1->StopTimer();
-    TAboutBox& about = *program.AboutBox;
+    program.mainWindow().stopTimer();
+    AboutWindow& about = program.aboutWindow();
     EXPECT_EQ(about.windowTitle(), "About");
-    EXPECT_EQ(about.ProductName->text(), "Denicomdelo");
-    EXPECT_EQ(about.Label2->text(), "Juggling Simulator");
-    EXPECT_EQ(about.Version->text(), "Version 3.0");
-    EXPECT_EQ(about.Label1->text(), "28 / 10 / 2002");
-    EXPECT_TRUE(about.OKButton->isDefault());
-    EXPECT_FALSE(about.Label3->text().startsWith("http"));
-    about.Label3Click();
+    EXPECT_EQ(about.productName->text(), "Denicomdelo");
+    EXPECT_EQ(about.subtitle->text(), "Juggling Simulator");
+    EXPECT_EQ(about.version->text(), "Version 3.0");
+    EXPECT_EQ(about.dateLabel->text(), "28 / 10 / 2002");
+    EXPECT_TRUE(about.okButton->isDefault());
+    EXPECT_FALSE(about.homePageLink->text().startsWith("http"));
+    about.openHomePage();
     ASSERT_EQ(platform.OpenedUrls.size(), 1);
     EXPECT_EQ(platform.OpenedUrls[0], QString(dcd::HomePage));
 

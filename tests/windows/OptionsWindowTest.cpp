@@ -45,78 +45,78 @@ TEST(SpinEdit, TypingCanBeSwitchedOffWhileTheArrowsWork) {
     EXPECT_EQ(spin.Value(), 8);
 }
 
-using OptionsWindow = WindowTest;
+using TheOptionsWindow = WindowTest;
 
-TEST_F(OptionsWindow, ShowsItsControlsWithTheirDesignValues) {
-    EXPECT_EQ(form3().windowTitle(), "Options");
-    EXPECT_EQ(form3().size(), QSize(217, 265));
-    EXPECT_EQ(form3().GroupBox1->title(), "Hand Positions");
-    EXPECT_EQ(form3().SpinEdit1->Value(), 50);
-    EXPECT_EQ(form3().SpinEdit2->Value(), 30);
-    EXPECT_EQ(form3().SpinEdit3->Value(), 20);
-    EXPECT_EQ(form3().SpinEdit4->Value(), 7);
-    EXPECT_EQ(form3().Edit1->text(), "0.5");
-    EXPECT_FALSE(form3().SpinEdit4->EditorEnabled());
-    EXPECT_EQ(form3().Label11->text(), "only take effect when juggle is restarted");
-    EXPECT_EQ(form3().BitBtn1->text(), "&Close");
+TEST_F(TheOptionsWindow, ShowsItsControlsWithTheirDesignValues) {
+    EXPECT_EQ(optionsWindow().windowTitle(), "Options");
+    EXPECT_EQ(optionsWindow().size(), QSize(217, 265));
+    EXPECT_EQ(optionsWindow().handPositionsGroup->title(), "Hand Positions");
+    EXPECT_EQ(optionsWindow().distanceSpin->Value(), 50);
+    EXPECT_EQ(optionsWindow().scoopSpin->Value(), 30);
+    EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 20);
+    EXPECT_EQ(optionsWindow().framesPerBeatSpin->Value(), 7);
+    EXPECT_EQ(optionsWindow().dwellRatioEdit->text(), "0.5");
+    EXPECT_FALSE(optionsWindow().framesPerBeatSpin->EditorEnabled());
+    EXPECT_EQ(optionsWindow().noteLabel->text(), "only take effect when juggle is restarted");
+    EXPECT_EQ(optionsWindow().closeButton->text(), "&Close");
     // Created before the first Juggle: nothing reached the animator.
-    EXPECT_EQ(unit().HandSpan, 50);
-    EXPECT_EQ(unit().FramesPerBeat, 8);
+    EXPECT_EQ(animator().HandSpan, 50);
+    EXPECT_EQ(animator().FramesPerBeat, 8);
 }
 
-TEST_F(OptionsWindow, ChangesReachTheAnimatorAtOnce) {
+TEST_F(TheOptionsWindow, ChangesReachTheAnimatorAtOnce) {
     Start();
-    form3().SpinEdit3->SetValue(20);
-    form3().SpinEdit1->SetValue(100);
-    EXPECT_EQ(unit().HandSpan, 100);
-    EXPECT_EQ(unit().LeftThrowX, 101);
-    EXPECT_EQ(unit().RightThrowX, 201);
+    optionsWindow().ballDiameterSpin->SetValue(20);
+    optionsWindow().distanceSpin->SetValue(100);
+    EXPECT_EQ(animator().HandSpan, 100);
+    EXPECT_EQ(animator().LeftThrowX, 101);
+    EXPECT_EQ(animator().RightThrowX, 201);
 
-    form3().SpinEdit2->SetValue(-40);
-    EXPECT_EQ(unit().Scoop, -40);
+    optionsWindow().scoopSpin->SetValue(-40);
+    EXPECT_EQ(animator().Scoop, -40);
 
     // A typed diameter takes effect with every keystroke, even outside the range.
-    form3().SpinEdit3->Editor()->setText("80");
-    EXPECT_EQ(unit().BallSize, 80);
-    EXPECT_EQ(unit().ScaledBall.Width(), 80);
+    optionsWindow().ballDiameterSpin->Editor()->setText("80");
+    EXPECT_EQ(animator().BallSize, 80);
+    EXPECT_EQ(animator().ScaledBall.Width(), 80);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(form3().SpinEdit3, &out);
-    EXPECT_EQ(form3().SpinEdit3->Value(), 50);
-    EXPECT_EQ(unit().BallSize, 50);
+    QApplication::sendEvent(optionsWindow().ballDiameterSpin, &out);
+    EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 50);
+    EXPECT_EQ(animator().BallSize, 50);
 
     // An emptied distance reads as 0 while it is empty.
-    form3().SpinEdit1->Editor()->setText("");
-    EXPECT_EQ(unit().HandSpan, 0);
+    optionsWindow().distanceSpin->Editor()->setText("");
+    EXPECT_EQ(animator().HandSpan, 0);
 }
 
-TEST_F(OptionsWindow, FramesPerBeatRescalesTheBallsUnlessTheProgramWritesIt) {
+TEST_F(TheOptionsWindow, FramesPerBeatRescalesTheBallsUnlessTheProgramWritesIt) {
     Start();
-    dcd::TBall& ball = unit().Balls[0];
+    dcd::Ball& ball = animator().Balls[0];
     ball.Throw = 3;
     ball.Time = 20;
-    unit().FramesPerBeat = 8;
-    form3().SpinEdit4->SetValue(8);
-    unit().FramesPerBeat = 8;
+    animator().FramesPerBeat = 8;
+    optionsWindow().framesPerBeatSpin->SetValue(8);
+    animator().FramesPerBeat = 8;
     ball.Time = 20;
-    form3().SpinEdit4->stepBy(1);  // the user's arrow: 8 -> 9
-    EXPECT_EQ(unit().FramesPerBeat, 9);
+    optionsWindow().framesPerBeatSpin->stepBy(1);  // the user's arrow: 8 -> 9
+    EXPECT_EQ(animator().FramesPerBeat, 9);
     EXPECT_EQ(ball.FlightFrames, 22);
     EXPECT_EQ(ball.Time, 22);
 
     // The program's own write is ignored by the handler.
-    unit().SyncingOptions = true;
-    form3().SpinEdit4->SetValue(20);
-    unit().SyncingOptions = false;
-    EXPECT_EQ(unit().FramesPerBeat, 9);
+    animator().SyncingOptions = true;
+    optionsWindow().framesPerBeatSpin->SetValue(20);
+    animator().SyncingOptions = false;
+    EXPECT_EQ(animator().FramesPerBeat, 9);
     EXPECT_EQ(ball.Time, 22);
 }
 
-TEST_F(OptionsWindow, ClosingHidesAndKeepsTheValues) {
-    form1().Options1->trigger();
-    form3().SpinEdit1->SetValue(120);
-    form3().BitBtn1->click();
-    EXPECT_FALSE(form3().isVisible());
-    form1().Options1->trigger();
-    EXPECT_TRUE(form3().isVisible());
-    EXPECT_EQ(form3().SpinEdit1->Value(), 120);
+TEST_F(TheOptionsWindow, ClosingHidesAndKeepsTheValues) {
+    mainWindow().optionsAction->trigger();
+    optionsWindow().distanceSpin->SetValue(120);
+    optionsWindow().closeButton->click();
+    EXPECT_FALSE(optionsWindow().isVisible());
+    mainWindow().optionsAction->trigger();
+    EXPECT_TRUE(optionsWindow().isVisible());
+    EXPECT_EQ(optionsWindow().distanceSpin->Value(), 120);
 }

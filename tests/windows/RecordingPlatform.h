@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "app/Platform.h"
+#include "desktop/Platform.h"
 
 class RecordingPlatform : public dcd::Platform {
 public:

@@ -6,32 +6,32 @@
 
 #include <memory>
 
-#include "animator/juggleUnit.h"
+#include "animator/MainWindow.h"
 #include "app/Program.h"
-#include "generator/GeneratorUnit.h"
-#include "options/AboutUnit.h"
-#include "options/OptionsUnit.h"
+#include "generator/GeneratorWindow.h"
+#include "options/AboutWindow.h"
+#include "options/OptionsWindow.h"
 #include "tests/windows/RecordingPlatform.h"
 
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         program = std::make_unique<dcd::Program>();
-        form1().StopTimer();
+        mainWindow().stopTimer();
     }
     void TearDown() override { program.reset(); }
 
-    TForm1& form1() { return *program->Form1; }
-    TForm3& form3() { return *program->Form3; }
-    TForm4& form4() { return *program->Form4; }
-    dcd::JuggleUnit& unit() { return form1().Unit; }
+    MainWindow& mainWindow() { return program->mainWindow(); }
+    OptionsWindow& optionsWindow() { return program->optionsWindow(); }
+    GeneratorWindow& generatorWindow() { return program->generatorWindow(); }
+    dcd::Animator& animator() { return mainWindow().animator; }
 
     // The first activation, as when the main window is first shown.
-    void Start() { form1().FormActivate(); }
+    void Start() { mainWindow().windowActivated(); }
     // Clicks a control's signal path, as the user would.
     void Juggle(const QString& pattern) {
-        form1().Edit1->setText(pattern);
-        form1().Button1->click();
+        mainWindow().patternEdit->setText(pattern);
+        mainWindow().juggleButton->click();
     }
 
     RecordingPlatform platform;

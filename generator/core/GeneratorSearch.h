@@ -1,5 +1,5 @@
-// The generator's search: its settings (the unit-level state of the generator
-// window's unit), the depth-first `generate`, and the prime and
+// The generator's search: its settings (kept by the generator window), the
+// depth-first `generate`, and the prime and
 // highest-rotation tests applied to every complete pattern.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 namespace dcd {
 
-struct GeneratorUnit {
+struct GeneratorSettings {
     int32_t PropCount = 0;
     int32_t Period = 0;
     int32_t GenMaxThrow = 0;
@@ -43,7 +43,7 @@ public:
 // Runs `generate` from the empty prefix with the unit's settings (which must
 // be set, LowestAllowedThrow included). Returns the number of `generate`
 // calls made. Adds to unit.FoundCount for every pattern handed to the sink.
-uint64_t RunSearch(GeneratorUnit& unit, SearchSink& sink);
+uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink);
 
 // True when the pattern passes through no landing schedule twice within one
 // period; n is the pattern's first (highest) throw.

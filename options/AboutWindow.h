@@ -8,28 +8,27 @@
 #include <QPushButton>
 
 namespace dcd {
-class Program;
 // The program's web page, shown by the About window's link.
 inline constexpr const char* HomePage = "https://denicomdelo.example.org/";
 // Whether an address may be handed to the desktop's URL handler: web pages only.
 bool IsWebAddress(const QString& address);
 }  // namespace dcd
 
-class TAboutBox : public QDialog {
+class AboutWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(dcd::Program& program);
+    AboutWindow();
 
-    QFrame* Panel1 = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Image1 = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Image2 = nullptr;
-    QLabel* Credit = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label1 = nullptr;
-    QPushButton* OKButton = nullptr;
+    QFrame* panel = nullptr;
+    QLabel* productName = nullptr;
+    QLabel* subtitle = nullptr;
+    QLabel* leftIcon = nullptr;
+    QLabel* version = nullptr;
+    QLabel* rightIcon = nullptr;
+    QLabel* credit = nullptr;
+    QLabel* homePageLink = nullptr;
+    QLabel* dateLabel = nullptr;
+    QPushButton* okButton = nullptr;
 
-    void Label3Click();
+    void openHomePage();
 };

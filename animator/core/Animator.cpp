@@ -1,7 +1,7 @@
 // Start-up, the shared operations, the Options handlers and the pictures of
 // the animator. The Juggle command, the frame step, transitions and random
 // juggling live in files of their own.
-#include "animator/core/JuggleUnit.h"
+#include "animator/core/Animator.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,15 +28,15 @@ double ParseDwellRatio(const std::string& text, char separator) {
     return value;
 }
 
-JuggleUnit::JuggleUnit(AnimatorHost& host, CommonUnit& common) : host_(host), common_(common) {
+Animator::Animator(AnimatorHost& host, SharedState& common) : host_(host), common_(common) {
     Stage.SetSize(StageWidth, StageRows);
-    imgBall = MakeBuiltinBall();
-    imgMask = MakeBuiltinMask();
+    BallPicture = MakeBuiltinBall();
+    BallMask = MakeBuiltinMask();
 }
 
-void JuggleUnit::FormCreate() {
-    PaintDefaultBackground(imgback);
-    ClearStage(ImageWidth, ImageHeight);
+void Animator::Initialize() {
+    PaintDefaultBackground(Background);
+    ClearStage(ViewWidth, ViewHeight);
     HandSpan = 50;
     Scoop = 30;
     Gravity = 0.7;
@@ -56,60 +56,60 @@ void JuggleUnit::FormCreate() {
     host_.ShowValidity(true);
 }
 
-void JuggleUnit::UpdateThrowPositions() {
+void Animator::UpdateThrowPositions() {
     LeftThrowX = static_cast<int32_t>((322.0 - HandSpan - BallSize) / 2.0);
     RightThrowX = static_cast<int32_t>((HandSpan + 322.0 - BallSize) / 2.0);
 }
 
-void JuggleUnit::RescaleSprites() {
+void Animator::RescaleSprites() {
     ScaledMask.SetSize(BallSize, BallSize);
     ScaledBall.SetSize(BallSize, BallSize);
     RedrawSprites();
 }
 
-void JuggleUnit::RedrawSprites() {
+void Animator::RedrawSprites() {
     const Rect r{0, 0, ScaledMask.Width(), ScaledMask.Height()};
-    ScaledMask.StretchDraw(r, imgMask);
-    ScaledBall.StretchDraw(r, imgBall);
+    ScaledMask.StretchDraw(r, BallMask);
+    ScaledBall.StretchDraw(r, BallPicture);
 }
 
-void JuggleUnit::RescaleBallTimes(int old) {
+void Animator::RescaleBallTimes(int old) {
     for (int i = 0; i < BallCount; ++i) {
-        TBall& b = Balls[i];
+        Ball& b = Balls[i];
         b.FlightFrames = static_cast<double>(static_cast<int64_t>((b.Throw - DwellRatio) * FramesPerBeat));
         b.Time = static_cast<double>(
             static_cast<int64_t>(FramesPerBeat * b.Throw * b.Time / (static_cast<double>(old) * b.Throw)));
     }
 }
 
-double JuggleUnit::ComputeGravity(int F) const {
+double Animator::ComputeGravity(int F) const {
     const double a = (MaxThrow - DwellRatio) * F;
     return static_cast<double>((StageHeight - 60) * 8) / (a * a);
 }
 
-void JuggleUnit::ClearStage(int width, int height) {
+void Animator::ClearStage(int width, int height) {
     const Rect r{0, 0, width, height};
-    Stage.CopyRect(r, imgback, r, CopyMode::Copy);
+    Stage.CopyRect(r, Background, r, CopyMode::Copy);
 }
 
-int JuggleUnit::DwellFrames() const {
+int Animator::DwellFrames() const {
     return std::max(1, static_cast<int>(FramesPerBeat * DwellRatio));
 }
 
-void JuggleUnit::SpinEdit1Change(int value) {
+void Animator::DistanceChanged(int value) {
     HandSpan = value;
     UpdateThrowPositions();
 }
 
-void JuggleUnit::SpinEdit2Change(int value) { Scoop = value; }
+void Animator::ScoopChanged(int value) { Scoop = value; }
 
-void JuggleUnit::SpinEdit3Change(int value) {
+void Animator::BallDiameterChanged(int value) {
     BallSize = static_cast<uint8_t>(value);
     UpdateThrowPositions();
     RescaleSprites();
 }
 
-void JuggleUnit::SpinEdit4Change(int value) {
+void Animator::FramesPerBeatChanged(int value) {
     if (SyncingOptions) return;
     const int old = FramesPerBeat;
     FramesPerBeat = static_cast<uint8_t>(value);
@@ -117,16 +117,16 @@ void JuggleUnit::SpinEdit4Change(int value) {
     Gravity = ComputeGravity(FramesPerBeat);
 }
 
-void JuggleUnit::LoadBackground(const Bitmap& picture) {
+void Animator::LoadBackground(const Bitmap& picture) {
     // Outside a picture smaller than the stage the default gradient shows.
-    PaintDefaultBackground(imgback);
+    PaintDefaultBackground(Background);
     const Rect r{0, 0, picture.Width(), picture.Height()};
-    imgback.CopyRect(r, picture, r, CopyMode::Copy);
+    Background.CopyRect(r, picture, r, CopyMode::Copy);
     ClearStage(StageWidth, StageRows);
 }
 
-void JuggleUnit::LoadBall(const Bitmap& picture) {
-    imgBall = picture;
+void Animator::LoadBall(const Bitmap& picture) {
+    BallPicture = picture;
     RedrawSprites();
 }
 

@@ -1,6 +1,6 @@
-#include "app/ErrorBox.h"
+#include "desktop/ErrorBox.h"
 
-#include "app/Platform.h"
+#include "desktop/Platform.h"
 
 namespace dcd {
 

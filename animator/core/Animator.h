@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "animator/core/Bitmap.h"
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 namespace dcd {
 
-struct TBall {
+struct Ball {
     double X = 0;
     double Y = 0;
     double Throw = 0;
@@ -31,7 +31,7 @@ inline constexpr int MaxRandomBalls = 39;
 class AnimatorHost {
 public:
     virtual ~AnimatorHost() = default;
-    // The main window's pattern box (Edit1).
+    // The main window's pattern box.
     virtual std::string PatternText() = 0;
     virtual void SetPatternText(const std::string& text) = 0;
     // The Options window's "Dwell Ratio" text, and the desktop's decimal
@@ -40,11 +40,11 @@ public:
     virtual char DecimalSeparator() { return '.'; }
     // The Options window's spin edits. Writing a value that differs from the
     // shown one runs that control's change handler at once.
-    virtual void SetFramesPerBeatOption(int value) = 0;  // SpinEdit4
-    virtual void SetBallDiameterOption(int value) = 0;   // SpinEdit3
-    virtual void SetDistanceOption(int value) = 0;       // SpinEdit1
-    virtual void SetScoopOption(int value) = 0;          // SpinEdit2
-    // The validity icon (Image2): the valid or the not-valid picture.
+    virtual void SetFramesPerBeatOption(int value) = 0;
+    virtual void SetBallDiameterOption(int value) = 0; 
+    virtual void SetDistanceOption(int value) = 0;     
+    virtual void SetScoopOption(int value) = 0;        
+    // The validity icon: the valid or the not-valid picture.
     virtual void ShowValidity(bool valid) = 0;
     // The system beep and a plain message box.
     virtual void Beep() = 0;
@@ -58,12 +58,12 @@ public:
 // Throws InvalidFloat when the text is not a number.
 double ParseDwellRatio(const std::string& text, char separator);
 
-class JuggleUnit {
+class Animator {
 public:
-    JuggleUnit(AnimatorHost& host, CommonUnit& common);
+    Animator(AnimatorHost& host, SharedState& common);
 
-    // ---- state (the unit-level variables of the main window) ----
-    std::array<TBall, MaxBalls> Balls{};
+    // ---- state ----
+    std::array<Ball, MaxBalls> Balls{};
     uint8_t BallCount = 0;
     uint8_t ThrowIndex = 0;
     uint8_t FramesPerBeat = 0;
@@ -102,21 +102,21 @@ public:
     bool Retuning = false;
 
     // ---- pictures ----
-    Bitmap Stage;       // Image1's bitmap, 322 x 482
-    Bitmap imgback;     // the background
-    Bitmap imgBall;     // ball picture at full size
-    Bitmap imgMask;     // its mask
-    Bitmap ScaledBall;  // the two at BallSize x BallSize
+    Bitmap Stage;        // what the stage view shows, 322 x 482
+    Bitmap Background;   // the background
+    Bitmap BallPicture;  // ball picture at full size
+    Bitmap BallMask;     // its mask
+    Bitmap ScaledBall;   // the two at BallSize x BallSize
     Bitmap ScaledMask;
-    // Image1's size on screen, kept up to date by the window's layout; the
+    // The stage view's size on screen, kept up to date by the window's layout; the
     // Juggle command and random juggling clear this much of the stage.
-    int ImageWidth = 322;
-    int ImageHeight = 482;
+    int ViewWidth = 322;
+    int ViewHeight = 482;
 
     // ---- start-up ----
     // Paints the background, clears the stage, sets the defaults and shows the
     // valid picture (the window runs its layout in between).
-    void FormCreate();
+    void Initialize();
 
     // ---- shared operations ----
     void UpdateThrowPositions();
@@ -127,21 +127,21 @@ public:
     void ClearStage(int width, int height);
 
     // ---- commands ----
-    // The Juggle command: takes the host's pattern text (Button1Click).
+    // The Juggle command: takes the host's pattern text.
     void Juggle();
-    // One frame of the animation (Timer1Timer).
+    // One frame of the animation.
     void FrameStep();
-    // Random juggling (Random1Click) and its draw.
+    // Random juggling and its draw.
     void StartRandom();
     void GetNextThrow();
     // The throws leading from A, repeated, into B, repeated.
     std::string transition(std::string_view A, std::string_view B) const;
 
     // ---- Options window handlers ----
-    void SpinEdit1Change(int value);  // distance between throw positions
-    void SpinEdit2Change(int value);  // scoop
-    void SpinEdit3Change(int value);  // ball diameter
-    void SpinEdit4Change(int value);  // frames per beat
+    void DistanceChanged(int value);
+    void ScoopChanged(int value);
+    void BallDiameterChanged(int value);
+    void FramesPerBeatChanged(int value);
 
     // ---- pictures ----
     // Replaces the background (used at its own size; outside a smaller
@@ -156,11 +156,11 @@ public:
     int DwellFrames() const;
 
     AnimatorHost& Host() { return host_; }
-    CommonUnit& Common() { return common_; }
+    SharedState& Common() { return common_; }
 
 private:
     AnimatorHost& host_;
-    CommonUnit& common_;
+    SharedState& common_;
 };
 
 }  // namespace dcd

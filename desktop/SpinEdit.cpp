@@ -1,4 +1,4 @@
-#include "app/SpinEdit.h"
+#include "desktop/SpinEdit.h"
 
 #include <QLineEdit>
 #include <algorithm>

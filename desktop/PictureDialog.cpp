@@ -1,4 +1,4 @@
-#include "app/PictureDialog.h"
+#include "desktop/PictureDialog.h"
 
 #include <QFileDialog>
 #include <QGridLayout>

@@ -1,13 +1,13 @@
-#include "options/AboutUnit.h"
+#include "options/AboutWindow.h"
 
 #include <QMouseEvent>
 #include <QUrl>
 #include <algorithm>
 
-#include "app/ErrorBox.h"
-#include "app/LabelFit.h"
-#include "app/Platform.h"
-#include "app/Resources.h"
+#include "desktop/ErrorBox.h"
+#include "desktop/LabelFit.h"
+#include "desktop/Platform.h"
+#include "desktop/Resources.h"
 
 namespace dcd {
 
@@ -68,8 +68,8 @@ QLabel* IconLabel(QWidget* parent) {
 
 }  // namespace
 
-TAboutBox::TAboutBox(dcd::Program&) : QDialog(nullptr) {
-    setObjectName("AboutBox");
+AboutWindow::AboutWindow() : QDialog(nullptr) {
+    setObjectName("aboutWindow");
     setWindowTitle("About");
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -79,42 +79,42 @@ TAboutBox::TAboutBox(dcd::Program&) : QDialog(nullptr) {
     setFont(font);
     setCursor(dcd::ClubCursor());
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 273, 193);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setLineWidth(2);
-    Panel1->setCursor(dcd::ClubCursor());
+    panel = new QFrame(this);
+    panel->setGeometry(8, 8, 273, 193);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(2);
+    panel->setCursor(dcd::ClubCursor());
 
-    ProductName = Place(TitleLabel("Denicomdelo", Panel1, 29), 70, 16, 135, 33);
-    Label2 = Place(TitleLabel("Juggling Simulator", Panel1, 21), 56, 56, 159, 23);
-    Image1 = IconLabel(Panel1);
-    Image1->setGeometry(24, 96, 33, 33);
-    Version = Place(new QLabel("Version 3.0", Panel1), 112, 96, 53, 13);
-    Image2 = IconLabel(Panel1);
-    Image2->setGeometry(216, 96, 33, 33);
-    Credit = Place(new QLabel("Written by its jugglers", Panel1), 88, 128, 130, 13);
+    productName = Place(TitleLabel("Denicomdelo", panel, 29), 70, 16, 135, 33);
+    subtitle = Place(TitleLabel("Juggling Simulator", panel, 21), 56, 56, 159, 23);
+    leftIcon = IconLabel(panel);
+    leftIcon->setGeometry(24, 96, 33, 33);
+    version = Place(new QLabel("Version 3.0", panel), 112, 96, 53, 13);
+    rightIcon = IconLabel(panel);
+    rightIcon->setGeometry(216, 96, 33, 33);
+    credit = Place(new QLabel("Written by its jugglers", panel), 88, 128, 130, 13);
 
     const QUrl page(dcd::HomePage);
     const QString shown = page.host() + (page.path() == "/" ? QString() : page.path());
-    Label3 = Place(new LinkLabel(shown, Panel1, [this] { dcd::Guarded(this, [this] { Label3Click(); }); }),
+    homePageLink = Place(new LinkLabel(shown, panel, [this] { dcd::Guarded(this, [this] { openHomePage(); }); }),
                    56, 144, 169, 13);
-    QFont linkFont = Label3->font();
+    QFont linkFont = homePageLink->font();
     linkFont.setUnderline(true);
-    Label3->setFont(linkFont);
-    QPalette pal = Label3->palette();
+    homePageLink->setFont(linkFont);
+    QPalette pal = homePageLink->palette();
     pal.setColor(QPalette::WindowText, Qt::blue);
-    Label3->setPalette(pal);
-    Label3->setCursor(Qt::PointingHandCursor);
-    Label1 = Place(new QLabel("28 / 10 / 2002", Panel1), 104, 168, 70, 13);
+    homePageLink->setPalette(pal);
+    homePageLink->setCursor(Qt::PointingHandCursor);
+    dateLabel = Place(new QLabel("28 / 10 / 2002", panel), 104, 168, 70, 13);
 
-    OKButton = new QPushButton("OK", this);
-    OKButton->setGeometry(111, 212, 75, 25);
-    OKButton->setDefault(true);
-    OKButton->setCursor(dcd::ClubCursor());
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton = new QPushButton("OK", this);
+    okButton->setGeometry(111, 212, 75, 25);
+    okButton->setDefault(true);
+    okButton->setCursor(dcd::ClubCursor());
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-void TAboutBox::Label3Click() {
+void AboutWindow::openHomePage() {
     const QString address = dcd::HomePage;
     if (dcd::IsWebAddress(address)) dcd::ThePlatform().OpenUrl(address);
 }

@@ -1,4 +1,4 @@
-#include "app/Platform.h"
+#include "desktop/Platform.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,7 +11,7 @@
 #include <QMessageBox>
 #include <QUrl>
 
-#include "app/PictureDialog.h"
+#include "desktop/PictureDialog.h"
 
 namespace dcd {
 

@@ -36,13 +36,13 @@ private:
     std::vector<std::string> lines_;
 };
 
-class TListBox : public QListView, public dcd::ListBoxLines {
+class LineListView : public QListView, public dcd::ListBoxLines {
     Q_OBJECT
 public:
     static constexpr int ItemHeight = 13;
     static constexpr const char* MimeType = "application/x-denicomdelo-lines";
 
-    explicit TListBox(QWidget* parent);
+    explicit LineListView(QWidget* parent);
 
     LinesModel& Model() { return model_; }
     // The horizontal scroll width in pixels.

@@ -1,4 +1,4 @@
-#include "generator/ListBox.h"
+#include "generator/LineListView.h"
 
 #include <QDrag>
 #include <QDragEnterEvent>
@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
 
-#include "app/Platform.h"
+#include "desktop/Platform.h"
 
 // ---------------------------------------------------------------- model
 
@@ -18,7 +18,7 @@ int LinesModel::rowCount(const QModelIndex& parent) const {
 QVariant LinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return {};
     if (role == Qt::DisplayRole) return dcd::FromBytes(lines_[static_cast<size_t>(index.row())]);
-    if (role == Qt::SizeHintRole) return QSize(ScrollWidth, TListBox::ItemHeight);
+    if (role == Qt::SizeHintRole) return QSize(ScrollWidth, LineListView::ItemHeight);
     return {};
 }
 
@@ -27,7 +27,7 @@ Qt::ItemFlags LinesModel::flags(const QModelIndex& index) const {
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
 }
 
-QStringList LinesModel::mimeTypes() const { return {TListBox::MimeType}; }
+QStringList LinesModel::mimeTypes() const { return {LineListView::MimeType}; }
 
 QMimeData* LinesModel::mimeData(const QModelIndexList& indexes) const {
     // The drop targets read the lists' selections themselves; the data only
@@ -38,7 +38,7 @@ QMimeData* LinesModel::mimeData(const QModelIndexList& indexes) const {
         bytes += "\r\n";
     }
     auto* mime = new QMimeData;
-    mime->setData(TListBox::MimeType, bytes);
+    mime->setData(LineListView::MimeType, bytes);
     mime->setText(QString::fromLatin1(bytes));
     return mime;
 }
@@ -72,7 +72,7 @@ void LinesModel::Clear() {
 
 // ---------------------------------------------------------------- view
 
-TListBox::TListBox(QWidget* parent) : QListView(parent) {
+LineListView::LineListView(QWidget* parent) : QListView(parent) {
     setModel(&model_);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setUniformItemSizes(true);
@@ -83,60 +83,60 @@ TListBox::TListBox(QWidget* parent) : QListView(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
 }
 
-void TListBox::SetScrollWidth(int pixels) {
+void LineListView::SetScrollWidth(int pixels) {
     model_.ScrollWidth = pixels;
     doItemsLayout();
 }
 
-int TListBox::Count() const { return model_.rowCount(); }
+int LineListView::Count() const { return model_.rowCount(); }
 
-std::string TListBox::Line(int index) const { return model_.Lines()[static_cast<size_t>(index)]; }
+std::string LineListView::Line(int index) const { return model_.Lines()[static_cast<size_t>(index)]; }
 
-bool TListBox::Selected(int index) const { return selectionModel()->isSelected(model_.index(index)); }
+bool LineListView::Selected(int index) const { return selectionModel()->isSelected(model_.index(index)); }
 
-void TListBox::SetSelected(int index, bool selected) {
+void LineListView::SetSelected(int index, bool selected) {
     const QModelIndex item = model_.index(index);
     if (selectionModel()->isSelected(item) == selected) return;
     selectionModel()->select(item, selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-int TListBox::SelCount() const {
+int LineListView::SelCount() const {
     int n = 0;
     for (const QItemSelectionRange& range : selectionModel()->selection()) n += range.height();
     return n;
 }
 
-void TListBox::DeselectAll() { selectionModel()->clearSelection(); }
+void LineListView::DeselectAll() { selectionModel()->clearSelection(); }
 
-void TListBox::Delete(int index) { model_.Delete(index); }
+void LineListView::Delete(int index) { model_.Delete(index); }
 
-void TListBox::Insert(int index, const std::string& text) { model_.Insert(index, text); }
+void LineListView::Insert(int index, const std::string& text) { model_.Insert(index, text); }
 
-void TListBox::Clear() { model_.Clear(); }
+void LineListView::Clear() { model_.Clear(); }
 
-void TListBox::SelectAllLines() { selectAll(); }
+void LineListView::SelectAllLines() { selectAll(); }
 
-void TListBox::mousePressEvent(QMouseEvent* event) {
+void LineListView::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown();
     QListView::mousePressEvent(event);
 }
 
-void TListBox::startDrag(Qt::DropActions actions) {
+void LineListView::startDrag(Qt::DropActions actions) {
     if (OnDragStart) OnDragStart();
     QListView::startDrag(actions);
 }
 
-void TListBox::dragEnterEvent(QDragEnterEvent* event) {
+void LineListView::dragEnterEvent(QDragEnterEvent* event) {
     if (OnDragOver && OnDragOver(event->source())) event->acceptProposedAction();
     else event->ignore();
 }
 
-void TListBox::dragMoveEvent(QDragMoveEvent* event) {
+void LineListView::dragMoveEvent(QDragMoveEvent* event) {
     if (OnDragOver && OnDragOver(event->source())) event->acceptProposedAction();
     else event->ignore();
 }
 
-void TListBox::dropEvent(QDropEvent* event) {
+void LineListView::dropEvent(QDropEvent* event) {
     if (!OnDragDrop) return event->ignore();
     event->setDropAction(Qt::CopyAction);
     event->accept();

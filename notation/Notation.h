@@ -61,9 +61,9 @@ public:
 inline constexpr char MarkerByte = '\xAB';
 inline constexpr std::string_view Marker = " \xAB";
 
-// Unit-level state of CommonUnit: the routine variables and the random
-// generator that random juggling and the routine's Shuffle share.
-struct CommonUnit {
+// What the main window and the generator share: the routine variables and
+// the random generator that random juggling and the routine's Shuffle use.
+struct SharedState {
     bool RoutineActive = false;
     uint8_t CyclesPerPattern = 0;
     uint8_t CycleCount = 0;

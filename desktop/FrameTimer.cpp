@@ -1,4 +1,4 @@
-#include "app/FrameTimer.h"
+#include "desktop/FrameTimer.h"
 
 #include <cmath>
 

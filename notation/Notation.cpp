@@ -1,4 +1,4 @@
-#include "notation/CommonUnit.h"
+#include "notation/Notation.h"
 
 #include <chrono>
 #include <ctime>

@@ -1,0 +1,287 @@
+#include "animator/MainWindow.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLocale>
+#include <QMenuBar>
+#include <QResizeEvent>
+
+#include "animator/core/Layout.h"
+#include "desktop/ErrorBox.h"
+#include "desktop/Platform.h"
+#include "desktop/Resources.h"
+#include "generator/GeneratorWindow.h"
+#include "generator/LineListView.h"
+#include "options/AboutWindow.h"
+#include "options/OptionsWindow.h"
+
+using dcd::FromBytes;
+using dcd::ToBytes;
+
+const std::array<PresetPattern, 9> Presets = {{
+    {"5 ball routine", "N5ballroutine1",
+     "55555744744944449444466366375375397531975319449339335377377177139493929191919191914505"},
+    {"~1", "N11", "~1"},
+    {"~|zxvtrpnljhfdb97531", "zxvtrpnljhfdb975311", "~|zxvtrpnljhfdb97531"},
+    {"3456789abcdefghijklmnopqrstuvwxyz{|}~", "N3456789abcdefghijklmnopqrstuvwxyz1",
+     "3456789abcdefghijklmnopqrstuvwxyz{|}~"},
+    {"denicomdelo", "denicomdelo1", "denicomdelo"},
+    {"endosteally", "endosteally1", "endosteally"},
+    {"hindersome", "hindersome1", "hindersome"},
+    {"~}|{zyxwvutsrqponmlkjihgfe", "zyxwvutsrqponmlkjihgfe1", "~}|{zyxwvutsrqponmlkjihgfe"},
+    {"}|{zyxw", "zyxw1", "}|{zyxw"},
+}};
+
+// ---------------------------------------------------------------- pattern box
+
+PatternEdit::PatternEdit(MainWindow& window, QWidget* parent) : QLineEdit(parent), window_(window) {
+    setAcceptDrops(true);
+}
+
+void PatternEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void PatternEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void PatternEdit::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    QObject* source = event->source();
+    dcd::Guarded(&window_, [&] { window_.patternDragDrop(this, source); });
+}
+
+// ---------------------------------------------------------------- creation
+
+MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
+    : QMainWindow(nullptr), animator(*this, shared), search_(search) {
+    setObjectName("mainWindow");
+    setWindowTitle("Denicomdelo");
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    setCursor(dcd::ClubCursor());
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(212, 208, 200));  // the active border colour
+    setPalette(pal);
+
+    auto* client = new QWidget(this);
+    client->setAutoFillBackground(true);
+    setCentralWidget(client);
+
+    stageView = new StageView(animator.Stage, client);
+    stageView->setObjectName("stageView");
+    patternEdit = new PatternEdit(*this, client);
+    patternEdit->setObjectName("patternEdit");
+    patternEdit->setText("5");
+    patternEdit->setFixedHeight(21);
+    validityIcon = new QLabel(client);
+    validityIcon->setObjectName("validityIcon");
+    validityIcon->setFixedSize(21, 21);
+    validPicture = dcd::ValidPicture();
+    notValidPicture = dcd::NotValidPicture();
+    juggleButton = new QPushButton("Juggle", client);
+    juggleButton->setObjectName("juggleButton");
+    juggleButton->setFixedSize(75, 21);
+    juggleButton->setAutoDefault(false);
+    connect(juggleButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
+
+    createMenus();
+
+    frameTimer = new dcd::FrameTimer(this);
+    connect(frameTimer, &dcd::FrameTimer::Tick, this, [this] { frameTick(); });
+
+    // Initialize
+    animator.Initialize();
+    resize(808, 580);
+    layOut(808, 580);
+    frameTimer->SetEnabled(true);
+}
+
+void MainWindow::connectWindows(OptionsWindow& options, AboutWindow& about, GeneratorWindow& generator) {
+    options_ = &options;
+    about_ = &about;
+    generator_ = &generator;
+}
+
+MainWindow::~MainWindow() { frameTimer->SetEnabled(false); }
+
+QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const char* name,
+                         void (MainWindow::*handler)()) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, handler] { (this->*handler)(); }));
+    return item;
+}
+
+void MainWindow::createMenus() {
+    fileMenu = menuBar()->addMenu("File ");
+    fileMenu->setObjectName("fileMenu");
+    optionsAction = addItem(fileMenu, "Options", "optionsAction", &MainWindow::showOptions);
+    loadBackgroundAction = addItem(fileMenu, "Load Backgound", "loadBackgroundAction", &MainWindow::loadBackground);
+    loadBackgroundAction->setIcon(dcd::MenuPicture(2));
+    loadBallAction = addItem(fileMenu, "Load Ball", "loadBallAction", &MainWindow::loadBall);
+    loadBallAction->setIcon(dcd::MenuPicture(2));
+    fileMenu->addSeparator()->setObjectName("fileSeparator");
+    exitAction = addItem(fileMenu, "Exit", "exitAction", &MainWindow::exitProgram);
+    exitAction->setIcon(dcd::MenuPicture(0));
+
+    patternsMenu = menuBar()->addMenu("Patterns ");
+    patternsMenu->setObjectName("patternsMenu");
+    randomAction = addItem(patternsMenu, "Random", "randomAction", &MainWindow::juggleRandom);
+    for (int i = 0; i < static_cast<int>(Presets.size()); ++i) {
+        QAction* item = patternsMenu->addAction(FromBytes(Presets[i].Caption));
+        item->setObjectName(Presets[i].Name);
+        connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, i] { jugglePreset(i); }));
+        presetActions[i] = item;
+    }
+
+    generatorAction = menuBar()->addAction("Generator");
+    generatorAction->setObjectName("generatorAction");
+    connect(generatorAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showGenerator(); }));
+    aboutAction = menuBar()->addAction(dcd::MenuPicture(1), "   ");
+    aboutAction->setObjectName("aboutAction");
+    connect(aboutAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showAbout(); }));
+}
+
+// ---------------------------------------------------------------- window events
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) dcd::Guarded(this, [this] { windowActivated(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    // Closing the main window ends the program; a search still running in the
+    // generator window stops at its next step instead of holding it up.
+    search_.StopRequested = true;
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::windowActivated() {
+    if (animator.FirstActivation) juggle();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const QSize outer = frameGeometry().size();
+    layOut(outer.width(), outer.height());
+}
+
+void MainWindow::layOut(int width, int height) {
+    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height);
+    if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
+        resize(this->width() + (l.WindowWidth - width), this->height());
+    stageView->setGeometry(l.StageLeft, l.StageTop, l.StageWidth, l.StageHeight);
+    animator.ViewWidth = l.StageWidth;
+    animator.ViewHeight = l.StageHeight;
+    patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());
+    validityIcon->move(l.IconLeft, l.IconTop);
+    juggleButton->move(l.JuggleButtonLeft, l.JuggleButtonTop);
+}
+
+// ---------------------------------------------------------------- commands
+
+void MainWindow::juggle() { animator.Juggle(); }
+
+void MainWindow::frameTick() {
+    // A modal box opened inside a frame (a refused routine entry) keeps the
+    // timer running; no frame starts inside that frame.
+    if (inFrame_) return;
+    inFrame_ = true;
+    dcd::Guarded(this, [this] { animator.FrameStep(); });
+    inFrame_ = false;
+    stageView->update();
+}
+
+void MainWindow::juggleRandom() { animator.StartRandom(); }
+
+void MainWindow::jugglePreset(int index) {
+    patternEdit->setText(FromBytes(Presets.at(static_cast<size_t>(index)).Pattern));
+    animator.RandomMode = false;
+    juggle();
+}
+
+void MainWindow::showOptions() {
+    options_->show();
+    options_->raise();
+}
+
+void MainWindow::exitProgram() { close(); }
+
+void MainWindow::showGenerator() { generator_->show(); }
+
+void MainWindow::showAbout() { dcd::ThePlatform().ExecModal(about_); }
+
+QString MainWindow::choosePicture(const char* folder) {
+    return dcd::ThePlatform().OpenPictureFile(this, dcd::ThePlatform().ExecutableFolder() + folder);
+}
+
+namespace {
+
+QImage ReadPicture(const QString& path) {
+    QImage image(path);
+    if (image.isNull()) throw dcd::Error("Cannot read the picture " + ToBytes(path));
+    return image;
+}
+
+}  // namespace
+
+void MainWindow::loadBackground() {
+    const QString path = choosePicture("backgrounds");
+    if (path.isEmpty()) return;
+    animator.LoadBackground(dcd::BitmapFromImage(ReadPicture(path)));
+    stageView->update();
+}
+
+void MainWindow::loadBall() {
+    const QString path = choosePicture("balls");
+    if (!path.isEmpty()) animator.LoadBall(dcd::BitmapFromImage(ReadPicture(path)));
+    animator.RedrawSprites();
+}
+
+bool MainWindow::patternDragOver(QObject* source) const {
+    return qobject_cast<LineListView*>(source) != nullptr && generator_->resultList->SelCount() == 1 &&
+           !search_.DraggingFromRoutine;
+}
+
+void MainWindow::patternDragDrop(QObject* sender, QObject* source) {
+    if (!qobject_cast<QLineEdit*>(sender) || !qobject_cast<LineListView*>(source)) return;
+    const LineListView& results = *generator_->resultList;
+    for (int i = 0; i < results.Count(); ++i) {
+        if (!results.Selected(i)) continue;
+        patternEdit->setText(FromBytes(results.Line(i)));
+        juggle();
+        return;
+    }
+}
+
+// ---------------------------------------------------------------- animator host
+
+std::string MainWindow::PatternText() { return ToBytes(patternEdit->text()); }
+
+void MainWindow::SetPatternText(const std::string& text) { patternEdit->setText(FromBytes(text)); }
+
+std::string MainWindow::DwellRatioText() { return ToBytes(options_->dwellRatioEdit->text()); }
+
+char MainWindow::DecimalSeparator() {
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
+}
+
+void MainWindow::SetFramesPerBeatOption(int value) { options_->framesPerBeatSpin->SetValue(value); }
+void MainWindow::SetBallDiameterOption(int value) { options_->ballDiameterSpin->SetValue(value); }
+void MainWindow::SetDistanceOption(int value) { options_->distanceSpin->SetValue(value); }
+void MainWindow::SetScoopOption(int value) { options_->scoopSpin->SetValue(value); }
+
+void MainWindow::ShowValidity(bool valid) { validityIcon->setPixmap(valid ? validPicture : notValidPicture); }
+
+void MainWindow::Beep() { dcd::ThePlatform().Beep(); }
+
+void MainWindow::ShowMessage(const std::string& text) { dcd::ThePlatform().ShowMessage(this, FromBytes(text)); }
+
+void MainWindow::EndOfPass(bool transitionPass) { generator_->endOfPass(transitionPass); }

@@ -1,0 +1,130 @@
+// The main window: the stage, the pattern box, the validity icon, the Juggle
+// button, the menu bar and the animation timer. The animator itself is the
+// core's Animator; this window owns it and forwards its events to it.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPixmap>
+#include <QPushButton>
+#include <array>
+#include <string>
+
+#include "animator/StageView.h"
+#include "animator/core/Animator.h"
+#include "generator/core/GeneratorSearch.h"
+#include "desktop/FrameTimer.h"
+
+class QAction;
+class QMenu;
+
+class OptionsWindow;
+class AboutWindow;
+class GeneratorWindow;
+
+class MainWindow;
+
+// The pattern box: a one-line edit that takes patterns dragged from the
+// generator's result list.
+class PatternEdit : public QLineEdit {
+public:
+    PatternEdit(MainWindow& window, QWidget* parent);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    MainWindow& window_;
+};
+
+struct PresetPattern {
+    const char* Caption;
+    const char* Name;  // the menu item's name
+    const char* Pattern;
+};
+// The Patterns menu's presets, in menu order.
+extern const std::array<PresetPattern, 9> Presets;
+
+class MainWindow : public QMainWindow, private dcd::AnimatorHost {
+    Q_OBJECT
+public:
+    MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search);
+    // The other windows this one shows and reads; start-up hands them over
+    // once they all exist.
+    void connectWindows(OptionsWindow& options, AboutWindow& about, GeneratorWindow& generator);
+    ~MainWindow() override;
+
+    dcd::Animator animator;
+
+    // ---- controls ----
+    StageView* stageView = nullptr;
+    PatternEdit* patternEdit = nullptr;
+    QLabel* validityIcon = nullptr;
+    QPixmap validPicture;
+    QPixmap notValidPicture;
+    QPushButton* juggleButton = nullptr;
+    dcd::FrameTimer* frameTimer = nullptr;
+    QMenu* fileMenu = nullptr;
+    QAction* optionsAction = nullptr;
+    QAction* loadBackgroundAction = nullptr;
+    QAction* loadBallAction = nullptr;
+    QAction* exitAction = nullptr;
+    QMenu* patternsMenu = nullptr;
+    QAction* randomAction = nullptr;
+    std::array<QAction*, 9> presetActions{};
+    QAction* generatorAction = nullptr;
+    QAction* aboutAction = nullptr;
+
+    // ---- handlers (they throw; the connections show failures in the error box) ----
+    void windowActivated();
+    // Lays the controls out for an outer window size.
+    void layOut(int width, int height);
+    void juggle();
+    void frameTick();
+    void juggleRandom();
+    void jugglePreset(int index);
+    void showOptions();
+    void exitProgram();
+    void showGenerator();
+    void showAbout();
+    void loadBackground();
+    void loadBall();
+    bool patternDragOver(QObject* source) const;
+    void patternDragDrop(QObject* sender, QObject* source);
+
+    void stopTimer() { frameTimer->SetEnabled(false); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
+    // The picture file chosen in a subfolder of the executable's folder, or "".
+    QString choosePicture(const char* folder);
+
+    // AnimatorHost
+    std::string PatternText() override;
+    void SetPatternText(const std::string& text) override;
+    std::string DwellRatioText() override;
+    char DecimalSeparator() override;
+    void SetFramesPerBeatOption(int value) override;
+    void SetBallDiameterOption(int value) override;
+    void SetDistanceOption(int value) override;
+    void SetScoopOption(int value) override;
+    void ShowValidity(bool valid) override;
+    void Beep() override;
+    void ShowMessage(const std::string& text) override;
+    void EndOfPass(bool transitionPass) override;
+
+    dcd::GeneratorSettings& search_;
+    OptionsWindow* options_ = nullptr;
+    AboutWindow* about_ = nullptr;
+    GeneratorWindow* generator_ = nullptr;
+    bool inFrame_ = false;
+};

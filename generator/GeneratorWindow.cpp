@@ -1,0 +1,241 @@
+// The generator window: its controls and menus, Compile and Stop, the result
+// list's popup menu and the list file. The routine group's handlers are in
+// RoutineGroup.cpp.
+#include "generator/GeneratorWindow.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QLayout>
+#include <QMenuBar>
+#include <algorithm>
+
+#include "desktop/ErrorBox.h"
+#include "desktop/Platform.h"
+#include "desktop/FrameTimer.h"
+#include "desktop/Resources.h"
+#include "generator/core/GeneratorSearch.h"
+#include "generator/core/ListFiles.h"
+
+using dcd::FromBytes;
+using dcd::ToBytes;
+
+namespace {
+
+// Client sizes of the window without and with the routine group.
+constexpr int ClientWidth = 208;
+constexpr int ClientHeightWithoutRoutine = 249;
+constexpr int ClientHeightWithRoutine = 473;
+
+QGroupBox* MakeGroup(const QString& caption, QWidget* parent, int top) {
+    auto* group = new QGroupBox(caption, parent);
+    group->setGeometry(0, top, 97, 49);
+    return group;
+}
+
+dcd::SpinEdit* MakeSpin(QWidget* parent, int lo, int hi, int value, const char* name) {
+    auto* spin = new dcd::SpinEdit(lo, hi, value, parent);
+    spin->setObjectName(name);
+    spin->setGeometry(32, 16, 41, 22);
+    return spin;
+}
+
+QAction* CheckItem(QMenu* menu, const QString& caption, const char* name) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(name);
+    item->setCheckable(true);
+    return item;
+}
+
+}  // namespace
+
+// What the search finds goes into the result list in batches, appended at
+// each dispatch of window messages, so the list costs the search little.
+class GeneratorWindow::ResultSink : public dcd::SearchSink {
+public:
+    explicit ResultSink(LineListView& list) : list_(list) {}
+    void Found(std::string_view pattern) override { pending_.emplace_back(pattern); }
+    void Dispatch() override {
+        Flush();
+        QCoreApplication::processEvents();
+    }
+    void Flush() { list_.Model().AppendBatch(pending_); }
+
+private:
+    LineListView& list_;
+    std::vector<std::string> pending_;
+};
+
+GeneratorWindow::GeneratorWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search,
+                                 dcd::FrameTimer& animationTimer)
+    : QMainWindow(nullptr), search_(search), animationTimer_(animationTimer) {
+    setObjectName("generatorWindow");
+    setWindowTitle("Siteswap Generator");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
+                   Qt::CustomizeWindowHint);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont font = this->font();
+    font.setPixelSize(11);
+    setFont(font);
+    setCursor(dcd::ClubCursor());
+    move(9, 44);
+
+    createControls();
+    createRoutineGroup();
+    createMenus();
+    routine_ = std::make_unique<dcd::RoutineEditor>(*routineList, *resultList, shared, search,
+                                                    static_cast<dcd::RoutineHost&>(*this));
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    fitToContents();
+}
+
+GeneratorWindow::~GeneratorWindow() = default;
+
+void GeneratorWindow::createControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    propsGroup = MakeGroup("Number of props", client, 0);
+    propsSpin = MakeSpin(propsGroup, 1, 39, 3, "propsSpin");
+    periodGroup = MakeGroup("Period", client, 56);
+    periodSpin = MakeSpin(periodGroup, 1, 100, 3, "periodSpin");
+    maxThrowGroup = MakeGroup("Max Throw", client, 112);
+    maxThrowSpin = MakeSpin(maxThrowGroup, 3, 39, 7, "maxThrowSpin");
+    excludedGroup = MakeGroup("Excluded Throws", client, 168);
+    excludedEdit = new QLineEdit(excludedGroup);
+    excludedEdit->setObjectName("excludedEdit");
+    excludedEdit->setGeometry(8, 16, 81, 21);
+
+    compileButton = new QPushButton("Compile", client);
+    compileButton->setObjectName("compileButton");
+    compileButton->setGeometry(5, 224, 52, 25);
+    connect(compileButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { compile(); }));
+    stopButton = new QPushButton("Stop", client);
+    stopButton->setObjectName("stopButton");
+    stopButton->setGeometry(61, 224, 36, 25);
+    stopButton->setEnabled(false);
+    connect(stopButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { stop(); }));
+
+    resultList = new LineListView(client);
+    resultList->setObjectName("resultList");
+    resultList->setGeometry(104, 0, 104, 249);
+    resultList->OnMouseDown = [this] { resultListPressed(); };
+    resultList->OnDragStart = [this] { resultListPressed(); };
+    resultList->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(resultList, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { resultMenu->popup(resultList->viewport()->mapToGlobal(at)); });
+}
+
+void GeneratorWindow::createMenus() {
+    auto addItem = [this](QMenu* menu, const QString& caption, const char* name, void (GeneratorWindow::*handler)()) {
+        QAction* item = menu->addAction(caption);
+        item->setObjectName(name);
+        connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, handler] { (this->*handler)(); }));
+        return item;
+    };
+
+    QMenu* file = menuBar()->addMenu("File");
+    saveListAsAction = addItem(file, "Save List As", "saveListAsAction", &GeneratorWindow::saveListAs);
+    saveListAsAction->setEnabled(false);
+    saveRoutineAsAction = addItem(file, "Save Routine As", "saveRoutineAsAction", &GeneratorWindow::saveRoutineAs);
+    saveRoutineAsAction->setEnabled(false);
+    openRoutineAction = addItem(file, "Open Routine", "openRoutineAction", &GeneratorWindow::openRoutine);
+    file->addSeparator();
+    exitAction = addItem(file, "Exit", "exitAction", &GeneratorWindow::exitWindow);
+
+    QMenu* options = menuBar()->addMenu("Options");
+    includeNonPrimesAction = CheckItem(options, "Include non-primes", "includeNonPrimesAction");
+    includeConsecutiveOnesAction = CheckItem(options, "Include consecutive 1's", "includeConsecutiveOnesAction");
+    stopAnimationAction =
+        CheckItem(options, "Stop animation while generating", "stopAnimationAction");
+    options->addSeparator();
+    createRoutineAction = addItem(options, "Create Routine", "createRoutineAction", &GeneratorWindow::createRoutine);
+
+    resultMenu = new QMenu(this);
+    resultMenu->setObjectName("resultMenu");
+    addItem(resultMenu, "Select All", "SelectAll2", &GeneratorWindow::selectAllResults);
+    addItem(resultMenu, "Copy", "Copy1", &GeneratorWindow::copyResults);
+
+    routineMenu = new QMenu(this);
+    routineMenu->setObjectName("routineMenu");
+    addItem(routineMenu, "Delete Selected", "DeleteSelected1", &GeneratorWindow::deleteSelected);
+    addItem(routineMenu, "Rotate Selected", "RotateSelected1", &GeneratorWindow::rotateSelected);
+    addItem(routineMenu, "Copy", "Copy2", &GeneratorWindow::copyRoutine);
+    addItem(routineMenu, "Select All", "SelectAll1", &GeneratorWindow::selectAllRoutine);
+    addItem(routineMenu, "Shuffle", "Shuffle1", &GeneratorWindow::shuffleRoutine);
+}
+
+void GeneratorWindow::fitToContents() {
+    centralWidget()->setFixedSize(ClientWidth,
+                                  routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine : ClientHeightWithoutRoutine);
+    layout()->activate();
+}
+
+QString GeneratorWindow::executableFolder() const { return dcd::ThePlatform().ExecutableFolder(); }
+
+// ---------------------------------------------------------------- Compile
+
+void GeneratorWindow::compile() {
+    dcd::GeneratorSettings& g = search_;
+    g.FoundCount = 0;
+    g.StopRequested = false;
+    stopButton->setEnabled(true);
+    compileButton->setEnabled(false);
+    resultList->setToolTip(QString());
+    try {
+        g.AllowConsecutiveOnes = includeConsecutiveOnesAction->isChecked();
+        g.AllowNonPrimes = includeNonPrimesAction->isChecked();
+        // A value typed outside a spin edit's range is pulled in when it loses
+        // focus; a Compile reached without that (a key press) reads it
+        // pulled in too, so the search never meets a period of 0.
+        const auto read = [](const dcd::SpinEdit* spin) {
+            return std::clamp(spin->Value(), spin->MinValue(), spin->MaxValue());
+        };
+        g.PropCount = read(propsSpin);
+        g.Period = read(periodSpin);
+        g.GenMaxThrow = read(maxThrowSpin);
+        g.ExcludedThrows = ToBytes(excludedEdit->text());
+        resultList->Clear();
+        saveListAsAction->setEnabled(false);
+        g.LowestAllowedThrow = dcd::ComputeLowestAllowedThrow(g.ExcludedThrows);
+    } catch (...) {
+        compileButton->setEnabled(true);
+        stopButton->setEnabled(false);
+        throw;
+    }
+    resultList->SetScrollWidth(g.Period * 6 + 5);
+    dcd::FrameTimer& timer = animationTimer_;
+    if (stopAnimationAction->isChecked()) timer.SetEnabled(false);
+
+    searching_ = true;
+    ResultSink sink(*resultList);
+    dcd::RunSearch(g, sink);
+    sink.Flush();
+    searching_ = false;
+
+    if (!timer.Enabled()) timer.SetEnabled(true);
+    resultList->setToolTip(QString("%1 found").arg(g.FoundCount));
+    saveListAsAction->setEnabled(g.FoundCount >= 1);
+    compileButton->setEnabled(true);
+    stopButton->setEnabled(false);
+}
+
+void GeneratorWindow::stop() { search_.StopRequested = true; }
+
+// ---------------------------------------------------------------- result list
+
+void GeneratorWindow::saveListAs() {
+    const QString name = dcd::ThePlatform().SaveFile(this, executableFolder());
+    if (name.isEmpty()) return;
+    dcd::WriteLinesFile(dcd::ApplySaveNameRule(QFile::encodeName(name).toStdString()), resultList->Model().Lines());
+}
+
+void GeneratorWindow::exitWindow() { close(); }
+
+void GeneratorWindow::selectAllResults() { resultList->SelectAllLines(); }
+
+void GeneratorWindow::copyResults() {
+    if (!resultList->selectionModel()->hasSelection()) return;
+    dcd::ThePlatform().SetClipboardText(dcd::ClipboardText(*resultList, false));
+}
+
+void GeneratorWindow::resultListPressed() { search_.DraggingFromRoutine = false; }
