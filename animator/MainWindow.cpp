@@ -140,6 +140,9 @@ void MainWindow::createMenus() {
         presetActions[i] = item;
     }
 
+    viewMenu = menuBar()->addMenu("View ");
+    viewMenu->setObjectName("viewMenu");
+
     generatorAction = menuBar()->addAction("Generator");
     generatorAction->setObjectName("generatorAction");
     connect(generatorAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showGenerator(); }));

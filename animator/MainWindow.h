@@ -75,6 +75,7 @@ public:
     QMenu* patternsMenu = nullptr;
     QAction* randomAction = nullptr;
     std::array<QAction*, 9> presetActions{};
+    QMenu* viewMenu = nullptr;
     QAction* generatorAction = nullptr;
     QAction* aboutAction = nullptr;
 

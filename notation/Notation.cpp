@@ -23,6 +23,27 @@ Error InvalidInteger(std::string_view text) { return Quoted(text, " is not a val
 
 Error InvalidFloat(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }
 
+std::string Printable(std::string_view bytes) {
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(bytes.size());
+    for (const char ch : bytes) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else if (c < 32 || c == 127 || (c >= 128 && c < 160)) {
+            out += "\\x";
+            out += Hex[c >> 4];
+            out += Hex[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
 int WrapPosition(int Position, int Length) {
     int r = Position > Length ? Position % Length : Position;
     return r == 0 ? Length : r;

@@ -26,6 +26,12 @@ Error InvalidInteger(std::string_view text);
 // "'%s' is not a valid floating point value"
 Error InvalidFloat(std::string_view text);
 
+// The bytes as a message may quote them: a tab as \t, every other control
+// byte (below 32, 127, and 128 to 159) as \xHH with two upper-case hex
+// digits, and a backslash as \\. Everything else stays as it is, so a
+// pattern or file name of printable characters reads unchanged.
+std::string Printable(std::string_view bytes);
+
 // Gives a position in 1..Length; 0 becomes Length, Length + 1 becomes 1.
 int WrapPosition(int Position, int Length);
 

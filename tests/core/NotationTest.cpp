@@ -76,3 +76,19 @@ TEST(RandomGenerator, FollowsTheLinearCongruence) {
         EXPECT_LT(v, 7);
     }
 }
+
+TEST(Printable, ShowsControlBytesAndLeavesTheRestAlone) {
+    const struct {
+        std::string in, out;
+    } cases[] = {
+        {"97531", "97531"},
+        {"975 31", "975 31"},
+        {"97531\r\n", "97531\\x0D\\x0A"},
+        {"a\tb", "a\\tb"},
+        {"\x1B[2J", "\\x1B[2J"},
+        {"back\\slash", "back\\\\slash"},
+        {std::string("\0", 1), "\\x00"},
+        {"\x7F\x85\xAB\xFF", "\\x7F\\x85\xAB\xFF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dcd::Printable(c.in), c.out) << c.out;
+}
