@@ -221,7 +221,7 @@ void MainWindow::showGenerator() { generator_->show(); }
 void MainWindow::showAbout() { dcd::ThePlatform().ExecModal(about_); }
 
 QString MainWindow::choosePicture(const char* folder) {
-    return dcd::ThePlatform().OpenPictureFile(this, dcd::ThePlatform().ExecutableFolder() + folder);
+    return dcd::ThePlatform().OpenPictureFile(this, dcd::PictureFolder(folder));
 }
 
 namespace {

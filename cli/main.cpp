@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "BuildInfo.h"
 #include "cli/Cli.h"
 #include "notation/Notation.h"
 
@@ -20,7 +21,7 @@ void PrintOverview(std::FILE* out) {
     std::fprintf(out, "usage: denicomdelo-cli COMMAND [ARGS...]\n\ncommands:\n");
     for (const auto& [name, command] : Commands())
         std::fprintf(out, "  %-60s %s\n", command.usage, command.summary);
-    std::fprintf(out, "\nEvery command takes --help.\n");
+    std::fprintf(out, "\nEvery command takes --help. --version prints the version.\n");
 }
 
 }  // namespace
@@ -58,6 +59,10 @@ int main(int argc, char** argv) {
     const std::string name = argv[1];
     if (name == "--help" || name == "-h" || name == "help") {
         PrintOverview(stdout);
+        return 0;
+    }
+    if (name == "--version") {
+        std::printf("denicomdelo-cli %s\n", dcd::ProgramVersion);
         return 0;
     }
     const auto it = Commands().find(name);

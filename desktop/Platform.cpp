@@ -5,12 +5,16 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include "BuildInfo.h"
 #include "desktop/PictureDialog.h"
 
 namespace dcd {
@@ -56,5 +60,24 @@ Platform& ThePlatform() {
 }
 
 void SetPlatform(Platform* platform) { current = platform; }
+
+QString PictureFolder(const QString& kind) {
+    const QString executableFolder = ThePlatform().ExecutableFolder();
+    const QString beside = executableFolder + kind;
+    if (QFileInfo(beside).isDir()) return beside;
+    const QString installed = QDir::cleanPath(executableFolder + DataFolderFromExecutable + "/" + kind);
+    if (QFileInfo(installed).isDir()) return installed;
+    const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "denicomdelo/" + kind,
+                                                 QStandardPaths::LocateDirectory);
+    return found.isEmpty() ? beside : found;
+}
+
+QString DocumentFolder() {
+    const QString executableFolder = ThePlatform().ExecutableFolder();
+    const QFileInfo folder(executableFolder);
+    if (folder.isDir() && folder.isWritable()) return executableFolder;
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
 
 }  // namespace dcd

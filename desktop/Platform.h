@@ -41,6 +41,16 @@ Platform& ThePlatform();
 // keeps ownership.
 void SetPlatform(Platform* platform);
 
+// The folder a picture dialog for `kind` ("backgrounds" or "balls") opens in:
+// the one beside the executable when it exists (as in a build folder),
+// otherwise the installed one, looked for from the executable's folder and
+// then in the desktop's data folders.
+QString PictureFolder(const QString& kind);
+// The folder the save and open dialogs for lists and routines start in: the
+// executable's folder when it is writable, otherwise the user's documents
+// folder (the home folder when there is none).
+QString DocumentFolder();
+
 // The 8-bit text of a control and back: every byte maps to one character.
 inline std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }
 inline QString FromBytes(const std::string& bytes) {

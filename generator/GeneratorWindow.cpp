@@ -170,8 +170,6 @@ void GeneratorWindow::fitToContents() {
     layout()->activate();
 }
 
-QString GeneratorWindow::executableFolder() const { return dcd::ThePlatform().ExecutableFolder(); }
-
 // ---------------------------------------------------------------- Compile
 
 void GeneratorWindow::compile() {
@@ -224,7 +222,7 @@ void GeneratorWindow::stop() { search_.StopRequested = true; }
 // ---------------------------------------------------------------- result list
 
 void GeneratorWindow::saveListAs() {
-    const QString name = dcd::ThePlatform().SaveFile(this, executableFolder());
+    const QString name = dcd::ThePlatform().SaveFile(this, dcd::DocumentFolder());
     if (name.isEmpty()) return;
     dcd::WriteLinesFile(dcd::ApplySaveNameRule(QFile::encodeName(name).toStdString()), resultList->Model().Lines());
 }

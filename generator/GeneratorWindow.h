@@ -108,8 +108,6 @@ private:
     void createRoutineGroup();
     void createMenus();
     void fitToContents();
-    // The file dialogs open in the executable's folder.
-    QString executableFolder() const;
 
     // RoutineHost
     void SetPerformCaption(const std::string& caption) override;

@@ -123,12 +123,12 @@ void GeneratorWindow::endOfPass(bool transitionPass) { routine_->EndOfPass(trans
 // ---------------------------------------------------------------- files
 
 void GeneratorWindow::saveRoutineAs() {
-    const QString name = dcd::ThePlatform().SaveFile(this, executableFolder());
+    const QString name = dcd::ThePlatform().SaveFile(this, dcd::DocumentFolder());
     routine_->SaveRoutine(name.isEmpty() ? std::string() : dcd::ApplySaveNameRule(LocalPath(name)));
 }
 
 void GeneratorWindow::openRoutine() {
-    const QString name = dcd::ThePlatform().OpenFile(this, executableFolder());
+    const QString name = dcd::ThePlatform().OpenFile(this, dcd::DocumentFolder());
     routine_->OpenRoutine(name.isEmpty() ? std::string() : LocalPath(name));
 }
 

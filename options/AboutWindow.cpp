@@ -4,6 +4,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "BuildInfo.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/LabelFit.h"
 #include "desktop/Platform.h"
@@ -89,7 +90,7 @@ AboutWindow::AboutWindow() : QDialog(nullptr) {
     subtitle = Place(TitleLabel("Juggling Simulator", panel, 21), 56, 56, 159, 23);
     leftIcon = IconLabel(panel);
     leftIcon->setGeometry(24, 96, 33, 33);
-    version = Place(new QLabel("Version 3.0", panel), 112, 96, 53, 13);
+    version = Place(new QLabel(QString("Version %1").arg(dcd::ShortVersion), panel), 112, 96, 53, 13);
     rightIcon = IconLabel(panel);
     rightIcon->setGeometry(216, 96, 33, 33);
     credit = Place(new QLabel("Written by its jugglers", panel), 88, 128, 130, 13);

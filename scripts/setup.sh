@@ -2,6 +2,9 @@
 # Installs the build's packages on Debian when any of them is missing.
 set -euo pipefail
 packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev)
+# Installing and packaging: the icon's PNGs (rsvg-convert), the .deb's computed
+# dependencies (dpkg-shlibdeps), the desktop entry's and metadata's checks.
+packages+=(librsvg2-bin dpkg-dev desktop-file-utils appstream)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,3 +1,4 @@
+#include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
 
@@ -211,6 +212,8 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     platform.Folder = dir.path() + "/";
+    // Pictures beside the executable, as in a build folder.
+    ASSERT_TRUE(QDir(dir.path()).mkpath("backgrounds") && QDir(dir.path()).mkpath("balls"));
 
     platform.Answers = {SavePicture(dir, "back.png", QSize(10, 5), QColor(10, 200, 30))};
     mainWindow().loadBackgroundAction->trigger();

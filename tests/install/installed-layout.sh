@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs the built tree into a temporary DESTDIR under /usr and checks what a
+# desktop expects there, then runs the installed programs.
+# usage: installed-layout.sh BUILD_DIR
+set -euo pipefail
+build=$1
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+DESTDIR=$root cmake --install "$build" --prefix /usr > /dev/null
+usr=$root/usr
+id=org.example.denicomdelo
+
+for f in bin/denicomdelo bin/denicomdelo-cli \
+         share/denicomdelo/backgrounds/meadow.png share/denicomdelo/balls/blue.png \
+         share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/icons/hicolor/scalable/apps/$id.svg \
+         share/icons/hicolor/48x48/apps/$id.png share/icons/hicolor/128x128/apps/$id.png \
+         share/man/man1/denicomdelo-cli.1.gz share/man/man1/denicomdelo.1.gz \
+         share/bash-completion/completions/denicomdelo-cli; do
+    [ -f "$usr/$f" ] || fail "missing $f"
+done
+[ -x "$usr/bin/denicomdelo" ] && [ -x "$usr/bin/denicomdelo-cli" ] || fail "the programs are not executable"
+
+# A PNG's width and height are the big-endian words at bytes 16 and 20.
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}'; }
+for size in 48 128; do
+    got=$(png_size "$usr/share/icons/hicolor/${size}x$size/apps/$id.png")
+    [ "$got" = "${size}x$size" ] || fail "the ${size} px icon is $got"
+done
+
+desktop-file-validate "$usr/share/applications/$id.desktop" || fail "desktop-file-validate"
+appstreamcli validate --no-net "$usr/share/metainfo/$id.metainfo.xml" || fail "appstreamcli validate"
+grep -q "^Icon=$id$" "$usr/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+
+version=$(sed -n 's/^project([^ ]* VERSION \([^ ]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")
+[ "$("$usr/bin/denicomdelo-cli" --version)" = "denicomdelo-cli $version" ] || fail "denicomdelo-cli --version"
+[ "$("$usr/bin/denicomdelo" --version)" = "denicomdelo $version" ] || fail "denicomdelo --version"
+grep -q "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo release is not $version"
+"$usr/bin/denicomdelo" --help | grep -q -- "--quit-after MS" || fail "denicomdelo --help"
+zcat "$usr/share/man/man1/denicomdelo-cli.1.gz" | grep -q '^\.TH DENICOMDELO-CLI 1' || fail "the manual page"
+
+[ "$("$usr/bin/denicomdelo-cli" check 531)" = "531 valid balls 3 highest 5 period 3" ] || fail "denicomdelo-cli check 531"
+
+# The completion offers the commands and a command's options.
+completions=$(bash -c 'source "$1"
+    COMP_WORDS=(denicomdelo-cli tr); COMP_CWORD=1; _denicomdelo_cli; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(denicomdelo-cli generate 5 10 9 --co); COMP_CWORD=5; _denicomdelo_cli; echo "${COMPREPLY[*]}"' \
+    _ "$usr/share/bash-completion/completions/denicomdelo-cli")
+[ "$completions" = $'transition trace\n--consecutive-ones --count' ] || fail "bash completion gave: $completions"
+
+# The installed program finds its pictures in the data folder, not beside it,
+# and starts and quits by itself.
+export QT_QPA_PLATFORM=offscreen HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_DATA_DIRS=$root/none
+folders=$("$usr/bin/denicomdelo" --folders 2> /dev/null)
+grep -qx "backgrounds: $usr/share/denicomdelo/backgrounds" <<< "$folders" || fail "folders: $folders"
+grep -qx "balls: $usr/share/denicomdelo/balls" <<< "$folders" || fail "folders: $folders"
+timeout 60 "$usr/bin/denicomdelo" --quit-after 300 2> "$root/stderr" || fail "denicomdelo --quit-after 300: exit $? $(cat "$root/stderr")"
+
+[ "$failures" -eq 0 ] && echo "installed layout: all checks passed"
+exit "$failures"
