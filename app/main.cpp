@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Denicomdelo");
     QApplication::setApplicationVersion(dcd::ProgramVersion);
     QGuiApplication::setDesktopFileName(dcd::ApplicationId);
+    QApplication::setWindowIcon(QIcon::fromTheme(dcd::ApplicationId));  // none until installed
 
     QCommandLineParser parser;
     const QCommandLineOption quitAfter("quit-after", QString(), "MS");

@@ -61,11 +61,20 @@ Platform& ThePlatform() {
 
 void SetPlatform(Platform* platform) { current = platform; }
 
+namespace {
+
+// The installed data folder as seen from the executable's folder (it need not exist).
+QString InstalledDataFolder(const QString& executableFolder) {
+    return QDir::cleanPath(executableFolder + DataFolderFromExecutable);
+}
+
+}  // namespace
+
 QString PictureFolder(const QString& kind) {
     const QString executableFolder = ThePlatform().ExecutableFolder();
     const QString beside = executableFolder + kind;
     if (QFileInfo(beside).isDir()) return beside;
-    const QString installed = QDir::cleanPath(executableFolder + DataFolderFromExecutable + "/" + kind);
+    const QString installed = InstalledDataFolder(executableFolder) + "/" + kind;
     if (QFileInfo(installed).isDir()) return installed;
     const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "denicomdelo/" + kind,
                                                  QStandardPaths::LocateDirectory);
@@ -75,7 +84,10 @@ QString PictureFolder(const QString& kind) {
 QString DocumentFolder() {
     const QString executableFolder = ThePlatform().ExecutableFolder();
     const QFileInfo folder(executableFolder);
-    if (folder.isDir() && folder.isWritable()) return executableFolder;
+    // An installed program's folder (/usr/bin) is no place for the user's files,
+    // even for a user who may write there.
+    const bool installed = QFileInfo(InstalledDataFolder(executableFolder)).isDir();
+    if (folder.isDir() && folder.isWritable() && !installed) return executableFolder;
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }

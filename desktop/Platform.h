@@ -47,8 +47,8 @@ void SetPlatform(Platform* platform);
 // then in the desktop's data folders.
 QString PictureFolder(const QString& kind);
 // The folder the save and open dialogs for lists and routines start in: the
-// executable's folder when it is writable, otherwise the user's documents
-// folder (the home folder when there is none).
+// executable's folder when it is writable and not an installed program's,
+// otherwise the user's documents folder (the home folder when there is none).
 QString DocumentFolder();
 
 // The 8-bit text of a control and back: every byte maps to one character.

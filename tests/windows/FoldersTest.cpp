@@ -105,6 +105,13 @@ TEST(DocumentFolder, IsTheExecutablesFolderWhenWritableOtherwiseTheDocumentsFold
     EXPECT_EQ(dcd::DocumentFolder(), home);
     const QString documents = MakeFolder(root.filePath("home/Documents"));
     EXPECT_EQ(dcd::DocumentFolder(), documents);
+
+    // An installed program's folder, though writable (as /usr/bin is for root).
+    const QString bin = MakeFolder(root.filePath("usr/bin"));
+    platform.Folder = bin + "/";
+    EXPECT_EQ(dcd::DocumentFolder(), platform.Folder);
+    MakeFolder(bin + "/" + dcd::DataFolderFromExecutable);
+    EXPECT_EQ(dcd::DocumentFolder(), documents);
 }
 
 using TheFileDialogs = WindowTest;
