@@ -20,6 +20,8 @@ public:
             qputenv(name, value.toLocal8Bit());
         }
     }
+    Environment(const Environment&) = delete;
+    Environment& operator=(const Environment&) = delete;
     ~Environment() {
         for (const Saved& s : saved_) {
             if (s.wasSet)
@@ -51,13 +53,22 @@ Environment DesktopIn(const QTemporaryDir& root) {
                         {"XDG_DATA_DIRS", root.filePath("data")}});
 }
 
-}  // namespace
+// A recording desktop whose data and documents folders lie in a fresh temporary folder.
+class FolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(root.isValid()); }
 
-TEST(PictureFolders, AreBesideTheExecutableOtherwiseInstalledBesideItsPrefix) {
     RecordingPlatform platform;
     QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
     const Environment desktop = DesktopIn(root);
+};
+
+}  // namespace
+
+using PictureFolders = FolderTest;
+using DocumentFolder = FolderTest;
+
+TEST_F(PictureFolders, AreBesideTheExecutableOtherwiseInstalledBesideItsPrefix) {
     const QString bin = MakeFolder(root.filePath("bin"));
     platform.Folder = bin + "/";
     const QString installed = bin + "/" + dcd::DataFolderFromExecutable;
@@ -74,11 +85,7 @@ TEST(PictureFolders, AreBesideTheExecutableOtherwiseInstalledBesideItsPrefix) {
     EXPECT_EQ(dcd::PictureFolder("balls"), QDir::cleanPath(installed + "/balls"));
 }
 
-TEST(PictureFolders, AreFoundInTheDesktopsDataFoldersWhenNotBesideTheExecutable) {
-    RecordingPlatform platform;
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const Environment desktop = DesktopIn(root);
+TEST_F(PictureFolders, AreFoundInTheDesktopsDataFoldersWhenNotBesideTheExecutable) {
     platform.Folder = MakeFolder(root.filePath("elsewhere/bin")) + "/";
 
     const QString shared = MakeFolder(root.filePath("data/denicomdelo/balls"));
@@ -90,11 +97,7 @@ TEST(PictureFolders, AreFoundInTheDesktopsDataFoldersWhenNotBesideTheExecutable)
     EXPECT_EQ(dcd::PictureFolder("backgrounds"), platform.Folder + "backgrounds");
 }
 
-TEST(DocumentFolder, IsTheExecutablesFolderWhenWritableOtherwiseTheDocumentsFolder) {
-    RecordingPlatform platform;
-    QTemporaryDir root;
-    ASSERT_TRUE(root.isValid());
-    const Environment desktop = DesktopIn(root);
+TEST_F(DocumentFolder, IsTheExecutablesFolderWhenWritableOtherwiseTheDocumentsFolder) {
 
     platform.Folder = MakeFolder(root.filePath("build")) + "/";
     EXPECT_EQ(dcd::DocumentFolder(), platform.Folder);
