@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build's packages on Debian when any of them is missing.
 set -euo pipefail
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+          libcgif-dev libimagequant-dev libwebp-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
