@@ -31,7 +31,10 @@ std::string EncodeGif(const ExportRequest& request, const LoopPlan& plan, const 
     for (const TimedFrame& t : times) offsets.push_back(t.Offset);
     const double total = 2.0 * static_cast<double>(offsets.size());
     size_t done = 0;
-    const auto step = [&] { return !progress || progress(static_cast<double>(++done) / total); };
+    const auto step = [&] {
+        ++done;
+        return !progress || progress(static_cast<double>(done) / total);
+    };
 
     AnimationPalette palette;
     DrawLoopFrames(request, plan, offsets, [&](long long, const Bitmap& frame) {

@@ -182,6 +182,10 @@ TEST(ExportFile, WritesAGifOrWebPWholeAndNothingOnFailure) {
     EXPECT_EQ(gif.Pictures, 27u);
     EXPECT_NEAR(gif.Seconds, 54.0 / 64, 0.006);
 
+    // Encoded without a progress callback: the same bytes.
+    ExportResult direct;
+    EXPECT_EQ(EncodeGif(request, PlanLoop(request), {}, direct), bytes);
+
     const ExportResult webp = ExportAnimation(request, dir.File("531.WebP"));
     const std::string riff = test::ReadBytes(dir.File("531.WebP"));
     EXPECT_EQ(riff.substr(0, 4), "RIFF");
