@@ -15,6 +15,9 @@ struct MainLayout {
 // How large the stage may grow: up to its own 322 x 482 (smaller in a small
 // window, as always), up to twice that, or as large as the window allows.
 enum class StageZoom { One, Two, Fit };
+// The room a zoomed stage leaves under the pattern box row, for what sits
+// there (the state strip).
+inline constexpr int ZoomRoomBelowRow = 64;
 
 MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom = StageZoom::One);
 

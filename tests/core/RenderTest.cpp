@@ -174,11 +174,11 @@ TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
     struct Case { int w, h; StageZoom zoom; int stageWidth, stageHeight; };
     const Case cases[] = {
         {1400, 1200, StageZoom::Two, 644, 964},   // room for all of 2x
-        {808, 580, StageZoom::Two, 323, 484},     // no room: as large as fits
-        {1280, 881, StageZoom::Fit, 524, 785},    // a maximised window
-        {1920, 1200, StageZoom::Fit, 738, 1104},
-        {700, 1400, StageZoom::Fit, 858, 1285},   // a narrow one widens as at 1x...
-        {500, 2000, StageZoom::Fit, 1234, 1847},  // ...and the stage keeps within its width
+        {808, 580, StageZoom::Two, 322, 482},     // no room: never smaller than 1x
+        {1280, 881, StageZoom::Fit, 482, 721},    // a maximised window
+        {1920, 1200, StageZoom::Fit, 695, 1040},
+        {700, 1400, StageZoom::Fit, 828, 1240},   // a narrow one widens as at 1x...
+        {500, 2000, StageZoom::Fit, 1229, 1840},  // ...and the stage keeps within its width
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -187,8 +187,9 @@ TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
         EXPECT_EQ(l.StageHeight, c.stageHeight);
         EXPECT_NEAR(static_cast<double>(l.StageWidth) / l.StageHeight, 322.0 / 482, 0.002);
         EXPECT_LE(l.StageLeft + l.StageWidth, l.WindowWidth);
-        // The pattern box row stays under the stage with the room it has at 1x.
         EXPECT_EQ(l.PatternBoxTop, l.StageTop + l.StageHeight + 12);
-        EXPECT_LE(l.PatternBoxTop + 21 + 14, c.h - 20);
+        // Under the pattern box row a larger stage leaves the room for what
+        // sits there, inside the window's client area.
+        if (l.StageHeight > 482) EXPECT_LE(l.PatternBoxTop + 21 + ZoomRoomBelowRow, c.h - 56);
     }
 }

@@ -47,8 +47,8 @@ TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
     for (int i = 0; i < 50; ++i) animator().FrameStep();
     struct Case { QAction* MainWindow::*item; int w, h; QSize stage; };
     const Case cases[] = {
-        {&MainWindow::zoomFitAction, 1280, 881, QSize(524, 785)},
-        {&MainWindow::zoomFitAction, 1000, 700, QSize(404, 604)},  // a resize is followed
+        {&MainWindow::zoomFitAction, 1280, 881, QSize(482, 721)},
+        {&MainWindow::zoomFitAction, 1000, 700, QSize(361, 540)},  // a resize is followed
         {&MainWindow::zoomTwoAction, 1400, 1200, QSize(644, 964)},
         {&MainWindow::zoomOneAction, 1400, 1200, QSize(322, 482)},
     };
