@@ -27,8 +27,7 @@ struct GifClose {
 std::string EncodeGif(const ExportRequest& request, const LoopPlan& plan, const ExportProgress& progress,
                       ExportResult& result) {
     const std::vector<TimedFrame> times = GifFrameTimes(plan.Frames);
-    std::vector<long long> offsets;
-    for (const TimedFrame& t : times) offsets.push_back(t.Offset);
+    const std::vector<long long> offsets = OffsetsOf(times);
     const double total = 2.0 * static_cast<double>(offsets.size());
     size_t done = 0;
     const auto step = [&] {

@@ -196,6 +196,13 @@ std::vector<TimedFrame> GifFrameTimes(long long loopFrames) {
     return frames;
 }
 
+std::vector<long long> OffsetsOf(const std::vector<TimedFrame>& frames) {
+    std::vector<long long> offsets;
+    offsets.reserve(frames.size());
+    for (const TimedFrame& t : frames) offsets.push_back(t.Offset);
+    return offsets;
+}
+
 void DrawLoopFrames(const ExportRequest& request, const LoopPlan& plan, const std::vector<long long>& offsets,
                     const std::function<bool(long long, const Bitmap&)>& draw) {
     ExportSimulation sim(request);

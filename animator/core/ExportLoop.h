@@ -94,6 +94,8 @@ struct TimedFrame {
     int Delay = 0;
 };
 std::vector<TimedFrame> GifFrameTimes(long long loopFrames);
+// Their offsets.
+std::vector<long long> OffsetsOf(const std::vector<TimedFrame>& frames);
 
 // Runs the loop's frame steps and draws the frames at `offsets` (ascending),
 // at the look's scale; `draw` gets each offset and its picture and returns

@@ -27,8 +27,7 @@ int Milliseconds(long long frame) {
 std::string EncodeWebP(const ExportRequest& request, const LoopPlan& plan, const ExportProgress& progress,
                        ExportResult& result) {
     const std::vector<TimedFrame> times = GifFrameTimes(plan.Frames);
-    std::vector<long long> offsets;
-    for (const TimedFrame& t : times) offsets.push_back(t.Offset);
+    const std::vector<long long> offsets = OffsetsOf(times);
     const int width = ScaledStageWidth(request.Look.Scale), height = ScaledStageHeight(request.Look.Scale);
 
     WebPAnimEncoderOptions options;

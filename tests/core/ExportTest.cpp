@@ -13,6 +13,8 @@
 #include "tests/core/RoutineTestSupport.h"
 
 using namespace dcd;
+using dcd::test::FilesIn;
+using dcd::test::MessageOf;
 using dcd::test::ScratchDir;
 
 namespace {
@@ -46,19 +48,6 @@ std::vector<Bitmap> FramesAt(const ExportRequest& request, const LoopPlan& plan,
 bool Same(const Bitmap& a, const Bitmap& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
            std::equal(a.Data(), a.Data() + static_cast<size_t>(a.Width()) * a.Height(), b.Data());
-}
-
-size_t FilesIn(const std::filesystem::path& dir) {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
-
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
 }
 
 }  // namespace
