@@ -126,6 +126,7 @@ void MainWindow::createMenus() {
     loadBackgroundAction->setIcon(dcd::MenuPicture(2));
     loadBallAction = addItem(fileMenu, "Load Ball", "loadBallAction", &MainWindow::loadBall);
     loadBallAction->setIcon(dcd::MenuPicture(2));
+    exportAction = addItem(fileMenu, "Export Animation...", "exportAction", &MainWindow::exportAnimation);
     fileMenu->addSeparator()->setObjectName("fileSeparator");
     exitAction = addItem(fileMenu, "Exit", "exitAction", &MainWindow::exitProgram);
     exitAction->setIcon(dcd::MenuPicture(0));
@@ -142,6 +143,7 @@ void MainWindow::createMenus() {
 
     viewMenu = menuBar()->addMenu("View ");
     viewMenu->setObjectName("viewMenu");
+    createViewItems();
 
     generatorAction = menuBar()->addAction("Generator");
     generatorAction->setObjectName("generatorAction");
@@ -176,7 +178,7 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::layOut(int width, int height) {
-    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height);
+    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage.zoom);
     if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
         resize(this->width() + (l.WindowWidth - width), this->height());
     stageView->setGeometry(l.StageLeft, l.StageTop, l.StageWidth, l.StageHeight);

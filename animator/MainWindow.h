@@ -12,7 +12,9 @@
 #include <string>
 
 #include "animator/StageView.h"
+#include "animator/ZoomedStage.h"
 #include "animator/core/Animator.h"
+#include "animator/core/ExportLoop.h"
 #include "generator/core/GeneratorSearch.h"
 #include "desktop/FrameTimer.h"
 
@@ -58,6 +60,7 @@ public:
     ~MainWindow() override;
 
     dcd::Animator animator;
+    ZoomedStage zoomedStage{animator};
 
     // ---- controls ----
     StageView* stageView = nullptr;
@@ -71,11 +74,16 @@ public:
     QAction* optionsAction = nullptr;
     QAction* loadBackgroundAction = nullptr;
     QAction* loadBallAction = nullptr;
+    QAction* exportAction = nullptr;
     QAction* exitAction = nullptr;
     QMenu* patternsMenu = nullptr;
     QAction* randomAction = nullptr;
     std::array<QAction*, 9> presetActions{};
     QMenu* viewMenu = nullptr;
+    QAction* zoomOneAction = nullptr;
+    QAction* zoomTwoAction = nullptr;
+    QAction* zoomFitAction = nullptr;
+    QAction* showHandsAction = nullptr;
     QAction* generatorAction = nullptr;
     QAction* aboutAction = nullptr;
 
@@ -93,6 +101,9 @@ public:
     void showAbout();
     void loadBackground();
     void loadBall();
+    void exportAnimation();
+    void setZoom(dcd::StageZoom zoom);
+    void showHands(bool shown);
     bool patternDragOver(QObject* source) const;
     void patternDragDrop(QObject* sender, QObject* source);
 
@@ -105,6 +116,9 @@ protected:
 
 private:
     void createMenus();
+    void createViewItems();
+    // What "Export Animation" writes: what is juggled now, as it looks now.
+    dcd::ExportRequest exportRequest();
     QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
     // The picture file chosen in a subfolder of the executable's folder, or "".
     QString choosePicture(const char* folder);
@@ -128,4 +142,5 @@ private:
     AboutWindow* about_ = nullptr;
     GeneratorWindow* generator_ = nullptr;
     bool inFrame_ = false;
+    QString exportFolder_;
 };

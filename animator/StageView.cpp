@@ -8,8 +8,9 @@ StageView::StageView(const dcd::Bitmap& bitmap, QWidget* parent) : QWidget(paren
 }
 
 QImage StageView::Image() const {
-    return QImage(reinterpret_cast<const uchar*>(bitmap_.Data()), bitmap_.Width(), bitmap_.Height(),
-                  bitmap_.Width() * 4, QImage::Format_RGB32);
+    const dcd::Bitmap& picture = source_ ? source_(width(), height()) : bitmap_;
+    return QImage(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
+                  picture.Width() * 4, QImage::Format_RGB32);
 }
 
 void StageView::paintEvent(QPaintEvent*) {

@@ -1,16 +1,21 @@
 // The stage on screen: shows the animator's 322 x 482 bitmap stretched to the
-// control's size.
+// control's size, or, when given a source, the picture the source draws for
+// the control's size.
 #pragma once
 
 #include <QImage>
 #include <QWidget>
+#include <functional>
 
 #include "animator/core/Bitmap.h"
 
 class StageView : public QWidget {
 public:
     StageView(const dcd::Bitmap& bitmap, QWidget* parent);
-    // The bitmap as an image (sharing its pixels).
+    // Gives the picture to show for a view size; empty: the bitmap.
+    using Source = std::function<const dcd::Bitmap&(int width, int height)>;
+    void setSource(Source source) { source_ = std::move(source); }
+    // The picture shown, as an image (sharing its pixels).
     QImage Image() const;
 
 protected:
@@ -18,6 +23,7 @@ protected:
 
 private:
     const dcd::Bitmap& bitmap_;
+    Source source_;
 };
 
 namespace dcd {

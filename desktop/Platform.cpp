@@ -42,6 +42,10 @@ public:
     QString OpenFile(QWidget* parent, const QString& folder) override {
         return QFileDialog::getOpenFileName(parent, QString(), folder);
     }
+    QString SaveAnimationFile(QWidget* parent, const QString& folder) override {
+        return QFileDialog::getSaveFileName(parent, "Export Animation", folder,
+                                            "Animated GIF (*.gif);;Animated WebP (*.webp)");
+    }
     void SetClipboardText(const std::string& bytes) override {
         QGuiApplication::clipboard()->setText(FromBytes(bytes));
     }

@@ -25,6 +25,9 @@ public:
     virtual QString OpenPictureFile(QWidget* parent, const QString& folder) = 0;
     virtual QString SaveFile(QWidget* parent, const QString& folder) = 0;
     virtual QString OpenFile(QWidget* parent, const QString& folder) = 0;
+    // The save dialog of an animation: .gif or .webp, asking before it
+    // replaces a file.
+    virtual QString SaveAnimationFile(QWidget* parent, const QString& folder) = 0;
     // Puts 8-bit text on the clipboard, replacing what was there.
     virtual void SetClipboardText(const std::string& bytes) = 0;
     // Opens a web address with the desktop's handler.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build's packages on Debian when any of them is missing.
 set -euo pipefail
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev)
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+          libcgif-dev libimagequant-dev libwebp-dev)
 # Installing and packaging: the icon's PNGs (rsvg-convert), the .deb's computed
 # dependencies (dpkg-shlibdeps), the desktop entry's and metadata's checks.
 packages+=(librsvg2-bin dpkg-dev desktop-file-utils appstream)

@@ -90,6 +90,7 @@ double Animator::ComputeGravity(int F) const {
 void Animator::ClearStage(int width, int height) {
     const Rect r{0, 0, width, height};
     Stage.CopyRect(r, Background, r, CopyMode::Copy);
+    DrawnCount = 0;
 }
 
 int Animator::DwellFrames() const {

@@ -112,6 +112,10 @@ public:
     // Juggle command and random juggling clear this much of the stage.
     int ViewWidth = 322;
     int ViewHeight = 482;
+    // The balls the last frame step drew, as they were when drawn (before the
+    // step moved them): what a zoomed or exported stage draws.
+    std::array<Ball, MaxBalls> DrawnBalls{};
+    int DrawnCount = 0;
 
     // ---- start-up ----
     // Paints the background, clears the stage, sets the defaults and shows the

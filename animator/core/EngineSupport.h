@@ -24,6 +24,13 @@ struct HighestThrowSettings {
 };
 HighestThrowSettings SettingsForHighestThrow(int highest);
 
+// A drawing coordinate: truncated toward zero, kept well inside int.
+inline int DrawingPixel(double v) {
+    if (!(v > -1e6)) return -1000000;
+    if (v > 1e6) return 1000000;
+    return static_cast<int>(v);
+}
+
 // The throw at ThrowIndex in Sequence.
 inline int ThrowAtIndex(const Animator& u) {
     return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1]));

@@ -33,13 +33,6 @@ private:
     bool busy_;
 };
 
-// A drawing coordinate: truncated toward zero, kept well inside int.
-int Pixel(double v) {
-    if (!(v > -1e6)) return -1000000;
-    if (v > 1e6) return 1000000;
-    return static_cast<int>(v);
-}
-
 // Advances ThrowIndex during the frame step. Past the end of the sequence a
 // pass is complete: the transition gives way to the pattern, or an owed
 // retune starts, and then the routine's end-of-pass rule runs. That rule may
@@ -109,13 +102,15 @@ void Animator::FrameStep() {
     // 3. Balls. The count is taken now: a Juggle run at the end of a pass may
     // change it, and the balls up to this count are still processed.
     const int n = BallCount;
+    DrawnCount = 0;
     for (int i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         if (b.Time < 0) continue;  // still waiting for its first throw
 
         // Draw where the previous frame left it: the mask cuts a black hole
         // into the stage, the ball fills it.
-        const int x = Pixel(b.X), y = Pixel(b.Y);
+        DrawnBalls[DrawnCount++] = b;
+        const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
         const Rect source{0, 0, BallSize, BallSize};
         const Rect target{x, y, x + BallSize, y + BallSize};
         Stage.CopyRect(target, ScaledMask, source, CopyMode::And);

@@ -1,17 +1,32 @@
 #include "animator/core/Layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace dcd {
 
-MainLayout ComputeMainLayout(int windowWidth, int windowHeight) {
+MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom) {
     MainLayout l;
     if (windowHeight / 1.6 > windowWidth) windowWidth = static_cast<int>(windowHeight / 1.6);
     l.WindowWidth = windowWidth;
     int h = windowHeight - 96;
     if (h > 482) h = 482;
+    int below = 0;  // room kept under the pattern box row
+    if (zoom != StageZoom::One) {
+        // Zoomed: larger when there is room for it and for what sits under
+        // the pattern box row, keeping the stage's shape within the width.
+        int zoomed = windowHeight - 96 - ZoomRoomBelowRow;
+        if (zoom == StageZoom::Two) zoomed = std::min(zoomed, 2 * 482);
+        zoomed = std::min(zoomed, (windowWidth - 16) * 482 / 322);
+        if (zoomed > h) {
+            h = zoomed;
+            below = ZoomRoomBelowRow;
+        }
+    }
     l.StageHeight = h;
-    l.StageWidth = static_cast<int>(l.StageHeight * 2 / 3.0) + 1;
+    l.StageWidth = below > 0 ? static_cast<int>(std::lround(h * 322.0 / 482)) : static_cast<int>(h * 2 / 3.0) + 1;
     l.StageLeft = static_cast<int>((windowWidth - l.StageWidth) / 2.0) - 3;
-    l.StageTop = static_cast<int>((windowHeight - h - 82) / 2.0);
+    l.StageTop = static_cast<int>((windowHeight - h - 82 - below) / 2.0);
     l.PatternBoxWidth = l.StageWidth - 87;
     const int y = l.StageTop + l.StageHeight + 12;
     l.PatternBoxTop = l.IconTop = l.JuggleButtonTop = y;

@@ -12,6 +12,13 @@ struct MainLayout {
     int JuggleButtonLeft = 0, JuggleButtonTop = 0;
 };
 
-MainLayout ComputeMainLayout(int windowWidth, int windowHeight);
+// How large the stage may grow: up to its own 322 x 482 (smaller in a small
+// window, as always), up to twice that, or as large as the window allows.
+enum class StageZoom { One, Two, Fit };
+// The room a zoomed stage leaves under the pattern box row, for what sits
+// there (the state strip).
+inline constexpr int ZoomRoomBelowRow = 64;
+
+MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom = StageZoom::One);
 
 }  // namespace dcd

@@ -15,25 +15,14 @@
 #include "tests/core/RoutineTestSupport.h"
 
 using namespace dcd;
+using dcd::test::FilesIn;
+using dcd::test::MessageOf;
 using dcd::test::ReadBytes;
 using dcd::test::ScratchDir;
 using dcd::test::WriteBytes;
 using Lines = std::vector<std::string>;
 
 namespace {
-
-std::string MessageOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const Error& e) {
-        return e.what();
-    }
-    return "(no error)";
-}
-
-size_t FilesIn(const std::filesystem::path& dir) {
-    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
 
 // Runs in a child process: files may not grow past `limit` bytes, and a long
 // list is written. Ends the process with 0 when the write failed as expected.

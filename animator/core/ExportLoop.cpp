@@ -1,0 +1,218 @@
+#include "animator/core/ExportLoop.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+#include "animator/core/EngineSupport.h"
+#include "animator/core/HeadlessHost.h"
+#include "animator/core/Renderer.h"
+#include "notation/Notation.h"
+
+namespace dcd {
+
+namespace {
+
+// How far a simulation may run to find its loop: a long lead-in, then the
+// loop twice.
+constexpr long long MaxPlanFrames = 3 * MaxLoopFrames;
+
+std::string Quoted(const std::string& text) { return "'" + Printable(text) + "'"; }
+
+std::string EntryName(const ExportRequest& r, size_t i) {
+    return r.Routine ? "routine entry " + std::to_string(i + 1) + " " + Quoted(r.Entries[i]) : Quoted(r.Entries[i]);
+}
+
+void CheckRequest(const ExportRequest& r) {
+    if (r.Entries.empty()) throw Error(r.Routine ? "The routine has no entries" : "There is no pattern to export");
+    if (r.Cycles < 1) throw Error("A routine entry must be juggled at least once");
+    if (!(r.Look.Scale > 0) || r.Look.Scale > 8) throw Error("The zoom must be above 0 and at most 8");
+    for (size_t i = 0; i < r.Entries.size(); ++i) {
+        const std::string& text = r.Entries[i];
+        bool valid = false;
+        try {
+            valid = !text.empty() && IsValidSiteswap(text);
+        } catch (const Error&) {
+            valid = false;
+        }
+        if (!valid)
+            throw Error("Cannot export " + EntryName(r, i) +
+                        ": it is not a valid siteswap, so it never comes back to where it began");
+    }
+}
+
+template <class T>
+void Put(std::string& key, const T& value) {
+    key.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+}  // namespace
+
+ExportSimulation::ExportSimulation(const ExportRequest& request)
+    : request_(request), animator_(std::make_unique<HeadlessAnimator>()) {
+    CheckRequest(request_);
+    HeadlessAnimator& a = *animator_;
+    Animator& u = a.Unit;
+    a.Host.DwellRatio = request_.DwellRatio;
+    u.Initialize();
+    const ExportLook& look = request_.Look;
+    if (!look.Background.Empty()) u.LoadBackground(look.Background);
+    if (!look.BallMask.Empty()) u.BallMask = look.BallMask;
+    if (!look.BallPicture.Empty()) u.LoadBall(look.BallPicture);
+    u.RedrawSprites();
+
+    a.Host.OnEndOfPass = [this](bool transitionPass) {
+        passEnds_.push_back(frame_ + 1);
+        if (!request_.Routine) return;
+        if (!transitionPass) ++cycleCount_;
+        if (cycleCount_ >= request_.Cycles) {
+            cycleCount_ = 0;
+            JuggleEntry((entry_ + 1) % request_.Entries.size());
+        }
+    };
+    JuggleEntry(0);
+
+    if (!request_.Routine) {
+        // The Options window's values, as the spin edits set them.
+        if (look.FramesPerBeat) a.Host.SetFramesPerBeatOption(*look.FramesPerBeat);
+        if (look.BallSize) a.Host.SetBallDiameterOption(*look.BallSize);
+        if (look.HandSpan) a.Host.SetDistanceOption(*look.HandSpan);
+        if (look.Scoop) a.Host.SetScoopOption(*look.Scoop);
+    }
+}
+
+ExportSimulation::~ExportSimulation() = default;
+
+const Animator& ExportSimulation::Unit() const { return animator_->Unit; }
+
+void ExportSimulation::JuggleEntry(size_t index) {
+    HeadlessAnimator& a = *animator_;
+    entry_ = index;
+    if (index == 0) routineStarts_.push_back(frame_ + 1);
+    a.Host.Pattern = request_.Entries[index];
+    a.Host.Messages.clear();
+    a.Unit.Juggle();
+    if (!a.Host.Messages.empty()) throw Error("Cannot export " + EntryName(request_, index) + ": " + a.Host.Messages[0]);
+}
+
+void ExportSimulation::Step() {
+    animator_->Unit.FrameStep();
+    ++frame_;
+}
+
+std::string ExportSimulation::StateKey() const {
+    const Animator& u = animator_->Unit;
+    const HeadlessHost& h = animator_->Host;
+    std::vector<std::tuple<double, double, double, double, double, double>> balls;
+    for (int i = 0; i < u.BallCount; ++i) {
+        const Ball& b = u.Balls[i];
+        balls.emplace_back(b.Time, b.Throw, b.Direction, b.X, b.Y, b.FlightFrames);
+    }
+    std::sort(balls.begin(), balls.end());
+    std::string key;
+    for (const auto& b : balls) Put(key, b);
+    for (const std::string* s : {&u.Sequence, &u.Siteswap, &u.TransitionThrows}) {
+        Put(key, s->size());
+        key += *s;
+    }
+    for (int v : {int(u.BallCount), int(u.ThrowIndex), int(u.FramesPerBeat), int(u.TargetFramesPerBeat),
+                  int(u.MaxThrow), int(u.BallSize), int(u.TargetBallSize), int(u.HandSpan), int(u.TargetHandSpan),
+                  int(u.Scoop), int(u.TargetScoop), int(u.RetuneTick), int(u.PlayingTransition),
+                  int(u.RetunePending), int(u.Retuning), int(u.SyncingOptions), h.FramesPerBeat, h.BallDiameter,
+                  h.Distance, h.ScoopValue, static_cast<int>(entry_), cycleCount_})
+        Put(key, v);
+    for (double v : {u.Gravity, u.DwellRatio, u.StartGravity, u.TargetGravity}) Put(key, v);
+    return key;
+}
+
+bool ExportSimulation::BallsTouch() const {
+    const Animator& u = animator_->Unit;
+    const int size = u.BallSize + 1;
+    for (int i = 0; i < u.BallCount; ++i) {
+        const Ball& a = u.Balls[i];
+        if (a.Time < 0) continue;
+        for (int j = i + 1; j < u.BallCount; ++j) {
+            const Ball& b = u.Balls[j];
+            if (b.Time < 0) continue;
+            if (std::abs(DrawingPixel(a.X) - DrawingPixel(b.X)) < size &&
+                std::abs(DrawingPixel(a.Y) - DrawingPixel(b.Y)) < size)
+                return true;
+        }
+    }
+    return false;
+}
+
+LoopPlan PlanLoop(const ExportRequest& request) {
+    ExportSimulation sim(request);
+    // The state at each pass's end; the first one seen again closes the loop.
+    std::map<std::string, long long> seen;
+    long long first = -1, length = 0;
+    while (sim.Frame() < MaxPlanFrames) {
+        const size_t passes = sim.PassEnds().size();
+        sim.Step();
+        if (sim.PassEnds().size() == passes) continue;
+        const auto [it, fresh] = seen.emplace(sim.StateKey(), sim.Frame());
+        if (fresh) continue;
+        first = it->second;
+        length = sim.Frame() - first;
+        break;
+    }
+    if (first < 0 || length > MaxLoopFrames)
+        throw Error("Cannot export this: its loop is longer than " + std::to_string(MaxLoopFrames / ScreenFramesPerSecond) +
+                    " seconds");
+
+    // A routine begins with the lead-in to its first entry.
+    long long start = first;
+    if (request.Routine) {
+        const auto& starts = sim.RoutineStarts();
+        const auto it = std::lower_bound(starts.begin(), starts.end(), first);
+        if (it != starts.end() && *it < first + length) start = *it;
+    }
+
+    // The first frame is drawn again after the last, from the same balls in
+    // another order: start where no two balls overlap, so the order cannot show.
+    ExportSimulation seam(request);
+    while (seam.Frame() < start) seam.Step();
+    for (long long f = start; f < start + std::min<long long>(length, 2 * ScreenFramesPerSecond); ++f, seam.Step()) {
+        if (!seam.BallsTouch()) {
+            start = f;
+            break;
+        }
+    }
+    return LoopPlan{start, length};
+}
+
+std::vector<TimedFrame> GifFrameTimes(long long loopFrames) {
+    std::vector<TimedFrame> frames;
+    const auto hundredths = [](long long frame) { return std::llround(frame * 100.0 / ScreenFramesPerSecond); };
+    // Every second frame; an odd loop gives its last picture three frames.
+    const long long count = std::max<long long>(1, loopFrames / 2);
+    for (long long k = 0; k < count; ++k) {
+        const long long from = 2 * k, to = k + 1 == count ? loopFrames : 2 * k + 2;
+        frames.push_back({from, static_cast<int>(std::max<long long>(2, hundredths(to) - hundredths(from)))});
+    }
+    return frames;
+}
+
+std::vector<long long> OffsetsOf(const std::vector<TimedFrame>& frames) {
+    std::vector<long long> offsets;
+    offsets.reserve(frames.size());
+    for (const TimedFrame& t : frames) offsets.push_back(t.Offset);
+    return offsets;
+}
+
+void DrawLoopFrames(const ExportRequest& request, const LoopPlan& plan, const std::vector<long long>& offsets,
+                    const std::function<bool(long long, const Bitmap&)>& draw) {
+    ExportSimulation sim(request);
+    StageRenderer renderer;
+    const int width = ScaledStageWidth(request.Look.Scale), height = ScaledStageHeight(request.Look.Scale);
+    while (sim.Frame() < plan.Start) sim.Step();
+    for (long long offset : offsets) {
+        while (sim.Frame() <= plan.Start + offset) sim.Step();
+        if (!draw(offset, renderer.Render(sim.Unit(), width, height, request.Look.Hands))) return;
+    }
+}
+
+}  // namespace dcd

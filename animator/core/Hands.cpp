@@ -1,0 +1,73 @@
+#include "animator/core/Hands.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "animator/core/Animator.h"
+
+namespace dcd {
+
+namespace {
+
+// What one hand sees of the drawn balls.
+struct HandView {
+    bool holding = false;
+    double heldX = 0;                 // the held ball's left edge
+    double heldLeft = 1e9;            // frames of dwell the held ball has left
+    double sinceThrow = 1e9;          // frames since this hand last threw
+    double untilCatch = 1e9;          // frames until its next ball lands
+};
+
+}  // namespace
+
+std::array<HandFigure, 2> ComputeHands(const Animator& u) {
+    const double fpb = u.FramesPerBeat;
+    std::array<HandView, 2> views{};  // 0: left, 1: right
+    for (int i = 0; i < u.DrawnCount; ++i) {
+        const Ball& b = u.DrawnBalls[i];
+        const double flight = std::trunc((b.Throw - u.DwellRatio) * fpb);
+        const int to = b.Direction < 0 ? 0 : 1;  // the hand it flies to or rests in
+        const bool odd = static_cast<long long>(b.Throw) % 2 != 0;
+        if (b.Time > flight || flight <= 0) {
+            HandView& v = views[to];
+            const double left = fpb * b.Throw - b.Time;
+            if (left < v.heldLeft) {
+                v.holding = true;
+                v.heldLeft = left;
+                v.heldX = b.X;
+            }
+        } else {
+            views[to].untilCatch = std::min(views[to].untilCatch, flight - b.Time);
+            HandView& from = views[odd ? 1 - to : to];
+            from.sinceThrow = std::min(from.sinceThrow, b.Time);
+        }
+    }
+
+    const double size = u.BallSize;
+    const double top = (u.StageHeight - 50) + size * 0.6;
+    std::array<HandFigure, 2> hands{};
+    for (int side = 0; side < 2; ++side) {
+        const HandView& v = views[side];
+        const double throwX = side == 0 ? u.LeftThrowX : u.RightThrowX;
+        const double catchX = side == 0 ? throwX - u.Scoop : throwX + u.Scoop;
+        double x = throwX;
+        if (v.holding) {
+            x = v.heldX;
+        } else if (v.untilCatch < 1e9) {
+            // On its way back from the throw point to the catch point, where
+            // it arrives with the ball; a hand with no ball of its own in the
+            // air waits at the catch point.
+            const double since = v.sinceThrow;
+            const double f = since >= 1e9 ? 1.0 : since / std::max(1.0, since + v.untilCatch);
+            x = throwX + (catchX - throwX) * f;
+        }
+        HandFigure& h = hands[side];
+        h.Width = std::max(8.0, size * 1.5);
+        h.Depth = std::max(4.0, size * 0.55);
+        h.CentreX = x + size / 2;
+        h.Top = top;
+    }
+    return hands;
+}
+
+}  // namespace dcd

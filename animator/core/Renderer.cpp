@@ -1,0 +1,98 @@
+#include "animator/core/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "animator/core/Animator.h"
+#include "animator/core/EngineSupport.h"
+#include "animator/core/Hands.h"
+#include "animator/core/Pictures.h"
+
+namespace dcd {
+
+namespace {
+
+constexpr uint32_t Skin = Rgb(236, 188, 150);
+constexpr uint32_t SkinEdge = Rgb(150, 96, 62);
+
+bool SamePixels(const Bitmap& a, const Bitmap& b) {
+    return a.Width() == b.Width() && a.Height() == b.Height() &&
+           std::memcmp(a.Data(), b.Data(), static_cast<size_t>(a.Width()) * a.Height() * 4) == 0;
+}
+
+// A hand as a bowl: the lower half of an ellipse whose flat side is the palm's
+// top, with an outline `edge` pixels wide. Pixels are in or out (no blending).
+void DrawHand(Bitmap& out, const HandFigure& h, double sx, double sy) {
+    const double cx = h.CentreX * sx, top = h.Top * sy;
+    const double rx = h.Width / 2 * sx, ry = h.Depth * sy;
+    const double edge = std::max(1.0, std::min(sx, sy));
+    const int x0 = std::max(0, static_cast<int>(std::floor(cx - rx)));
+    const int x1 = std::min(out.Width(), static_cast<int>(std::ceil(cx + rx)));
+    const int y0 = std::max(0, static_cast<int>(std::floor(top)));
+    const int y1 = std::min(out.Height(), static_cast<int>(std::ceil(top + ry)));
+    for (int y = y0; y < y1; ++y) {
+        uint32_t* row = out.Row(y);
+        const double dy = (y + 0.5 - top) / ry;
+        for (int x = x0; x < x1; ++x) {
+            const double dx = (x + 0.5 - cx) / rx;
+            const double d = dx * dx + dy * dy;
+            if (d > 1) continue;
+            // Within `edge` pixels of the rim (or of the top): the outline.
+            const double innerX = (x + 0.5 - cx) / std::max(1e-9, rx - edge);
+            const double innerY = (y + 0.5 - top) / std::max(1e-9, ry - edge);
+            const bool rim = innerX * innerX + innerY * innerY > 1 || y + 0.5 - top < edge;
+            row[x] = rim ? SkinEdge : Skin;
+        }
+    }
+}
+
+}  // namespace
+
+const Bitmap& StageRenderer::Scaled::Of(const Bitmap& from, int width, int height) {
+    if (picture.Width() == width && picture.Height() == height && SamePixels(source, from)) return picture;
+    source = from;
+    picture.SetSize(width, height);
+    picture.StretchDraw(Rect{0, 0, width, height}, from);
+    return picture;
+}
+
+int ScaledStageWidth(double scale) { return static_cast<int>(std::lround(StageWidth * scale)); }
+int ScaledStageHeight(double scale) { return static_cast<int>(std::lround(StageRows * scale)); }
+
+const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bool hands) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    const double sx = static_cast<double>(width) / StageWidth;
+    const double sy = static_cast<double>(height) / StageRows;
+    if (out_.Width() != width || out_.Height() != height) out_.SetSize(width, height);
+
+    // The background, enlarged pixel for pixel: the default gradient's bands
+    // come out as they would if painted at this size.
+    const Rect whole{0, 0, width, height};
+    if (width == StageWidth && height == StageRows)
+        out_.CopyRect(whole, u.Background, whole, CopyMode::Copy);
+    else
+        out_.CopyRect(whole, background_.Of(u.Background, width, height), whole, CopyMode::Copy);
+
+    if (hands)
+        for (const HandFigure& h : ComputeHands(u)) DrawHand(out_, h, sx, sy);
+
+    // The balls, from the full-size ball picture and mask straight to the
+    // size they have here.
+    const int bw = std::max(1, static_cast<int>(std::lround(u.BallSize * sx)));
+    const int bh = std::max(1, static_cast<int>(std::lround(u.BallSize * sy)));
+    const Bitmap& mask = mask_.Of(u.BallMask, bw, bh);
+    const Bitmap& ball = ball_.Of(u.BallPicture, bw, bh);
+    const Rect source{0, 0, bw, bh};
+    for (int i = 0; i < u.DrawnCount; ++i) {
+        const Ball& b = u.DrawnBalls[i];
+        const int x = DrawingPixel(b.X * sx), y = DrawingPixel(b.Y * sy);
+        const Rect target{x, y, x + bw, y + bh};
+        out_.CopyRect(target, mask, source, CopyMode::And);
+        out_.CopyRect(target, ball, source, CopyMode::Or);
+    }
+    return out_;
+}
+
+}  // namespace dcd

@@ -1,0 +1,195 @@
+// The stage drawn at any size: exactly the frame step's stage at 1x, as
+// sharp at 2x, hands behind the balls, and the zoomed layouts.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+#include "animator/core/Hands.h"
+#include "animator/core/HeadlessHost.h"
+#include "animator/core/Layout.h"
+#include "animator/core/Pictures.h"
+#include "animator/core/Renderer.h"
+
+using namespace dcd;
+
+namespace {
+
+bool Same(const Bitmap& a, const Bitmap& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    return true;
+}
+
+std::set<uint32_t> ColoursOf(const Bitmap& b, const Rect& r) {
+    std::set<uint32_t> colours;
+    for (int y = std::max(0, r.Top); y < std::min(b.Height(), r.Bottom); ++y)
+        for (int x = std::max(0, r.Left); x < std::min(b.Width(), r.Right); ++x) colours.insert(b.Pixel(x, y));
+    return colours;
+}
+
+}  // namespace
+
+TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
+    // Balls overlapping, crossing the stage's edge, a loaded ball picture and
+    // background, a retune under way.
+    struct Case { const char* pattern; bool loadPictures; };
+    for (const Case& c : {Case{"5", false}, Case{"~1", false}, Case{"97531", true}, Case{"b", true}}) {
+        SCOPED_TRACE(c.pattern);
+        HeadlessAnimator a;
+        a.Start(c.pattern);
+        if (c.loadPictures) {
+            Bitmap back(200, 300, Rgb(20, 140, 60));
+            a.Unit.LoadBackground(back);
+            Bitmap ball(37, 41, Rgb(200, 200, 0));
+            for (int y = 0; y < 41; ++y) ball.SetPixel(y % 37, y, Rgb(0, 90, 250));
+            a.Unit.LoadBall(ball);
+        }
+        StageRenderer renderer;
+        for (int frame = 1; frame <= 600; ++frame) {
+            a.Unit.FrameStep();
+            if (frame == 300) {
+                a.Host.Pattern = "3";  // the highest throw falls: a retune after the change
+                a.Unit.Juggle();
+            }
+            if (frame % 37 != 0) continue;
+            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage)) << "frame " << frame;
+        }
+    }
+}
+
+TEST(Renderer, TwiceAsLargeIsDrawnFromThePictureWithEdgesAsHard) {
+    // One ball of the built-in picture at 20 pixels over a plain background.
+    HeadlessAnimator a;
+    a.Start("1");
+    const uint32_t plain = Rgb(0x10, 0x60, 0x90);
+    a.Unit.LoadBackground(Bitmap(322, 482, plain));
+    a.Host.SetBallDiameterOption(20);
+    Ball& b = a.Unit.DrawnBalls[0];
+    b = Ball{};
+    b.X = 100;
+    b.Y = 200;
+    a.Unit.DrawnCount = 1;
+    const std::set<uint32_t> pictureColours = ColoursOf(a.Unit.BallPicture, Rect{0, 0, 50, 50});
+
+    StageRenderer renderer;
+    std::vector<size_t> distinct;
+    for (int scale : {1, 2, 3}) {
+        SCOPED_TRACE(scale);
+        const Bitmap& stage = renderer.Render(a.Unit, StageWidth * scale, StageRows * scale, false);
+        const Rect ball{100 * scale, 200 * scale, 120 * scale, 220 * scale};
+        // Every pixel is the background or a colour of the ball picture:
+        // nothing is blended, however large the stage.
+        std::set<uint32_t> inside = ColoursOf(stage, ball);
+        for (uint32_t c : inside) EXPECT_TRUE(c == plain || pictureColours.count(c)) << std::hex << c;
+        // Across the middle row the edge goes from background to ball in one
+        // step on each side, and the ball is `scale` times as wide.
+        const int row = (200 + 10) * scale;
+        int first = -1, last = -1;
+        for (int x = 90 * scale; x < 130 * scale; ++x) {
+            if (stage.Pixel(x, row) == plain) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        EXPECT_NEAR(last - first + 1, 20 * scale, scale);
+        EXPECT_EQ(stage.Pixel(first - 1, row), plain);
+        EXPECT_EQ(stage.Pixel(last + 1, row), plain);
+        inside.erase(plain);
+        distinct.push_back(inside.size());
+    }
+    // Drawn from the 50-pixel picture, a larger ball shows more of its
+    // shading than an enlarged small one would.
+    EXPECT_GT(distinct[1], distinct[0]);
+    EXPECT_GT(distinct[2], distinct[1]);
+}
+
+TEST(Hands, FollowTheDwellAndGoBackToCatch) {
+    HeadlessAnimator a;
+    a.Start("3");
+    Animator& u = a.Unit;
+    const double fpb = u.FramesPerBeat, flight = std::trunc((3 - u.DwellRatio) * fpb), size = u.BallSize;
+    const double L = u.LeftThrowX, R = u.RightThrowX, S = u.Scoop;
+    struct Case {
+        const char* what;
+        double time, direction, x;  // one ball: its time in its 3, the hand it goes to, its X
+        double leftCentre, rightCentre;
+    };
+    const Case cases[] = {
+        // In the left hand's dwell: that hand is under the ball; the right
+        // hand, with nothing coming, rests at its throw point.
+        {"held left", flight + 1, -1, L - S / 2, L - S / 2 + size / 2, R + size / 2},
+        // Just thrown by the right hand towards the left: the right hand is
+        // still at its throw point, the left one on its way to catch.
+        {"thrown from the right", 0, -1, R, L - S + size / 2, R + size / 2},
+        // About to land in the left hand: that hand is at its catch point.
+        {"landing left", flight, -1, L - S, L - S + size / 2, R + size / 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        u.DrawnCount = 1;
+        u.DrawnBalls[0] = Ball{};
+        u.DrawnBalls[0].Throw = 3;
+        u.DrawnBalls[0].Time = c.time;
+        u.DrawnBalls[0].Direction = c.direction;
+        u.DrawnBalls[0].X = c.x;
+        const auto hands = ComputeHands(u);
+        EXPECT_NEAR(hands[0].CentreX, c.leftCentre, 1e-9);
+        EXPECT_NEAR(hands[1].CentreX, c.rightCentre, 1e-9);
+        EXPECT_GT(hands[0].Top, u.StageHeight - 50);  // below a held ball's top
+        EXPECT_LT(hands[0].Top, u.StageHeight - 50 + size);
+    }
+}
+
+TEST(Hands, AreDrawnBehindTheBallsOnlyWhenShown) {
+    HeadlessAnimator a;
+    a.Start("3");
+    for (int i = 0; i < 400; ++i) a.Unit.FrameStep();
+    StageRenderer renderer;
+    const Bitmap without = renderer.Render(a.Unit, StageWidth, StageRows, false);
+    const Bitmap with = renderer.Render(a.Unit, StageWidth, StageRows, true);
+    const auto hands = ComputeHands(a.Unit);
+    int changed = 0;
+    for (int y = 0; y < StageRows; ++y)
+        for (int x = 0; x < StageWidth; ++x) {
+            if (with.Pixel(x, y) == without.Pixel(x, y)) continue;
+            ++changed;
+            // Every changed pixel lies in a hand, where no ball covers it.
+            const bool inHand = std::any_of(hands.begin(), hands.end(), [&](const HandFigure& h) {
+                return std::abs(x + 0.5 - h.CentreX) <= h.Width / 2 && y + 0.5 >= h.Top && y + 0.5 <= h.Top + h.Depth;
+            });
+            EXPECT_TRUE(inHand) << x << "," << y;
+            EXPECT_EQ(without.Pixel(x, y), a.Unit.Background.Pixel(x, y)) << x << "," << y;
+        }
+    EXPECT_GT(changed, 100);
+}
+
+TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
+    for (auto [w, h] : {std::pair{808, 580}, {600, 400}, {300, 800}, {1280, 881}}) {
+        const MainLayout a = ComputeMainLayout(w, h), b = ComputeMainLayout(w, h, StageZoom::One);
+        EXPECT_EQ(std::tie(a.StageLeft, a.StageTop, a.StageWidth, a.StageHeight, a.PatternBoxTop),
+                  std::tie(b.StageLeft, b.StageTop, b.StageWidth, b.StageHeight, b.PatternBoxTop));
+    }
+    struct Case { int w, h; StageZoom zoom; int stageWidth, stageHeight; };
+    const Case cases[] = {
+        {1400, 1200, StageZoom::Two, 644, 964},   // room for all of 2x
+        {808, 580, StageZoom::Two, 322, 482},     // no room: never smaller than 1x
+        {1280, 881, StageZoom::Fit, 482, 721},    // a maximised window
+        {1920, 1200, StageZoom::Fit, 695, 1040},
+        {700, 1400, StageZoom::Fit, 828, 1240},   // a narrow one widens as at 1x...
+        {500, 2000, StageZoom::Fit, 1229, 1840},  // ...and the stage keeps within its width
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const MainLayout l = ComputeMainLayout(c.w, c.h, c.zoom);
+        EXPECT_EQ(l.StageWidth, c.stageWidth);
+        EXPECT_EQ(l.StageHeight, c.stageHeight);
+        EXPECT_NEAR(static_cast<double>(l.StageWidth) / l.StageHeight, 322.0 / 482, 0.002);
+        EXPECT_LE(l.StageLeft + l.StageWidth, l.WindowWidth);
+        EXPECT_EQ(l.PatternBoxTop, l.StageTop + l.StageHeight + 12);
+        // Under the pattern box row a larger stage leaves the room for what
+        // sits there, inside the window's client area.
+        if (l.StageHeight > 482) EXPECT_LE(l.PatternBoxTop + 21 + ZoomRoomBelowRow, c.h - 56);
+    }
+}

@@ -1,0 +1,134 @@
+// The View menu's zoom and hands, and "Export Animation" read back with Qt.
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "animator/core/Export.h"
+#include "animator/core/Pictures.h"
+#include "tests/windows/WindowFixture.h"
+
+using ZoomAndExport = WindowTest;
+
+namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int LargestDifference(const QImage& a, const QImage& b) {
+    if (a.size() != b.size()) return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q))});
+        }
+    return largest;
+}
+
+QImage ImageOf(const dcd::Bitmap& b) {
+    return QImage(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(), b.Width() * 4,
+                  QImage::Format_RGB32)
+        .copy();
+}
+
+}  // namespace
+
+TEST_F(ZoomAndExport, OneTimesIsTheDefaultAndTodaysStage) {
+    Start();
+    EXPECT_TRUE(mainWindow().zoomOneAction->isChecked());
+    EXPECT_FALSE(mainWindow().showHandsAction->isChecked());
+    mainWindow().layOut(808, 580);
+    EXPECT_EQ(mainWindow().stageView->geometry(), QRect(240, 8, 322, 482));
+    for (int i = 0; i < 50; ++i) animator().FrameStep();
+    EXPECT_EQ(mainWindow().stageView->Image(), ImageOf(animator().Stage));
+}
+
+TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
+    Start();
+    for (int i = 0; i < 50; ++i) animator().FrameStep();
+    struct Case { QAction* MainWindow::*item; int w, h; QSize stage; };
+    const Case cases[] = {
+        {&MainWindow::zoomFitAction, 1280, 881, QSize(482, 721)},
+        {&MainWindow::zoomFitAction, 1000, 700, QSize(361, 540)},  // a resize is followed
+        {&MainWindow::zoomTwoAction, 1400, 1200, QSize(644, 964)},
+        {&MainWindow::zoomOneAction, 1400, 1200, QSize(322, 482)},
+    };
+    for (const Case& c : cases) {
+        (mainWindow().*c.item)->trigger();
+        EXPECT_TRUE((mainWindow().*c.item)->isChecked());
+        mainWindow().layOut(c.w, c.h);
+        EXPECT_EQ(mainWindow().stageView->size(), c.stage) << c.w << "x" << c.h;
+        // The picture shown is drawn at the stage's size (1x: the 322 x 482 stage).
+        const QImage shown = mainWindow().stageView->Image();
+        EXPECT_EQ(shown.size(), c.item == &MainWindow::zoomOneAction ? QSize(322, 482) : c.stage);
+    }
+    // Hands show at any zoom, and only when asked for.
+    mainWindow().zoomOneAction->trigger();
+    const QImage without = mainWindow().stageView->Image().copy();
+    mainWindow().showHandsAction->trigger();
+    EXPECT_TRUE(mainWindow().showHandsAction->isChecked());
+    EXPECT_NE(mainWindow().stageView->Image(), without);
+    mainWindow().showHandsAction->trigger();
+    EXPECT_EQ(mainWindow().stageView->Image(), without);
+}
+
+TEST_F(ZoomAndExport, ExportsOneSeamlessLoopThatQtReadsBack) {
+    Start();
+    Juggle("531");
+    mainWindow().showHandsAction->trigger();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("531.gif");
+    platform.Answers = {path};
+    mainWindow().exportAction->trigger();
+    ASSERT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+
+    QImageReader reader(path);
+    ASSERT_TRUE(reader.supportsAnimation());
+    EXPECT_EQ(reader.loopCount(), -1);  // forever
+    // The same request the window made, planned again in the core.
+    dcd::ExportRequest request;
+    request.Entries = {"531"};
+    request.Look.Hands = true;
+    const dcd::LoopPlan plan = dcd::PlanLoop(request);
+    ASSERT_EQ(plan.Frames, 54);
+    std::vector<QImage> frames;
+    int milliseconds = 0;
+    for (QImage frame; reader.read(&frame);) {
+        frames.push_back(frame.convertToFormat(QImage::Format_RGB32));
+        milliseconds += reader.nextImageDelay();
+    }
+    ASSERT_EQ(frames.size(), 27u);
+    EXPECT_NEAR(milliseconds, 54 * 1000.0 / 64, 0.05 * 54 * 1000.0 / 64);
+
+    // The first frame is the stage after the loop's first step, the last the
+    // stage two steps before its end, and the one after the last is the first
+    // again: all within what one palette of 255 colours can show.
+    std::vector<QImage> expected;
+    dcd::DrawLoopFrames(request, plan, {0, plan.Frames - 2, plan.Frames}, [&](long long, const dcd::Bitmap& b) {
+        expected.push_back(ImageOf(b));
+        return true;
+    });
+    EXPECT_LE(LargestDifference(frames.front(), expected[0]), 24);
+    EXPECT_LE(LargestDifference(frames.back(), expected[1]), 24);
+    EXPECT_LE(LargestDifference(frames.front(), expected[2]), 24);
+    EXPECT_GT(LargestDifference(frames.front(), frames[frames.size() / 2]), 24);  // it does move
+}
+
+TEST_F(ZoomAndExport, ExportsAtTheZoomAndRefusesRandomJuggling) {
+    Start();
+    Juggle("744");
+    mainWindow().zoomTwoAction->trigger();
+    QTemporaryDir dir;
+    platform.Answers = {dir.filePath("744"), ""};
+    mainWindow().exportAction->trigger();  // no ending: a GIF
+    QImageReader reader(dir.filePath("744.gif"));
+    EXPECT_EQ(reader.size(), QSize(644, 964));
+    EXPECT_EQ(reader.imageCount(), 21);
+    mainWindow().exportAction->trigger();  // cancelled: nothing happens
+    EXPECT_TRUE(platform.Errors.isEmpty());
+
+    mainWindow().randomAction->trigger();
+    mainWindow().exportAction->trigger();
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_TRUE(platform.Errors[0].contains("Random juggling never comes back")) << platform.Errors[0].toStdString();
+    EXPECT_EQ(platform.DialogFolders.size(), 2);  // no dialog for the refusal
+}
