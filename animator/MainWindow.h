@@ -9,10 +9,12 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "animator/StageView.h"
 #include "animator/core/Animator.h"
+#include "animator/core/StateStrip.h"
 #include "generator/core/GeneratorSearch.h"
 #include "desktop/FrameTimer.h"
 
@@ -22,6 +24,9 @@ class QMenu;
 class OptionsWindow;
 class AboutWindow;
 class GeneratorWindow;
+class PlaybackControls;
+class StatusLine;
+class StateStripView;
 
 class MainWindow;
 
@@ -79,6 +84,15 @@ public:
     QAction* generatorAction = nullptr;
     QAction* aboutAction = nullptr;
 
+    // ---- under the pattern box: playing, why a pattern fails, the state strip ----
+    PlaybackControls* playback = nullptr;  // its items are in the View menu
+    StatusLine* statusLine = nullptr;
+    StateStripView* stateStrip = nullptr;
+    QAction* showStateStripAction = nullptr;
+    dcd::StateStrip stripModel;
+    // The number of entries in the routine list; start-up connects it.
+    std::function<int()> routineEntries;
+
     // ---- handlers (they throw; the connections show failures in the error box) ----
     void windowActivated();
     // Lays the controls out for an outer window size.
@@ -95,6 +109,9 @@ public:
     void loadBall();
     bool patternDragOver(QObject* source) const;
     void patternDragDrop(QObject* sender, QObject* source);
+    void showStateStrip(bool shown);
+    // Puts an offer of the status line into the pattern box and juggles it.
+    void juggleOffer(const std::string& offer);
 
     void stopTimer() { frameTimer->SetEnabled(false); }
 
@@ -105,6 +122,11 @@ protected:
 
 private:
     void createMenus();
+    void createStatusArea();
+    // What sits under the pattern box row (status line, state strip), in
+    // pixels; the window is that much taller than its layout's figures.
+    int heightBelowPatternBox() const;
+    void updateStrip();
     QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
     // The picture file chosen in a subfolder of the executable's folder, or "".
     QString choosePicture(const char* folder);
