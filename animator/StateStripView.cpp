@@ -22,6 +22,9 @@ const QColor Ink(0, 0, 0);
 StateStripView::StateStripView(QWidget* parent) : QWidget(parent) { setFixedHeight(StripHeight); }
 
 void StateStripView::showFigures(const dcd::StripFigures& figures) {
+    // Most frames change nothing the strip shows: it is drawn again only
+    // when a throw is made or a beat passes.
+    if (figures == figures_) return;
     figures_ = figures;
     update();
 }

@@ -26,6 +26,8 @@ struct StripFigures {
     // "pattern", "transition", "random", "routine entry 2 of 5, cycle 1 of 3"
     // (", transition" added while leading into the entry).
     std::string Mode;
+
+    bool operator==(const StripFigures&) const = default;
 };
 
 // The routine being performed, as the generator window knows it.
