@@ -175,10 +175,13 @@ int RunRandom(const Args& args) {
 const bool registered = [] {
     Register({"check", "check PATTERN...",
               "For each pattern: valid or invalid siteswap, balls (truncated average), highest throw, period; "
-              "for an invalid one also why (\"  why: ...\") and up to three valid patterns of the same length "
-              "the fewest edits away (\"  offer: PATTERN (N edits)\"). Exit status 0 when every pattern is "
-              "valid, 1 otherwise",
-              RunCheck});
+              "why an invalid one fails and the valid patterns nearest to it",
+              RunCheck,
+              "Under an invalid pattern:\n"
+              "  why: the throws that land on one beat, or a sum the period cannot share out evenly\n"
+              "  offer: PATTERN (N edits)    up to three valid patterns of the same length, fewest edits\n"
+              "                              first (an edit changes one throw or exchanges two)\n"
+              "Exit status: 0 when every pattern given is valid, 1 otherwise."});
     Register({"transition", "transition FROM TO",
               "The transition throws from FROM into TO (an empty line when none)", RunTransition});
     Register({"trace", "trace PATTERN [--frames N] [--dwell R]",

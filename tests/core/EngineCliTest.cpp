@@ -121,6 +121,8 @@ TEST(EngineCli, HelpAndUsage) {
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_NE(help.out.find(std::string("usage: denicomdelo-cli ") + command), std::string::npos) << command;
     }
+    EXPECT_NE(Cli("check --help").out.find("Exit status: 0 when every pattern given is valid, 1 otherwise"),
+              std::string::npos);
     const Result usage = Cli("check", true);
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.out.find("usage: denicomdelo-cli check PATTERN..."), std::string::npos);
