@@ -7,29 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "bench/LongPattern.h"
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
 
 namespace {
 
-// A valid five-ball pattern of 255 throws up to 39, made from the cascade by
-// moving landings.
+// A valid five-ball pattern of 255 throws up to 39 that does not start
+// with a 0.
 std::string LongValidPattern() {
     std::mt19937 rng(7);
-    const int n = 255;
-    std::vector<int> t(n, 5);
-    for (int step = 0; step < n * 8; ++step) {
-        const int i = static_cast<int>(rng() % n);
-        const int d = 1 + static_cast<int>(rng() % (n - 1));
-        const int j = (i + d) % n;
-        const int ti = t[j] + d, tj = t[i] - d;
-        if (ti < 0 || tj < 0 || ti > 39 || tj > 39) continue;
-        t[i] = ti;
-        t[j] = tj;
-    }
     std::string s;
-    for (int v : t) s += dcd::ThrowChar(v)[0];
-    if (s[0] == '0') s[0] = '5';  // keeps it a pattern the animator takes; validity does not matter below
+    do s = dcd::bench::LongPattern(rng, 255, 5);
+    while (s[0] == '0');
     return s;
 }
 
