@@ -6,18 +6,6 @@ namespace dcd {
 
 void Playback::SetSpeedIndex(int index) { speed_ = std::clamp(index, 0, static_cast<int>(Speeds.size()) - 1); }
 
-bool Playback::Faster() {
-    const int before = speed_;
-    SetSpeedIndex(speed_ + 1);
-    return speed_ != before;
-}
-
-bool Playback::Slower() {
-    const int before = speed_;
-    SetSpeedIndex(speed_ - 1);
-    return speed_ != before;
-}
-
 double Playback::FramesPerSecond() const {
     const Speed& s = Speeds[static_cast<std::size_t>(speed_)];
     return NormalFramesPerSecond * s.Numerator / s.Denominator;

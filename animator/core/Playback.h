@@ -32,9 +32,6 @@ public:
     int SpeedIndex() const { return speed_; }
     // Any index; it is kept within the speeds.
     void SetSpeedIndex(int index);
-    // One speed up or down; false when already at the end.
-    bool Faster();
-    bool Slower();
 
     double FramesPerSecond() const;
     // Milliseconds from one frame to the next.

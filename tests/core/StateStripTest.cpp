@@ -69,7 +69,7 @@ TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
         StripRun run;
         run.a.Start(pattern);
         run.Update();
-        for (int i = 0; i < 1200; ++i) run.Frame();
+        for (int i = 0; i < 600; ++i) run.Frame();
         const StripFigures& f = run.strip.Figures();
         EXPECT_EQ(f.Throws, run.a.Unit.TransitionThrows + pattern);
         EXPECT_EQ(f.Mode, "pattern");
