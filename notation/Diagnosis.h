@@ -13,6 +13,9 @@
 
 namespace dcd {
 
+// The value of every throw; throws Error for a character that is not a throw.
+std::vector<int> ThrowValues(std::string_view pattern);
+
 // "1st", "2nd", "3rd", "4th", "11th", "21st", ...
 std::string Ordinal(int n);
 

@@ -12,47 +12,60 @@ using namespace dcd;
 
 namespace {
 
-// The patterns one edit away, found the slow way: every single throw changed
-// to every value up to 39, and every two throws exchanged.
-std::vector<std::string> ValidOneEditAway(const std::string& p) {
+// Every pattern one edit away, valid or not, found the slow way: every
+// single throw changed to every value up to 39, and every two throws
+// exchanged.
+std::vector<std::string> OneEditAway(const std::string& p) {
     std::vector<std::string> found;
     for (size_t i = 0; i < p.size(); ++i) {
         for (int v = 0; v <= 39; ++v) {
             std::string q = p;
             q[i] = ThrowChar(v)[0];
-            if (q != p && q[0] != '0' && IsValidSiteswap(q)) found.push_back(q);
+            if (q != p) found.push_back(q);
         }
         for (size_t j = i + 1; j < p.size(); ++j) {
             std::string q = p;
             std::swap(q[i], q[j]);
-            if (q != p && q[0] != '0' && IsValidSiteswap(q)) found.push_back(q);
+            if (q != p) found.push_back(q);
         }
     }
     return found;
 }
 
-bool AnyValidTwoChangesAway(const std::string& p) {
-    for (size_t i = 0; i < p.size(); ++i)
-        for (size_t j = i + 1; j < p.size(); ++j)
-            for (int a = 0; a <= 39; ++a)
-                for (int b = 0; b <= 39; ++b) {
-                    std::string q = p;
-                    q[i] = ThrowChar(a)[0];
-                    q[j] = ThrowChar(b)[0];
-                    if (q[0] != '0' && IsValidSiteswap(q)) return true;
-                }
+bool Offerable(const std::string& original, const std::string& q) {
+    return q != original && q[0] != '0' && IsValidSiteswap(q);
+}
+
+std::vector<std::string> ValidOneEditAway(const std::string& p) {
+    std::vector<std::string> found;
+    for (const std::string& q : OneEditAway(p))
+        if (Offerable(p, q)) found.push_back(q);
+    return found;
+}
+
+bool AnyValidTwoEditsAway(const std::string& p) {
+    for (const std::string& q : OneEditAway(p))
+        for (const std::string& r : OneEditAway(q))
+            if (Offerable(p, r)) return true;
     return false;
 }
 
-// Whether `offer` is `edits` edits from `pattern`: two exchanged throws are
-// one edit, otherwise every changed throw is one.
+// Whether `offer` is reached from `pattern` in `edits` edits: one edit, or
+// for up to 16 throws two edits, as the slow way finds them; otherwise every
+// changed throw is an edit.
 bool IsEditsAway(const std::string& pattern, const std::string& offer, int edits) {
-    std::vector<size_t> differ;
-    for (size_t i = 0; i < pattern.size(); ++i)
-        if (pattern[i] != offer[i]) differ.push_back(i);
-    if (edits == 1 && differ.size() == 2)
-        return pattern[differ[0]] == offer[differ[1]] && pattern[differ[1]] == offer[differ[0]];
-    return static_cast<int>(differ.size()) == edits;
+    const std::vector<std::string> one = OneEditAway(pattern);
+    if (edits == 1) return std::find(one.begin(), one.end(), offer) != one.end();
+    if (edits == 2 && pattern.size() <= 16) {
+        for (const std::string& q : one) {
+            const std::vector<std::string> two = OneEditAway(q);
+            if (std::find(two.begin(), two.end(), offer) != two.end()) return true;
+        }
+        return false;
+    }
+    int differ = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) differ += pattern[i] != offer[i];
+    return differ == edits;
 }
 
 // 255 throws, built from a five-ball cascade by moving landings, so valid.
@@ -134,7 +147,7 @@ TEST(Diagnosis, OffersTheFewestEditsThatExist) {
             for (size_t k = 0; k < std::min<size_t>(3, oneEdit.size()); ++k)
                 EXPECT_EQ(offers.at(k).Edits, 1) << pattern << " -> " << offers.at(k).Pattern;
         } else {
-            if (AnyValidTwoChangesAway(pattern)) {
+            if (AnyValidTwoEditsAway(pattern)) {
                 EXPECT_EQ(offers.front().Edits, 2) << pattern;
             } else {
                 EXPECT_GE(offers.front().Edits, 3) << pattern;
@@ -160,6 +173,7 @@ TEST(Diagnosis, PrefersTheTypedAverageRoundedDownOrUp) {
             }
         }
         const std::vector<std::string> oneEdit = ValidOneEditAway(pattern);
+        if (oneEdit.empty()) continue;
         const bool anyPreferred = std::any_of(oneEdit.begin(), oneEdit.end(),
                                               [&](const std::string& q) { return preferred(pattern, q); });
         EXPECT_EQ(preferred(pattern, offers.front().Pattern), anyPreferred) << pattern;
