@@ -16,6 +16,7 @@ const QColor TransitionCell(255, 214, 140);
 const QColor CurrentCell(30, 60, 140);
 const QColor Frame(120, 120, 120);
 const QColor Ink(0, 0, 0);
+const QColor Clash(200, 0, 0);
 
 }  // namespace
 
@@ -68,9 +69,13 @@ void StateStripView::paintEvent(QPaintEvent*) {
         painter.setPen(Frame);
         painter.setBrush(Qt::white);
         painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        if (f.Due[i]) {
+        if (f.Due[i] == 1) {
             painter.setBrush(Ink);
             painter.drawEllipse(cell.adjusted(3, 3, -4, -4));
+        } else if (f.Due[i] > 1) {
+            // Balls that meet on one beat: their number, in red.
+            painter.setPen(Clash);
+            painter.drawText(cell, Qt::AlignCenter, QString::number(f.Due[i]));
         }
     }
     painter.setPen(Ink);

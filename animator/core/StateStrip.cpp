@@ -5,8 +5,8 @@
 
 namespace dcd {
 
-std::vector<bool> LandingSchedule(const Animator& a) {
-    std::vector<bool> due(a.MaxThrow, false);
+std::vector<int> LandingSchedule(const Animator& a) {
+    std::vector<int> due(a.MaxThrow, 0);
     const double beat = std::max<int>(a.FramesPerBeat, 1);
     for (int i = 0; i < a.BallCount; ++i) {
         const Ball& b = a.Balls[static_cast<std::size_t>(i)];
@@ -15,8 +15,8 @@ std::vector<bool> LandingSchedule(const Animator& a) {
         // reaches 0.
         const double frames = b.Time >= 0 ? a.FramesPerBeat * b.Throw - b.Time : -b.Time;
         const auto cell = static_cast<std::size_t>(std::max(1.0, std::ceil(frames / beat))) - 1;
-        if (cell >= due.size()) due.resize(cell + 1, false);
-        due[cell] = true;
+        if (cell >= due.size()) due.resize(cell + 1, 0);
+        ++due[cell];
     }
     return due;
 }
@@ -75,10 +75,11 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
 
     figures_.Due = LandingSchedule(a);
     const std::size_t balls = a.BallCount;
-    figures_.GroundState = std::count(figures_.Due.begin(), figures_.Due.end(), true) ==
-                               static_cast<std::ptrdiff_t>(balls) &&
-                           std::all_of(figures_.Due.begin(), figures_.Due.begin() + std::min(balls, figures_.Due.size()),
-                                       [](bool due) { return due; });
+    figures_.GroundState = true;
+    for (std::size_t beat = 0; beat < std::max(balls, figures_.Due.size()); ++beat) {
+        const int due = beat < figures_.Due.size() ? figures_.Due[beat] : 0;
+        if (due != (beat < balls ? 1 : 0)) figures_.GroundState = false;
+    }
 
     if (a.RandomMode) {
         figures_.Mode = "random";

@@ -20,9 +20,10 @@ struct StripFigures {
     std::string Throws;
     std::size_t TransitionLength = 0;  // the first this many of Throws lead in
     int Current = -1;                  // index in Throws of the throw just made; -1 none yet
-    // One cell per beat ahead, the next beat first: true where a ball is due.
-    std::vector<bool> Due;
-    bool GroundState = false;  // the first BallCount cells due, none after them
+    // One cell per beat ahead, the next beat first: how many balls are due
+    // (more than one only in a pattern that is not a valid siteswap).
+    std::vector<int> Due;
+    bool GroundState = false;  // one ball in each of the first BallCount cells, none after them
     // "pattern", "transition", "random", "routine entry 2 of 5, cycle 1 of 3"
     // (", transition" added while leading into the entry).
     std::string Mode;
@@ -58,8 +59,8 @@ private:
     std::vector<double> lastTimes_;
 };
 
-// The landing schedule of the moment: for the beats ahead, whether a ball is
-// due (still in the air or waiting in a hand to be thrown).
-std::vector<bool> LandingSchedule(const Animator& a);
+// The landing schedule of the moment: for the beats ahead, how many balls
+// are due (still in the air or waiting in a hand to be thrown).
+std::vector<int> LandingSchedule(const Animator& a);
 
 }  // namespace dcd

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -54,6 +56,16 @@ std::vector<bool> ScheduleAfter(const std::string& pattern, int k) {
     return due;
 }
 
+// The beats on which balls are due, each ball on a beat of its own.
+std::vector<bool> AsBeats(const std::vector<int>& due) {
+    std::vector<bool> beats;
+    for (const int balls : due) {
+        EXPECT_LE(balls, 1);
+        beats.push_back(balls == 1);
+    }
+    return beats;
+}
+
 std::vector<bool> Trimmed(std::vector<bool> cells) {
     while (!cells.empty() && !cells.back()) cells.pop_back();
     return cells;
@@ -89,7 +101,7 @@ TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
             const int beat =
                 f.Current - static_cast<int>(f.TransitionLength) + framesSinceThrow / run.a.Unit.FramesPerBeat;
             const std::vector<bool> expected = Trimmed(ScheduleAfter(pattern, beat));
-            ASSERT_EQ(Trimmed(f.Due), expected) << pattern << " frame " << frame << " throw " << f.Current;
+            ASSERT_EQ(Trimmed(AsBeats(f.Due)), expected) << pattern << " frame " << frame << " throw " << f.Current;
             const bool ground = std::count(expected.begin(), expected.end(), true) == run.a.Unit.BallCount &&
                                 expected.size() == run.a.Unit.BallCount;
             EXPECT_EQ(f.GroundState, ground) << pattern << " " << f.Current;
@@ -168,7 +180,8 @@ TEST(StateStrip, ShowsTheRandomThrowsAsTheyAreMade) {
     ASSERT_GT(made.size(), StateStrip::RandomThrowsShown);
     EXPECT_EQ(f.Throws, made.substr(made.size() - StateStrip::RandomThrowsShown));
     EXPECT_EQ(f.Current, static_cast<int>(f.Throws.size()) - 1);
-    EXPECT_EQ(std::count(f.Due.begin(), f.Due.end(), true), 4);
+    EXPECT_EQ(std::accumulate(f.Due.begin(), f.Due.end(), 0), 4);
+    EXPECT_EQ(*std::max_element(f.Due.begin(), f.Due.end()), 1);
 }
 
 TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
@@ -192,4 +205,21 @@ TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
         run.Update();
         EXPECT_EQ(run.strip.Figures().Mode, c.mode);
     }
+}
+
+TEST(StateStrip, CountsTheBallsThatMeetOnOneBeat) {
+    // 543 is no siteswap: its three throws all land on one beat, so its four
+    // balls come down together.
+    StripRun run;
+    run.a.Start("543");
+    run.Update();
+    for (int i = 0; i < 600; ++i) run.Frame();
+    int together = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        run.Frame();
+        const std::vector<int>& due = run.strip.Figures().Due;
+        EXPECT_EQ(std::accumulate(due.begin(), due.end(), 0), 4);
+        together += *std::max_element(due.begin(), due.end()) > 1;
+    }
+    EXPECT_GT(together, 0);
 }
