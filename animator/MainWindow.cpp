@@ -156,6 +156,11 @@ void MainWindow::createMenus() {
     connect(aboutAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showAbout(); }));
 }
 
+namespace {
+// Pixels between the rows under the stage, and under the last of them.
+constexpr int RowGap = 6;
+}  // namespace
+
 // The status line and the state strip go under the pattern box row; the
 // window grows to hold them, so the stage keeps the figures of its layout.
 void MainWindow::createStatusArea() {
@@ -181,14 +186,13 @@ void MainWindow::createStatusArea() {
 }
 
 int MainWindow::heightBelowPatternBox() const {
-    constexpr int gap = 6, bottomMargin = 6;
-    int height = gap + statusLine->height() + bottomMargin;
-    if (showStateStripAction->isChecked()) height += gap + StateStripView::StripHeight;
+    int height = RowGap + statusLine->height() + RowGap;
+    if (showStateStripAction->isChecked()) height += RowGap + StateStripView::StripHeight;
     return height;
 }
 
 void MainWindow::showStateStrip(bool shown) {
-    const int change = 6 + StateStripView::StripHeight;
+    const int change = RowGap + StateStripView::StripHeight;
     stateStrip->setVisible(shown);
     if (!isMaximized() && !isFullScreen()) {
         resize(width(), height() + (shown ? change : -change));
@@ -244,11 +248,12 @@ void MainWindow::layOut(int width, int height) {
     juggleButton->move(l.JuggleButtonLeft, l.JuggleButtonTop);
     // Under the pattern box row, centred under the stage, as wide as the
     // window allows up to 780 pixels.
-    const int belowTop = l.PatternBoxTop + patternEdit->height() + 6;
+    const int belowTop = l.PatternBoxTop + patternEdit->height() + RowGap;
     const int belowWidth = std::clamp(l.WindowWidth - 22, 0, 780);
     const int belowLeft = std::max(8, l.StageLeft + l.StageWidth / 2 - belowWidth / 2);
     statusLine->setGeometry(belowLeft, belowTop, belowWidth, statusLine->height());
-    stateStrip->setGeometry(belowLeft, belowTop + statusLine->height() + 6, belowWidth, StateStripView::StripHeight);
+    stateStrip->setGeometry(belowLeft, belowTop + statusLine->height() + RowGap, belowWidth,
+                            StateStripView::StripHeight);
 }
 
 // ---------------------------------------------------------------- commands
