@@ -6,7 +6,11 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <algorithm>
 
+#include "animator/PlaybackControls.h"
+#include "animator/StateStripView.h"
+#include "animator/StatusLine.h"
 #include "animator/core/Layout.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
@@ -94,10 +98,11 @@ MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
 
     frameTimer = new dcd::FrameTimer(this);
     connect(frameTimer, &dcd::FrameTimer::Tick, this, [this] { frameTick(); });
+    createStatusArea();
 
     // Initialize
     animator.Initialize();
-    resize(808, 580);
+    resize(808, 580 + heightBelowPatternBox());
     layOut(808, 580);
     frameTimer->SetEnabled(true);
 }
@@ -153,6 +158,62 @@ void MainWindow::createMenus() {
     connect(aboutAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showAbout(); }));
 }
 
+namespace {
+// Pixels between the rows under the stage, and under the last of them.
+constexpr int RowGap = 6;
+}  // namespace
+
+// The status line and the state strip go under the pattern box row; the
+// window grows to hold them, so the stage keeps the figures of its layout.
+void MainWindow::createStatusArea() {
+    QWidget* client = centralWidget();
+    playback = new PlaybackControls(*this, *viewMenu, *frameTimer, [this] { return animator.FramesPerBeat; });
+    statusLine = new StatusLine(client);
+    statusLine->setObjectName("statusLine");
+    statusLine->setFixedHeight(18);
+    statusLine->showPlayback(playback->statusText());
+    statusLine->offerChosen = [this](const std::string& offer) { juggleOffer(offer); };
+    connect(playback, &PlaybackControls::changed, this, [this] { statusLine->showPlayback(playback->statusText()); });
+    stateStrip = new StateStripView(client);
+    stateStrip->setObjectName("stateStrip");
+    viewMenu->addSeparator();
+    showStateStripAction = viewMenu->addAction("State Strip");
+    showStateStripAction->setObjectName("showStateStripAction");
+    showStateStripAction->setCheckable(true);
+    showStateStripAction->setChecked(true);
+    connect(showStateStripAction, &QAction::toggled, this,
+            [this](bool shown) { dcd::Guarded(this, [&] { showStateStrip(shown); }); });
+    // A click on the stage gives it the keys of the playback items.
+    stageView->setFocusPolicy(Qt::ClickFocus);
+}
+
+int MainWindow::heightBelowPatternBox() const {
+    int height = RowGap + statusLine->height() + RowGap;
+    if (showStateStripAction->isChecked()) height += RowGap + StateStripView::StripHeight;
+    return height;
+}
+
+void MainWindow::showStateStrip(bool shown) {
+    const int change = RowGap + StateStripView::StripHeight;
+    stateStrip->setVisible(shown);
+    if (!isMaximized() && !isFullScreen()) {
+        resize(width(), height() + (shown ? change : -change));
+    } else {
+        const QSize outer = frameGeometry().size();
+        layOut(outer.width(), outer.height() - heightBelowPatternBox());
+    }
+}
+
+void MainWindow::updateStrip() {
+    stripModel.Update(animator, animator.Common(), {routineEntries ? routineEntries() : 0});
+    stateStrip->showFigures(stripModel.Figures());
+}
+
+void MainWindow::juggleOffer(const std::string& offer) {
+    patternEdit->setText(FromBytes(offer));
+    juggle();
+}
+
 // ---------------------------------------------------------------- window events
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -174,7 +235,7 @@ void MainWindow::windowActivated() {
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     const QSize outer = frameGeometry().size();
-    layOut(outer.width(), outer.height());
+    layOut(outer.width(), outer.height() - heightBelowPatternBox());
 }
 
 void MainWindow::layOut(int width, int height) {
@@ -187,11 +248,22 @@ void MainWindow::layOut(int width, int height) {
     patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());
     validityIcon->move(l.IconLeft, l.IconTop);
     juggleButton->move(l.JuggleButtonLeft, l.JuggleButtonTop);
+    // Under the pattern box row, centred under the stage, as wide as the
+    // window allows up to 780 pixels.
+    const int belowTop = l.PatternBoxTop + patternEdit->height() + RowGap;
+    const int belowWidth = std::clamp(l.WindowWidth - 22, 0, 780);
+    const int belowLeft = std::max(8, l.StageLeft + l.StageWidth / 2 - belowWidth / 2);
+    statusLine->setGeometry(belowLeft, belowTop, belowWidth, statusLine->height());
+    stateStrip->setGeometry(belowLeft, belowTop + statusLine->height() + RowGap, belowWidth,
+                            StateStripView::StripHeight);
 }
 
 // ---------------------------------------------------------------- commands
 
-void MainWindow::juggle() { animator.Juggle(); }
+void MainWindow::juggle() {
+    animator.Juggle();
+    updateStrip();
+}
 
 void MainWindow::frameTick() {
     // A modal box opened inside a frame (a refused routine entry) keeps the
@@ -201,9 +273,13 @@ void MainWindow::frameTick() {
     dcd::Guarded(this, [this] { animator.FrameStep(); });
     inFrame_ = false;
     stageView->update();
+    updateStrip();
 }
 
-void MainWindow::juggleRandom() { animator.StartRandom(); }
+void MainWindow::juggleRandom() {
+    animator.StartRandom();
+    updateStrip();
+}
 
 void MainWindow::jugglePreset(int index) {
     patternEdit->setText(FromBytes(Presets.at(static_cast<size_t>(index)).Pattern));
@@ -283,7 +359,10 @@ void MainWindow::SetBallDiameterOption(int value) { options_->ballDiameterSpin->
 void MainWindow::SetDistanceOption(int value) { options_->distanceSpin->SetValue(value); }
 void MainWindow::SetScoopOption(int value) { options_->scoopSpin->SetValue(value); }
 
-void MainWindow::ShowValidity(bool valid) { validityIcon->setPixmap(valid ? validPicture : notValidPicture); }
+void MainWindow::ShowValidity(bool valid) {
+    validityIcon->setPixmap(valid ? validPicture : notValidPicture);
+    validityIcon->setToolTip(statusLine->showValidity(animator.Siteswap, valid));
+}
 
 void MainWindow::Beep() { dcd::ThePlatform().Beep(); }
 

@@ -9,12 +9,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <array>
+#include <functional>
 #include <string>
 
 #include "animator/StageView.h"
 #include "animator/ZoomedStage.h"
 #include "animator/core/Animator.h"
 #include "animator/core/ExportLoop.h"
+#include "animator/core/StateStrip.h"
 #include "generator/core/GeneratorSearch.h"
 #include "desktop/FrameTimer.h"
 
@@ -24,6 +26,9 @@ class QMenu;
 class OptionsWindow;
 class AboutWindow;
 class GeneratorWindow;
+class PlaybackControls;
+class StatusLine;
+class StateStripView;
 
 class MainWindow;
 
@@ -87,6 +92,15 @@ public:
     QAction* generatorAction = nullptr;
     QAction* aboutAction = nullptr;
 
+    // ---- under the pattern box: playing, why a pattern fails, the state strip ----
+    PlaybackControls* playback = nullptr;  // its items are in the View menu
+    StatusLine* statusLine = nullptr;
+    StateStripView* stateStrip = nullptr;
+    QAction* showStateStripAction = nullptr;
+    dcd::StateStrip stripModel;
+    // The number of entries in the routine list; start-up connects it.
+    std::function<int()> routineEntries;
+
     // ---- handlers (they throw; the connections show failures in the error box) ----
     void windowActivated();
     // Lays the controls out for an outer window size.
@@ -106,6 +120,9 @@ public:
     void showHands(bool shown);
     bool patternDragOver(QObject* source) const;
     void patternDragDrop(QObject* sender, QObject* source);
+    void showStateStrip(bool shown);
+    // Puts an offer of the status line into the pattern box and juggles it.
+    void juggleOffer(const std::string& offer);
 
     void stopTimer() { frameTimer->SetEnabled(false); }
 
@@ -119,6 +136,11 @@ private:
     void createViewItems();
     // What "Export Animation" writes: what is juggled now, as it looks now.
     dcd::ExportRequest exportRequest();
+    void createStatusArea();
+    // What sits under the pattern box row (status line, state strip), in
+    // pixels; the window is that much taller than its layout's figures.
+    int heightBelowPatternBox() const;
+    void updateStrip();
     QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
     // The picture file chosen in a subfolder of the executable's folder, or "".
     QString choosePicture(const char* folder);

@@ -5,6 +5,7 @@
 #include "animator/MainWindow.h"
 #include "desktop/Platform.h"
 #include "generator/GeneratorWindow.h"
+#include "generator/LineListView.h"
 #include "options/AboutWindow.h"
 #include "options/OptionsWindow.h"
 
@@ -16,6 +17,7 @@ Program::Program() {
     options_ = std::make_unique<OptionsWindow>(main_->animator);
     generator_ = std::make_unique<GeneratorWindow>(shared, search, *main_->frameTimer);
     main_->connectWindows(*options_, *about_, *generator_);
+    main_->routineEntries = [this] { return generator_->routineList->Count(); };
     generator_->jugglePattern = [this](const std::string& text) {
         main_->patternEdit->setText(FromBytes(text));
         main_->juggle();

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
+#include "bench/LongPattern.h"
 
 namespace {
 
 using dcd::HeadlessAnimator;
+using dcd::bench::LongPattern;
 
 void Frame(benchmark::State& state, const char* pattern) {
     HeadlessAnimator a;
@@ -25,24 +27,6 @@ void Frame(benchmark::State& state, const char* pattern) {
 BENCHMARK_CAPTURE(Frame, five, "5");
 BENCHMARK_CAPTURE(Frame, tilde_one, "~1");
 BENCHMARK_CAPTURE(Frame, all_throws, "3456789abcdefghijklmnopqrstuvwxyz{|}~");
-
-// A valid pattern of `length` throws and `balls` balls with throws up to 39,
-// made from the cascade by site swaps.
-std::string LongPattern(std::mt19937& rng, int length, int balls) {
-    std::vector<int> t(length, balls);
-    for (int step = 0; step < length * 8; ++step) {
-        const int i = static_cast<int>(rng() % length);
-        const int d = 1 + static_cast<int>(rng() % (length - 1));
-        const int j = (i + d) % length;
-        const int ti = t[j] + d, tj = t[i] - d;
-        if (ti < 0 || tj < 0 || ti > 39 || tj > 39) continue;
-        t[i] = ti;
-        t[j] = tj;
-    }
-    std::string s;
-    for (int v : t) s += dcd::ThrowChar(v)[0];
-    return s;
-}
 
 void TransitionLong(benchmark::State& state) {
     // Of a few pairs, the one with the longest transition.

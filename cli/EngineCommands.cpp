@@ -8,6 +8,7 @@
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "cli/Cli.h"
+#include "notation/Diagnosis.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {
@@ -60,9 +61,16 @@ int RunCheck(const Args& args) {
             const double average = AverageThrow(pattern);
             int highest = 0;
             for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
-            std::printf("%s %s balls %d highest %d period %zu\n", pattern.c_str(),
-                        IsValidSiteswap(pattern) ? "valid" : "invalid", static_cast<int>(average), highest,
-                        pattern.size());
+            const bool valid = IsValidSiteswap(pattern);
+            std::printf("%s %s balls %d highest %d period %zu\n", pattern.c_str(), valid ? "valid" : "invalid",
+                        static_cast<int>(average), highest, pattern.size());
+            if (!valid) {
+                status = 1;
+                std::printf("  why: %s\n", WhyNotValid(pattern).c_str());
+                for (const RepairOffer& offer : RepairOffers(pattern))
+                    std::printf("  offer: %s (%d edit%s)\n", offer.Pattern.c_str(), offer.Edits,
+                                offer.Edits == 1 ? "" : "s");
+            }
         } catch (const Error& e) {
             std::fflush(stdout);
             std::fprintf(stderr, "denicomdelo-cli check: %s\n", e.what());
@@ -166,7 +174,14 @@ int RunRandom(const Args& args) {
 
 const bool registered = [] {
     Register({"check", "check PATTERN...",
-              "For each pattern: valid or invalid siteswap, balls (truncated average), highest throw, period", RunCheck});
+              "For each pattern: valid or invalid siteswap, balls (truncated average), highest throw, period; "
+              "why an invalid one fails and the valid patterns nearest to it",
+              RunCheck,
+              "Under an invalid pattern:\n"
+              "  why: the throws that land on one beat, or a sum the period cannot share out evenly\n"
+              "  offer: PATTERN (N edits)    up to three valid patterns of the same length, fewest edits\n"
+              "                              first (an edit changes one throw or exchanges two)\n"
+              "Exit status: 0 when every pattern given is valid, 1 otherwise."});
     Register({"transition", "transition FROM TO",
               "The transition throws from FROM into TO (an empty line when none)", RunTransition});
     Register({"trace", "trace PATTERN [--frames N] [--dwell R]",

@@ -4,41 +4,68 @@
 
 namespace dcd {
 
-namespace {
-constexpr double FrameMs = 1000.0 / FrameTimer::FramesPerSecond;
-}
-
-FrameTimer::FrameTimer(QObject* parent) : QObject(parent) {
+FrameTimer::FrameTimer(QObject* parent, std::function<double()> clockMs)
+    : QObject(parent), clockMs_(std::move(clockMs)) {
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
-    connect(&timer_, &QTimer::timeout, this, &FrameTimer::Fire);
+    connect(&timer_, &QTimer::timeout, this, &FrameTimer::Expire);
+    if (!clockMs_) {
+        steady_.start();
+        clockMs_ = [this] { return static_cast<double>(steady_.nsecsElapsed()) / 1e6; };
+    }
 }
 
 void FrameTimer::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    if (!enabled) {
+    Restart();
+}
+
+void FrameTimer::SetPaused(bool paused) {
+    if (paused == playback_.Paused()) return;
+    playback_.SetPaused(paused);
+    Restart();
+    emit PlaybackChanged();
+}
+
+void FrameTimer::SetSpeedIndex(int index) {
+    const int before = playback_.SpeedIndex();
+    playback_.SetSpeedIndex(index);
+    if (playback_.SpeedIndex() == before) return;
+    Restart();
+    emit PlaybackChanged();
+}
+
+void FrameTimer::Step(int frames) {
+    for (int i = playback_.StepFrames(frames); i > 0; --i) emit Tick();
+}
+
+void FrameTimer::Restart() {
+    if (!Running()) {
         timer_.stop();
         return;
     }
-    clock_.start();
-    nextDueMs_ = FrameMs;
+    nextDueMs_ = clockMs_() + playback_.FrameMs();
     ScheduleNext();
 }
 
 void FrameTimer::ScheduleNext() {
-    const double now = static_cast<double>(clock_.nsecsElapsed()) / 1e6;
+    const double now = clockMs_();
+    const double frameMs = playback_.FrameMs();
     // Fell more than a frame behind (a long handler, a modal box): start a
     // fresh schedule instead of catching up.
-    if (nextDueMs_ < now - FrameMs) nextDueMs_ = now + FrameMs;
-    timer_.start(static_cast<int>(std::lround(std::max(0.0, nextDueMs_ - now))));
+    if (nextDueMs_ < now - frameMs) nextDueMs_ = now + frameMs;
+    const int wait = static_cast<int>(std::lround(std::max(0.0, nextDueMs_ - now)));
+    waitEndsMs_ = now + wait;
+    timer_.start(wait);
 }
 
-void FrameTimer::Fire() {
-    if (!enabled_) return;
-    nextDueMs_ += FrameMs;
+void FrameTimer::Expire() {
+    if (!Running()) return;
+    timer_.stop();
+    nextDueMs_ += playback_.FrameMs();
     emit Tick();
-    if (enabled_ && !timer_.isActive()) ScheduleNext();
+    if (Running() && !timer_.isActive()) ScheduleNext();
 }
 
 }  // namespace dcd

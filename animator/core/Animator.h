@@ -100,6 +100,9 @@ public:
     bool SmoothChange = false;
     bool RetunePending = false;
     bool Retuning = false;
+    // Counts the patterns taken (a Juggle that went through, random juggling
+    // started): views that follow the animation start afresh when it moves.
+    uint32_t PatternStarts = 0;
 
     // ---- pictures ----
     Bitmap Stage;        // what the stage view shows, 322 x 482

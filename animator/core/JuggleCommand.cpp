@@ -227,6 +227,7 @@ void Animator::Juggle() {
 
     // 15.
     FirstActivation = false;
+    ++PatternStarts;
 }
 
 }  // namespace dcd

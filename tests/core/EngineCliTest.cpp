@@ -27,11 +27,23 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(EngineCli, CheckDescribesEachPattern) {
     const Result r = Cli("check 531 513 '~1'");
-    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.exitCode, 1);  // one of them is not valid
     EXPECT_EQ(r.out,
               "531 valid balls 3 highest 5 period 3\n"
               "513 invalid balls 3 highest 5 period 3\n"
+              "  why: the 5 (1st throw), the 1 (2nd throw) and the 3 (3rd throw) all land on beat 6 once the "
+              "pattern repeats\n"
+              "  offer: 315 (1 edit)\n"
+              "  offer: 531 (1 edit)\n"
+              "  offer: 153 (1 edit)\n"
               "~1 valid balls 20 highest 39 period 2\n");
+    EXPECT_EQ(Cli("check 531 '~1' 744").exitCode, 0);
+    EXPECT_EQ(Cli("check 10").out,
+              "10 invalid balls 0 highest 1 period 2\n"
+              "  why: the throws add up to 1, which 2 throws cannot share out evenly\n"
+              "  offer: 11 (1 edit)\n"
+              "  offer: 20 (1 edit)\n"
+              "  offer: 13 (1 edit)\n");
 
     const Result bad = Cli("check 531 5A1", true);
     EXPECT_EQ(bad.exitCode, 1);
@@ -109,6 +121,8 @@ TEST(EngineCli, HelpAndUsage) {
         EXPECT_EQ(help.exitCode, 0) << command;
         EXPECT_NE(help.out.find(std::string("usage: denicomdelo-cli ") + command), std::string::npos) << command;
     }
+    EXPECT_NE(Cli("check --help").out.find("Exit status: 0 when every pattern given is valid, 1 otherwise"),
+              std::string::npos);
     const Result usage = Cli("check", true);
     EXPECT_EQ(usage.exitCode, 2);
     EXPECT_NE(usage.out.find("usage: denicomdelo-cli check PATTERN..."), std::string::npos);

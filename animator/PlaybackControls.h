@@ -1,0 +1,50 @@
+// The main window's playback items: Pause (Space), Next Frame (Right), Next
+// Beat (Shift+Right), the four speeds as checked items, Faster (]) and Slower
+// ([). The keys are the window's shortcuts: a focused pattern box keeps its
+// own keys (a space is typed, Right moves the cursor), the stage and the rest
+// of the window take them. The playing itself is the frame timer's.
+#pragma once
+
+#include <QAction>
+#include <QActionGroup>
+#include <QObject>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "desktop/FrameTimer.h"
+
+class QMenu;
+class QWidget;
+
+class PlaybackControls : public QObject {
+    Q_OBJECT
+public:
+    // Adds the items to `menu`; `framesPerBeat` gives the length of a beat of
+    // the moment, for Next Beat.
+    PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer, std::function<int()> framesPerBeat);
+
+    QAction* pauseAction = nullptr;
+    QAction* nextFrameAction = nullptr;
+    QAction* nextBeatAction = nullptr;
+    std::array<QAction*, dcd::Playback::Speeds.size()> speedActions{};
+    QAction* fasterAction = nullptr;
+    QAction* slowerAction = nullptr;
+
+    // "Playing at 1x", "Paused at 1/2x ..." as the status line shows it.
+    QString statusText() const;
+
+signals:
+    // The state shown changed: paused, resumed, another speed.
+    void changed();
+
+private:
+    QAction* addItem(QMenu& menu, const QString& caption, const char* name, const QKeySequence& key);
+    // Menu checks and enabled items after a change of the timer.
+    void showState();
+
+    QWidget& window_;
+    dcd::FrameTimer& timer_;
+    std::function<int()> framesPerBeat_;
+    QActionGroup* speedGroup_ = nullptr;
+};

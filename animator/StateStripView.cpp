@@ -1,0 +1,84 @@
+#include "animator/StateStripView.h"
+
+#include <QPainter>
+#include <algorithm>
+
+#include "desktop/Platform.h"
+
+namespace {
+
+constexpr int Cell = 14;      // a cell's width and height
+constexpr int RowGap = 6;
+constexpr int LabelWidth = 44;
+
+const QColor PatternCell(255, 255, 255);
+const QColor TransitionCell(255, 214, 140);
+const QColor CurrentCell(30, 60, 140);
+const QColor Frame(120, 120, 120);
+const QColor Ink(0, 0, 0);
+const QColor Clash(200, 0, 0);
+
+}  // namespace
+
+StateStripView::StateStripView(QWidget* parent) : QWidget(parent) { setFixedHeight(StripHeight); }
+
+void StateStripView::showFigures(const dcd::StripFigures& figures) {
+    // Most frames change nothing the strip shows: it is drawn again only
+    // when a throw is made or a beat passes.
+    if (figures == figures_) return;
+    figures_ = figures;
+    update();
+}
+
+void StateStripView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(Ink);
+    const int cellsLeft = LabelWidth;
+    const int textWidth = 170;
+    const int room = std::max(1, (width() - cellsLeft - textWidth) / Cell);
+
+    // Top row: the throws. When they do not all fit, the part around the
+    // throw just made.
+    const auto& f = figures_;
+    const int count = static_cast<int>(f.Throws.size());
+    int first = 0;
+    if (count > room) first = std::clamp(f.Current - room / 2, 0, count - room);
+    painter.drawText(QRect(0, 0, LabelWidth - 4, Cell), Qt::AlignRight | Qt::AlignVCenter, "throws");
+    int x = cellsLeft;
+    for (int i = first; i < count && i < first + room; ++i, x += Cell) {
+        const QRect cell(x, 0, Cell, Cell);
+        const bool current = i == f.Current;
+        const bool transition = static_cast<size_t>(i) < f.TransitionLength;
+        painter.fillRect(cell, current ? CurrentCell : transition ? TransitionCell : PatternCell);
+        painter.setPen(Frame);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        painter.setPen(current ? Qt::white : Ink);
+        painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(std::string(1, f.Throws[static_cast<size_t>(i)])));
+    }
+    painter.setPen(Ink);
+    painter.drawText(QRect(x + 8, 0, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter,
+                     dcd::FromBytes(f.Mode));
+
+    // Bottom row: the beats ahead, a dot where a ball is due.
+    const int top = Cell + RowGap;
+    painter.drawText(QRect(0, top, LabelWidth - 4, Cell), Qt::AlignRight | Qt::AlignVCenter, "due");
+    x = cellsLeft;
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (size_t i = 0; i < f.Due.size() && static_cast<int>(i) < room; ++i, x += Cell) {
+        const QRect cell(x, top, Cell, Cell);
+        painter.setPen(Frame);
+        painter.setBrush(Qt::white);
+        painter.drawRect(cell.adjusted(0, 0, -1, -1));
+        if (f.Due[i] == 1) {
+            painter.setBrush(Ink);
+            painter.drawEllipse(cell.adjusted(3, 3, -4, -4));
+        } else if (f.Due[i] > 1) {
+            // Balls that meet on one beat: their number, in red.
+            painter.setPen(Clash);
+            painter.drawText(cell, Qt::AlignCenter, QString::number(f.Due[i]));
+        }
+    }
+    painter.setPen(Ink);
+    painter.drawText(QRect(x + 8, top, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter,
+                     f.Due.empty() ? QString() : f.GroundState ? QString("ground state") : QString("excited state"));
+}

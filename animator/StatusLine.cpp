@@ -1,0 +1,77 @@
+#include "animator/StatusLine.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+
+#include "desktop/ErrorBox.h"
+#include "desktop/Platform.h"
+#include "notation/Diagnosis.h"
+#include "notation/Notation.h"
+
+using dcd::FromBytes;
+
+namespace {
+
+// A label that ends its text with "..." where it does not fit; the text
+// stays whole (and is the tooltip).
+class ElidingLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
+}  // namespace
+
+StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(8);
+    reasonLabel = new ElidingLabel(this);
+    reasonLabel->setObjectName("reasonLabel");
+    reasonLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    offersLabel = new QLabel(this);
+    offersLabel->setObjectName("offersLabel");
+    offersLabel->setTextFormat(Qt::RichText);
+    offersLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    offersLabel->setFocusPolicy(Qt::NoFocus);
+    playbackLabel = new QLabel(this);
+    playbackLabel->setObjectName("playbackLabel");
+    playbackLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(reasonLabel, 1);
+    row->addWidget(offersLabel);
+    row->addWidget(playbackLabel);
+    connect(offersLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+        const size_t index = static_cast<size_t>(link.toInt());
+        if (index >= offers_.size() || !offerChosen) return;
+        const std::string offer = offers_[index];  // the handler may replace the offers
+        dcd::Guarded(this, [&] { offerChosen(offer); });
+    });
+}
+
+QString StatusLine::showValidity(const std::string& pattern, bool valid) {
+    offers_.clear();
+    reason_.clear();
+    if (!valid) {
+        reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
+        for (const dcd::RepairOffer& offer : dcd::RepairOffers(pattern)) offers_.push_back(offer.Pattern);
+    }
+    QString links;
+    for (size_t i = 0; i < offers_.size(); ++i) {
+        links += i == 0 ? QString("Try ") : QString(" \u00B7 ");
+        links += QString("<a href=\"%1\">%2</a>").arg(i).arg(FromBytes(dcd::Printable(offers_[i])).toHtmlEscaped());
+    }
+    offersLabel->setText(links);
+    offersLabel->setVisible(!links.isEmpty());
+    reasonLabel->setText(reason_);
+    reasonLabel->setToolTip(reason_);
+    return valid ? QString("A valid siteswap") : reason_;
+}
+
+void StatusLine::showPlayback(const QString& text) { playbackLabel->setText(text); }
+

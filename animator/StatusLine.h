@@ -1,0 +1,35 @@
+// The status line under the stage: why the pattern being juggled is not a
+// valid siteswap, with the nearest valid patterns as links that juggle them,
+// and on the right how the animation plays (paused, speed).
+#pragma once
+
+#include <QLabel>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+class StatusLine : public QWidget {
+    Q_OBJECT
+public:
+    explicit StatusLine(QWidget* parent);
+
+    QLabel* reasonLabel = nullptr;  // shows "..." where the reason does not fit
+    QLabel* offersLabel = nullptr;
+    QLabel* playbackLabel = nullptr;
+
+    // Runs when an offer's link is clicked, with the offer.
+    std::function<void(const std::string&)> offerChosen;
+
+    // Shows why `pattern` is not valid and what would be (nothing for a
+    // valid one); gives the reason as the validity icon's tooltip shows it.
+    QString showValidity(const std::string& pattern, bool valid);
+    void showPlayback(const QString& text);
+
+    // The offers shown, best first.
+    const std::vector<std::string>& offers() const { return offers_; }
+
+private:
+    QString reason_;
+    std::vector<std::string> offers_;
+};

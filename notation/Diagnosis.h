@@ -1,0 +1,47 @@
+// Why a pattern is not a valid siteswap, in a juggler's words, and the valid
+// patterns of the same length that are the fewest edits away from it.
+//
+// An edit changes one throw, or exchanges two throws so that each lands
+// where the other's beat sends it. (Swapping only the landing beats of two
+// throws keeps the set of beats balls land on, so it never mends a pattern.)
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dcd {
+
+// The value of every throw; throws Error for a character that is not a throw.
+std::vector<int> ThrowValues(std::string_view pattern);
+
+// "1st", "2nd", "3rd", "4th", "11th", "21st", ...
+std::string Ordinal(int n);
+
+// Why the pattern is not valid, or "" when it is. Either the throws' sum,
+// which the period cannot share out evenly, or the throws that land on the
+// same beat, named by value and place:
+//   "the throws add up to 13, which 3 throws cannot share out evenly"
+//   "the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"
+// Throws Error for a character that is not a throw.
+std::string WhyNotValid(std::string_view pattern);
+
+struct RepairOffer {
+    std::string Pattern;
+    int Edits = 0;
+};
+
+// Up to `count` valid patterns of the same length, fewest edits first; among
+// equals those whose ball count is the typed average rounded down or up come
+// first, then the smallest change of throw values. An offer never starts with
+// a 0 (that cannot be juggled), uses throws up to 39 (or the pattern's own
+// highest when above) and differs from the pattern. Empty for a valid
+// pattern. Throws Error for a character that is not a throw.
+//
+// The search is bounded: one change or one exchange, then two changes, and
+// when those find nothing, one pattern that moves every throw that shares a
+// beat to a free one.
+std::vector<RepairOffer> RepairOffers(std::string_view pattern, std::size_t count = 3);
+
+}  // namespace dcd

@@ -1,0 +1,225 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "animator/core/EngineSupport.h"
+#include "animator/core/HeadlessHost.h"
+#include "animator/core/StateStrip.h"
+
+using namespace dcd;
+
+namespace {
+
+struct StripRun {
+    HeadlessAnimator a;
+    StateStrip strip;
+    RoutineProgress routine;
+
+    void Update() { strip.Update(a.Unit, a.Common, routine); }
+    void Juggle(const std::string& pattern) {
+        a.Host.Pattern = pattern;
+        a.Unit.Juggle();
+        Update();
+    }
+    void Frame() {
+        a.Unit.FrameStep();
+        Update();
+    }
+    // The ball thrown in the last frame, if any.
+    const Ball* JustThrown() const {
+        for (int i = 0; i < a.Unit.BallCount; ++i)
+            if (a.Unit.Balls[i].Time == 0) return &a.Unit.Balls[i];
+        return nullptr;
+    }
+    char CurrentThrow() const {
+        const StripFigures& f = strip.Figures();
+        return f.Current < 0 ? '?' : f.Throws[static_cast<size_t>(f.Current)];
+    }
+};
+
+// The landing schedule the slow way: right after the throw at position k of
+// the endlessly repeated pattern, beat j ahead is due when an earlier throw
+// (or this one) lands on beat k + j.
+std::vector<bool> ScheduleAfter(const std::string& pattern, int k) {
+    const int n = static_cast<int>(pattern.size());
+    int highest = 0;
+    for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
+    std::vector<bool> due(static_cast<size_t>(highest), false);
+    for (int i = k - 2 * highest - n; i <= k; ++i) {
+        const int v = ThrowValue(static_cast<unsigned char>(pattern[static_cast<size_t>(((i % n) + n) % n)]));
+        const int j = i + v - k;
+        if (v > 0 && j >= 1) due[static_cast<size_t>(j - 1)] = true;
+    }
+    return due;
+}
+
+// The beats on which balls are due, each ball on a beat of its own.
+std::vector<bool> AsBeats(const std::vector<int>& due) {
+    std::vector<bool> beats;
+    for (const int balls : due) {
+        EXPECT_LE(balls, 1);
+        beats.push_back(balls == 1);
+    }
+    return beats;
+}
+
+std::vector<bool> Trimmed(std::vector<bool> cells) {
+    while (!cells.empty() && !cells.back()) cells.pop_back();
+    return cells;
+}
+
+}  // namespace
+
+TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
+    // Each pattern but 720 passes through the ground state once a cycle.
+    struct Case { std::string pattern; bool reachesGround; };
+    const Case cases[] = {{"3", true}, {"531", true}, {"744", true}, {"97531", true}, {"441", true}, {"720", false}};
+    for (const auto& [pattern, reachesGround] : cases) {
+        StripRun run;
+        run.a.Start(pattern);
+        run.Update();
+        for (int i = 0; i < 600; ++i) run.Frame();
+        const StripFigures& f = run.strip.Figures();
+        EXPECT_EQ(f.Throws, run.a.Unit.TransitionThrows + pattern);
+        EXPECT_EQ(f.Mode, "pattern");
+        int throwsSeen = 0, groundStates = 0, framesSinceThrow = -1;
+        for (int frame = 0; frame < 400; ++frame) {
+            run.Frame();
+            if (const Ball* thrown = run.JustThrown()) {
+                ++throwsSeen;
+                ASSERT_EQ(run.CurrentThrow(), ThrowChar(static_cast<int>(thrown->Throw))[0]) << pattern << " " << frame;
+                framesSinceThrow = 0;
+            } else if (framesSinceThrow >= 0) {
+                ++framesSinceThrow;
+            }
+            if (framesSinceThrow < 0) continue;
+            // The schedule moves on a beat at every beat, also on the beat of
+            // a 0 where no ball is thrown.
+            const int beat =
+                f.Current - static_cast<int>(f.TransitionLength) + framesSinceThrow / run.a.Unit.FramesPerBeat;
+            const std::vector<bool> expected = Trimmed(ScheduleAfter(pattern, beat));
+            ASSERT_EQ(Trimmed(AsBeats(f.Due)), expected) << pattern << " frame " << frame << " throw " << f.Current;
+            const bool ground = std::count(expected.begin(), expected.end(), true) == run.a.Unit.BallCount &&
+                                expected.size() == run.a.Unit.BallCount;
+            EXPECT_EQ(f.GroundState, ground) << pattern << " " << f.Current;
+            groundStates += ground;
+        }
+        EXPECT_GT(throwsSeen, 20) << pattern;
+        EXPECT_EQ(groundStates > 0, reachesGround) << pattern;
+    }
+}
+
+TEST(StateStrip, LeadsThroughATransitionIntoThePattern) {
+    StripRun run;
+    run.a.Start("531");
+    run.Update();
+    for (int i = 0; i < 500; ++i) run.Frame();
+    run.Juggle("720");
+    const StripFigures& f = run.strip.Figures();
+    const std::string lead = run.a.Unit.TransitionThrows;
+    ASSERT_FALSE(lead.empty());
+    EXPECT_EQ(f.Throws, lead + "720");
+    EXPECT_EQ(f.TransitionLength, lead.size());
+    EXPECT_EQ(f.Current, -1);  // nothing thrown from the new sequence yet
+    EXPECT_EQ(f.Mode, "transition");
+
+    // The throws made, in order, are the lead-in's, then the pattern's again
+    // and again (its 0 is no throw); the mode says which.
+    std::vector<int> made;
+    for (int frame = 0; frame < 600; ++frame) {
+        run.Frame();
+        EXPECT_EQ(f.Mode, run.a.Unit.PlayingTransition ? "transition" : "pattern") << frame;
+        if (const Ball* thrown = run.JustThrown()) {
+            ASSERT_EQ(run.CurrentThrow(), ThrowChar(static_cast<int>(thrown->Throw))[0]) << frame;
+            made.push_back(f.Current);
+        }
+    }
+    std::vector<int> expected;
+    for (int i = 0; expected.size() < made.size(); ++i) {
+        const int position = i < static_cast<int>(lead.size()) ? i : static_cast<int>(lead.size()) + (i - static_cast<int>(lead.size())) % 3;
+        if (f.Throws[static_cast<size_t>(position)] != '0') expected.push_back(position);
+    }
+    EXPECT_EQ(made, expected);
+    EXPECT_EQ(f.Mode, "pattern");
+}
+
+TEST(StateStrip, StartsAfreshOnANewBallCount) {
+    StripRun run;
+    run.a.Start("744");
+    run.Update();
+    for (int i = 0; i < 300; ++i) run.Frame();
+    run.Juggle("531");  // five balls to three: a fresh start, no lead-in
+    const StripFigures& f = run.strip.Figures();
+    EXPECT_EQ(f.Throws, "531");
+    EXPECT_EQ(f.TransitionLength, 0u);
+    EXPECT_EQ(f.Current, 0);  // the first ball goes up at once
+    EXPECT_EQ(f.Mode, "pattern");
+    // A second reading without a frame changes nothing.
+    const StripFigures before = f;
+    run.Update();
+    EXPECT_EQ(f.Current, before.Current);
+    EXPECT_EQ(f.Due, before.Due);
+}
+
+TEST(StateStrip, ShowsTheRandomThrowsAsTheyAreMade) {
+    StripRun run;
+    run.a.Start("5");
+    run.a.Host.Pattern = "4";
+    StartRandomSeeded(run.a.Unit, 7);
+    run.Update();
+    std::string made;
+    for (int frame = 0; frame < 2000; ++frame) {
+        run.Frame();
+        if (const Ball* thrown = run.JustThrown()) made += ThrowChar(static_cast<int>(thrown->Throw))[0];
+    }
+    const StripFigures& f = run.strip.Figures();
+    EXPECT_EQ(f.Mode, "random");
+    ASSERT_GT(made.size(), StateStrip::RandomThrowsShown);
+    EXPECT_EQ(f.Throws, made.substr(made.size() - StateStrip::RandomThrowsShown));
+    EXPECT_EQ(f.Current, static_cast<int>(f.Throws.size()) - 1);
+    EXPECT_EQ(std::accumulate(f.Due.begin(), f.Due.end(), 0), 4);
+    EXPECT_EQ(*std::max_element(f.Due.begin(), f.Due.end()), 1);
+}
+
+TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
+    struct Case { bool active; int index, cycles, count, entries; bool transition; const char* mode; };
+    const Case cases[] = {
+        {true, 1, 3, 1, 5, false, "routine entry 2 of 5, cycle 2 of 3"},
+        {true, 0, 2, 0, 1, true, "routine entry 1 of 1, cycle 1 of 2, transition"},
+        {true, 4, 1, 0, 5, false, "routine entry 5 of 5, cycle 1 of 1"},
+        {false, 1, 3, 1, 5, false, "pattern"},  // held
+        {true, -1, 3, 0, 5, false, "pattern"},  // nothing performed yet
+    };
+    for (const Case& c : cases) {
+        StripRun run;
+        run.a.Start("531");
+        run.a.Common.RoutineActive = c.active;
+        run.a.Common.RoutineIndex = c.index;
+        run.a.Common.CyclesPerPattern = static_cast<uint8_t>(c.cycles);
+        run.a.Common.CycleCount = static_cast<uint8_t>(c.count);
+        run.a.Unit.PlayingTransition = c.transition;
+        run.routine.Entries = c.entries;
+        run.Update();
+        EXPECT_EQ(run.strip.Figures().Mode, c.mode);
+    }
+}
+
+TEST(StateStrip, CountsTheBallsThatMeetOnOneBeat) {
+    // 543 is no siteswap: its three throws all land on one beat, so its four
+    // balls come down together.
+    StripRun run;
+    run.a.Start("543");
+    run.Update();
+    for (int i = 0; i < 600; ++i) run.Frame();
+    int together = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        run.Frame();
+        const std::vector<int>& due = run.strip.Figures().Due;
+        EXPECT_EQ(std::accumulate(due.begin(), due.end(), 0), 4);
+        together += *std::max_element(due.begin(), due.end()) > 1;
+    }
+    EXPECT_GT(together, 0);
+}
