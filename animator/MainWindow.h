@@ -85,6 +85,8 @@ public:
     void layOut(int width, int height);
     void juggle();
     void frameTick();
+    // The Random item is checked while random juggling runs.
+    void showRandomMode();
     void juggleRandom();
     void jugglePreset(int index);
     void showOptions();

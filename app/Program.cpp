@@ -17,8 +17,8 @@ Program::Program() {
     generator_ = std::make_unique<GeneratorWindow>(shared, search, *main_->frameTimer);
     main_->connectWindows(*options_, *about_, *generator_);
     generator_->jugglePattern = [this](const std::string& text) {
-        main_->patternEdit->setText(FromBytes(text));
-        main_->juggle();
+        main_->animator.JuggleEntry(text);
+        main_->showRandomMode();
     };
 }
 
