@@ -73,10 +73,10 @@ HighestThrowSettings SettingsForHighestThrow(int highest) {
 
 double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
     const std::string text = host.DwellRatioText();
-    // Each refusal says where the value is set; the first sentence is the
+    // Each refusal says where the value comes from; the first sentence is the
     // refusal itself.
     const auto refuse = [&host](std::string message) {
-        message += ". The dwell ratio is set in ";
+        message += ". The dwell ratio comes from ";
         message += host.DwellRatioSource();
         return Error(message);
     };

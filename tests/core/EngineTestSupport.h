@@ -67,7 +67,7 @@ inline const std::string ThrowAlphabet =
 inline const std::string NoSyncOrMultiplex =
     ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: write a pattern of "
     "single throws, such as 531";
-inline const std::string DwellRatioBox = ". The dwell ratio is set in the Options window's Dwell Ratio box";
+inline const std::string DwellRatioBox = ". The dwell ratio comes from the Options window's Dwell Ratio box";
 
 // Runs `f`, expecting it to fail with exactly `message`.
 template <class F>

@@ -54,7 +54,7 @@ TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
     optionsWindow().dwellRatioEdit->setText("0");
     Juggle("531");
     ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_EQ(platform.Errors[0], "Denicomdelo|The dwell ratio must be above 0, not 0. The dwell ratio is set in the "
+    EXPECT_EQ(platform.Errors[0], "Denicomdelo|The dwell ratio must be above 0, not 0. The dwell ratio comes from the "
                                   "Options window's Dwell Ratio box.");
 }
 
