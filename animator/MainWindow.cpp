@@ -93,6 +93,7 @@ MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
     juggleButton->setFixedSize(75, 21);
     juggleButton->setAutoDefault(false);
     connect(juggleButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
+    connect(patternEdit, &QLineEdit::returnPressed, this, dcd::GuardedSlot(this, [this] { juggle(); }));
 
     createMenus();
 
@@ -127,7 +128,7 @@ void MainWindow::createMenus() {
     fileMenu = menuBar()->addMenu("File ");
     fileMenu->setObjectName("fileMenu");
     optionsAction = addItem(fileMenu, "Options", "optionsAction", &MainWindow::showOptions);
-    loadBackgroundAction = addItem(fileMenu, "Load Backgound", "loadBackgroundAction", &MainWindow::loadBackground);
+    loadBackgroundAction = addItem(fileMenu, "Load Background", "loadBackgroundAction", &MainWindow::loadBackground);
     loadBackgroundAction->setIcon(dcd::MenuPicture(2));
     loadBallAction = addItem(fileMenu, "Load Ball", "loadBallAction", &MainWindow::loadBall);
     loadBallAction->setIcon(dcd::MenuPicture(2));
@@ -139,6 +140,7 @@ void MainWindow::createMenus() {
     patternsMenu = menuBar()->addMenu("Patterns ");
     patternsMenu->setObjectName("patternsMenu");
     randomAction = addItem(patternsMenu, "Random", "randomAction", &MainWindow::juggleRandom);
+    randomAction->setCheckable(true);
     for (int i = 0; i < static_cast<int>(Presets.size()); ++i) {
         QAction* item = patternsMenu->addAction(FromBytes(Presets[i].Caption));
         item->setObjectName(Presets[i].Name);
@@ -262,22 +264,40 @@ void MainWindow::layOut(int width, int height) {
 
 void MainWindow::juggle() {
     animator.Juggle();
+    showRandomMode();
     updateStrip();
 }
 
+void MainWindow::juggleRoutineEntry(const std::string& entry) {
+    animator.JuggleEntry(entry);
+    showRandomMode();
+    updateStrip();
+}
+
+void MainWindow::showRandomMode() { randomAction->setChecked(animator.RandomMode); }
+
 void MainWindow::frameTick() {
-    // A modal box opened inside a frame (a refused routine entry) keeps the
-    // timer running; no frame starts inside that frame.
+    // No frame starts inside another; a failure in a frame (a refused routine
+    // entry) is shown after it, and the frames go on behind the box.
     if (inFrame_) return;
     inFrame_ = true;
-    dcd::Guarded(this, [this] { animator.FrameStep(); });
+    dcd::GuardedThenReport(this, [this] { animator.FrameStep(); });
     inFrame_ = false;
+    showRandomMode();
     stageView->update();
     updateStrip();
 }
 
 void MainWindow::juggleRandom() {
-    animator.StartRandom();
+    // The item's own check mark follows random juggling, also when it is
+    // refused.
+    try {
+        animator.StartRandom();
+    } catch (...) {
+        showRandomMode();
+        throw;
+    }
+    showRandomMode();
     updateStrip();
 }
 

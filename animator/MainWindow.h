@@ -107,6 +107,10 @@ public:
     void layOut(int width, int height);
     void juggle();
     void frameTick();
+    // The Random item is checked while random juggling runs.
+    void showRandomMode();
+    // Juggles a routine entry (a refused one throws and changes nothing).
+    void juggleRoutineEntry(const std::string& entry);
     void juggleRandom();
     void jugglePreset(int index);
     void showOptions();

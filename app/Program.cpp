@@ -19,8 +19,7 @@ Program::Program() {
     main_->connectWindows(*options_, *about_, *generator_);
     main_->routineEntries = [this] { return generator_->routineList->Count(); };
     generator_->jugglePattern = [this](const std::string& text) {
-        main_->patternEdit->setText(FromBytes(text));
-        main_->juggle();
+        main_->juggleRoutineEntry(text);
     };
 }
 

@@ -113,6 +113,7 @@ int RunTrace(const Args& args) {
     if (auto it = p.options.find("--frames"); it != p.options.end())
         frames = ParseNumber("--frames", it->second, 0, 100000000);
     HeadlessAnimator animator;
+    animator.Host.DwellSource = "--dwell";
     if (auto it = p.options.find("--dwell"); it != p.options.end()) {
         try {
             ParseDwellRatio(it->second, '.');

@@ -32,7 +32,7 @@ int Run(const Args& args) {
         else if (a == "--routine") routine = value();
         else if (a == "--scale") request.Look.Scale = static_cast<double>(ParseNumber(a, value(), 1, 4));
         else if (a == "--hands") request.Look.Hands = true;
-        else if (a == "--dwell") request.DwellRatio = value();
+        else if (a == "--dwell") request.DwellRatio = value(), request.DwellSource = "--dwell";
         else if (a == "--cycles") request.Cycles = static_cast<int>(ParseNumber(a, value(), 1, 99)), cyclesGiven = true;
         else if (!a.empty() && a[0] == '-' && a.size() > 1) throw UsageError{"unknown option " + a};
         else if (pattern.empty() && !a.empty()) pattern = a;

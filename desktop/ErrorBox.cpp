@@ -1,5 +1,9 @@
 #include "desktop/ErrorBox.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
 #include "desktop/Platform.h"
 
 namespace dcd {
@@ -10,7 +14,9 @@ QString ErrorBoxText(const std::string& message) {
     return text;
 }
 
-void ShowCurrentException(QWidget* parent) {
+namespace {
+
+QString CurrentExceptionText() {
     std::string message;
     try {
         throw;
@@ -19,7 +25,19 @@ void ShowCurrentException(QWidget* parent) {
     } catch (...) {
         message = "Unknown failure";
     }
-    ThePlatform().ShowError(parent, ApplicationTitle, ErrorBoxText(message));
+    return ErrorBoxText(message);
+}
+
+}  // namespace
+
+void ShowCurrentException(QWidget* parent) {
+    ThePlatform().ShowError(parent, ApplicationTitle, CurrentExceptionText());
+}
+
+void ShowCurrentExceptionLater(QWidget* parent) {
+    const QString text = CurrentExceptionText();
+    QObject* context = parent ? static_cast<QObject*>(parent) : QCoreApplication::instance();
+    QTimer::singleShot(0, context, [parent, text] { ThePlatform().ShowError(parent, ApplicationTitle, text); });
 }
 
 }  // namespace dcd

@@ -20,12 +20,27 @@ QString ErrorBoxText(const std::string& message);
 // Shows the error box for the exception being handled.
 void ShowCurrentException(QWidget* parent);
 
+// Shows the error box for the exception being handled once the event being
+// handled now is done, so the work in hand (a frame of the animation)
+// finishes and the animation goes on behind the box.
+void ShowCurrentExceptionLater(QWidget* parent);
+
 template <class F>
 void Guarded(QWidget* parent, F&& handler) {
     try {
         std::forward<F>(handler)();
     } catch (...) {
         ShowCurrentException(parent);
+    }
+}
+
+// Guarded, with the error box shown after the handler's event.
+template <class F>
+void GuardedThenReport(QWidget* parent, F&& handler) {
+    try {
+        std::forward<F>(handler)();
+    } catch (...) {
+        ShowCurrentExceptionLater(parent);
     }
 }
 

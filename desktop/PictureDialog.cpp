@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "desktop/WindowFlags.h"
+
 namespace dcd {
 
 QString PictureFilter() {
@@ -17,7 +19,9 @@ QString PictureFilter() {
 }
 
 QString ChoosePicture(QWidget* parent, const QString& folder) {
-    QFileDialog dialog(parent, QString(), folder, PictureFilter());
+    QWidget* opener = OpenerOf(parent);
+    QFileDialog dialog(opener, QString(), folder, PictureFilter());
+    PlaceAboveFloatingWindows(&dialog, opener, false);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontUseNativeDialog);  // the preview needs Qt's own dialog
 

@@ -16,31 +16,49 @@
 
 #include "BuildInfo.h"
 #include "desktop/PictureDialog.h"
+#include "desktop/WindowFlags.h"
 
 namespace dcd {
 
 namespace {
 
+// A box or file dialog is the child of the window that opened it, which it
+// opens centred on, and floats above the program's floating windows.
+void ShowBox(QMessageBox::Icon icon, const QString& caption, const QString& text, QWidget* parent) {
+    QWidget* opener = OpenerOf(parent);
+    QMessageBox box(icon, caption, text, QMessageBox::Ok, opener);
+    PlaceAboveFloatingWindows(&box, opener, false);
+    box.exec();
+}
+
+QString ChooseFile(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode) {
+    QWidget* opener = OpenerOf(parent);
+    QFileDialog dialog(opener, QString(), folder);
+    dialog.setAcceptMode(mode);
+    if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    else dialog.setFileMode(QFileDialog::ExistingFile);
+    PlaceAboveFloatingWindows(&dialog, opener, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+    return dialog.selectedFiles().first();
+}
+
 class DesktopPlatform : public Platform {
 public:
     void ShowMessage(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
-        box.exec();
+        ShowBox(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, parent);
     }
     void ShowError(QWidget* parent, const QString& caption, const QString& text) override {
-        QMessageBox box(QMessageBox::Critical, caption, text, QMessageBox::Ok, parent);
-        box.exec();
+        ShowBox(QMessageBox::Critical, caption, text, parent);
     }
     void Beep() override { QApplication::beep(); }
     QString OpenPictureFile(QWidget* parent, const QString& folder) override {
         return ChoosePicture(parent, folder);
     }
     QString SaveFile(QWidget* parent, const QString& folder) override {
-        return QFileDialog::getSaveFileName(parent, QString(), folder, QString(), nullptr,
-                                            QFileDialog::DontConfirmOverwrite);
+        return ChooseFile(parent, folder, QFileDialog::AcceptSave);
     }
     QString OpenFile(QWidget* parent, const QString& folder) override {
-        return QFileDialog::getOpenFileName(parent, QString(), folder);
+        return ChooseFile(parent, folder, QFileDialog::AcceptOpen);
     }
     QString SaveAnimationFile(QWidget* parent, const QString& folder) override {
         return QFileDialog::getSaveFileName(parent, "Export Animation", folder,
@@ -50,7 +68,11 @@ public:
         QGuiApplication::clipboard()->setText(FromBytes(bytes));
     }
     void OpenUrl(const QString& url) override { QDesktopServices::openUrl(QUrl(url)); }
-    int ExecModal(QDialog* dialog) override { return dialog->exec(); }
+    int ExecModal(QDialog* dialog) override {
+        QWidget* opener = OpenerOf(dialog->parentWidget());
+        PlaceAboveFloatingWindows(dialog, opener, true);
+        return dialog->exec();
+    }
     QString ExecutableFolder() override { return QCoreApplication::applicationDirPath() + "/"; }
 };
 

@@ -3,7 +3,9 @@
 // RoutineGroup.cpp.
 #include "generator/GeneratorWindow.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QFile>
 #include <QLayout>
 #include <QMenuBar>
@@ -25,6 +27,18 @@ namespace {
 constexpr int ClientWidth = 208;
 constexpr int ClientHeightWithoutRoutine = 249;
 constexpr int ClientHeightWithRoutine = 473;
+
+// A window manager's title bar shows the window's icon and up to three
+// buttons beside the title, with gaps: this much besides the title's text.
+constexpr int TitleBarRoom = 110;
+
+// The width a title bar needs to show `title` whole. Title bars draw in a
+// bold face of about the desktop's size.
+int TitleBarWidth(const QString& title) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + TitleBarRoom;
+}
 
 QGroupBox* MakeGroup(const QString& caption, QWidget* parent, int top) {
     auto* group = new QGroupBox(caption, parent);
@@ -80,6 +94,10 @@ GeneratorWindow::GeneratorWindow(dcd::SharedState& shared, dcd::GeneratorSetting
     move(9, 44);
 
     createControls();
+    // Wide enough for the title to show whole; the result list takes the room.
+    const int extra = std::max(0, TitleBarWidth(windowTitle()) - ClientWidth);
+    resultList->resize(resultList->width() + extra, resultList->height());
+    clientWidth_ = ClientWidth + extra;
     createRoutineGroup();
     createMenus();
     routine_ = std::make_unique<dcd::RoutineEditor>(*routineList, *resultList, shared, search,
@@ -123,6 +141,8 @@ void GeneratorWindow::createControls() {
     resultList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(resultList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { resultMenu->popup(resultList->viewport()->mapToGlobal(at)); });
+    connect(resultList, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { dcd::Guarded(this, [&] { juggleResult(index.row()); }); });
 }
 
 void GeneratorWindow::createMenus() {
@@ -165,7 +185,7 @@ void GeneratorWindow::createMenus() {
 }
 
 void GeneratorWindow::fitToContents() {
-    centralWidget()->setFixedSize(ClientWidth,
+    centralWidget()->setFixedSize(clientWidth_,
                                   routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine : ClientHeightWithoutRoutine);
     layout()->activate();
 }
@@ -200,7 +220,7 @@ void GeneratorWindow::compile() {
         stopButton->setEnabled(false);
         throw;
     }
-    resultList->SetScrollWidth(g.Period * 6 + 5);
+    resultList->SetScrollWidth(resultList->LineExtent(g.Period));
     dcd::FrameTimer& timer = animationTimer_;
     if (stopAnimationAction->isChecked()) timer.SetEnabled(false);
 
@@ -237,3 +257,7 @@ void GeneratorWindow::copyResults() {
 }
 
 void GeneratorWindow::resultListPressed() { search_.DraggingFromRoutine = false; }
+
+void GeneratorWindow::juggleResult(int row) {
+    if (jugglePattern && row >= 0 && row < resultList->Count()) jugglePattern(resultList->Line(row));
+}

@@ -77,6 +77,8 @@ public:
     void selectAllResults();
     void copyResults();
     void resultListPressed();
+    // A double-clicked result is juggled, as one dragged onto the pattern box.
+    void juggleResult(int row);
 
     void createRoutine();
     void closeRoutine();
@@ -121,4 +123,5 @@ private:
     dcd::FrameTimer& animationTimer_;
     std::unique_ptr<dcd::RoutineEditor> routine_;
     bool searching_ = false;
+    int clientWidth_ = 0;
 };

@@ -5,9 +5,12 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 #include "desktop/Platform.h"
+#include "notation/Notation.h"
 
 // ---------------------------------------------------------------- model
 
@@ -88,6 +91,15 @@ void LineListView::SetScrollWidth(int pixels) {
     doItemsLayout();
 }
 
+int LineListView::LineExtent(int characters) const {
+    int widest = 0;
+    for (int value = 0; value <= 39; ++value)
+        widest = std::max(widest, fontMetrics().horizontalAdvance(QLatin1Char(dcd::ThrowChar(value)[0])));
+    // The item draws its text inside the focus frame's margin on each side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    return characters * widest + 2 * margin + 1;
+}
+
 int LineListView::Count() const { return model_.rowCount(); }
 
 std::string LineListView::Line(int index) const { return model_.Lines()[static_cast<size_t>(index)]; }
@@ -118,7 +130,15 @@ void LineListView::SelectAllLines() { selectAll(); }
 
 void LineListView::mousePressEvent(QMouseEvent* event) {
     if (OnMouseDown) OnMouseDown();
+    // The popup menu's commands act on the selected lines: the right button
+    // leaves the selection as it is.
+    if (event->button() == Qt::RightButton) return event->accept();
     QListView::mousePressEvent(event);
+}
+
+void LineListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton) return event->accept();
+    QListView::mouseReleaseEvent(event);
 }
 
 void LineListView::startDrag(Qt::DropActions actions) {

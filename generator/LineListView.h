@@ -47,6 +47,9 @@ public:
     LinesModel& Model() { return model_; }
     // The horizontal scroll width in pixels.
     void SetScrollWidth(int pixels);
+    // The width a line of `characters` throws takes in this list's font, at
+    // the widest throw character, with the item's margins.
+    int LineExtent(int characters) const;
 
     // ListBoxLines
     int Count() const override;
@@ -62,7 +65,8 @@ public:
     void DeselectAll() override;
     void SelectAllLines();
 
-    // Pressed with any mouse button; a drag is about to start from the list.
+    // Pressed with any mouse button (only the left and middle buttons select);
+    // a drag is about to start from the list.
     std::function<void()> OnMouseDown;
     std::function<void()> OnDragStart;
     // Drag-over (accept?) and drop at a point of the viewport, for lists that
@@ -72,6 +76,7 @@ public:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions actions) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;

@@ -148,9 +148,6 @@ void GeneratorWindow::ShowRoutineGroup() {
 int GeneratorWindow::CyclesValue() { return cyclesSpin->Value(); }
 
 void GeneratorWindow::JugglePattern(const std::string& text) {
-    // A refused entry shows its message here; the routine goes on counting and
-    // the frame that asked for the entry finishes its work.
-    dcd::Guarded(this, [&] {
-        if (jugglePattern) jugglePattern(text);
-    });
+    // A refusal goes back to the routine, which holds and names the entry.
+    if (jugglePattern) jugglePattern(text);
 }

@@ -44,6 +44,13 @@ std::string Printable(std::string_view bytes) {
     return out;
 }
 
+std::string_view TrimWhiteSpace(std::string_view text) {
+    constexpr std::string_view white = " \t\r\n";
+    const size_t first = text.find_first_not_of(white);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(white) - first + 1);
+}
+
 int WrapPosition(int Position, int Length) {
     int r = Position > Length ? Position % Length : Position;
     return r == 0 ? Length : r;

@@ -32,6 +32,10 @@ Error InvalidFloat(std::string_view text);
 // pattern or file name of printable characters reads unchanged.
 std::string Printable(std::string_view bytes);
 
+// The text without the white space around it (spaces, tabs, CR and LF), as a
+// pattern pasted from a list arrives with its line end.
+std::string_view TrimWhiteSpace(std::string_view text);
+
 // Gives a position in 1..Length; 0 becomes Length, Length + 1 becomes 1.
 int WrapPosition(int Position, int Length);
 

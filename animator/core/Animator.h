@@ -38,6 +38,8 @@ public:
     // separator (both "." and this one are read).
     virtual std::string DwellRatioText() = 0;
     virtual char DecimalSeparator() { return '.'; }
+    // Where the user sets the dwell ratio, as a refusal names it.
+    virtual std::string DwellRatioSource() { return "the Options window's Dwell Ratio box"; }
     // The Options window's spin edits. Writing a value that differs from the
     // shown one runs that control's change handler at once.
     virtual void SetFramesPerBeatOption(int value) = 0;
@@ -134,8 +136,13 @@ public:
     void ClearStage(int width, int height);
 
     // ---- commands ----
-    // The Juggle command: takes the host's pattern text.
+    // The Juggle command: takes the host's pattern text, without the white
+    // space around it (the box gets the trimmed text back).
     void Juggle();
+    // Juggles a routine entry: puts it into the pattern box and juggles it.
+    // Every refusal throws, a leading 0 too, and leaves the box showing the
+    // pattern that goes on being juggled.
+    void JuggleEntry(const std::string& entry);
     // One frame of the animation.
     void FrameStep();
     // Random juggling and its draw.
@@ -166,6 +173,9 @@ public:
     SharedState& Common() { return common_; }
 
 private:
+    // The Juggle command after the leading-0 rule: checks `text` and takes it.
+    void TakePattern(const std::string& text);
+
     AnimatorHost& host_;
     SharedState& common_;
 };

@@ -3,16 +3,26 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "animator/core/Animator.h"
 
 namespace dcd {
 
-// Reads the dwell ratio as typed and checks that the animator can use it: a
-// number above 0 and below `highest`, the highest throw it will be used with
-// (at the highest throw the gravity formula divides by zero). `what` names
-// that throw in the message.
-double CheckedDwellRatio(const std::string& text, char separator, int highest, const char* what);
+// Reads the host's dwell ratio as typed and checks that the animator can use
+// it: a number above 0 and below `highest`, the highest throw it will be used
+// with (at the highest throw the gravity formula divides by zero). `what`
+// names that throw in the message; a refusal also names where the value comes
+// from.
+double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what);
+
+// The pattern box's text without the white space around it; a box that had
+// some gets the trimmed text back.
+std::string ReadPatternBox(AnimatorHost& host);
+// Refuses the first character of `text` that is not a throw: the refusal's
+// first sentence shows the character visibly, the second tells a juggler
+// what to write instead.
+void CheckThrowCharacters(std::string_view text);
 
 // What the animator derives from a pattern's highest throw: frames per beat,
 // ball diameter, distance between the throw positions and scoop.

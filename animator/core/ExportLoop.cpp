@@ -56,6 +56,7 @@ ExportSimulation::ExportSimulation(const ExportRequest& request)
     HeadlessAnimator& a = *animator_;
     Animator& u = a.Unit;
     a.Host.DwellRatio = request_.DwellRatio;
+    a.Host.DwellSource = request_.DwellSource;
     u.Initialize();
     const ExportLook& look = request_.Look;
     if (!look.Background.Empty()) u.LoadBackground(look.Background);

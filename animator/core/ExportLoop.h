@@ -39,6 +39,8 @@ struct ExportRequest {
     bool Routine = false;
     int Cycles = 1;  // passes of each routine entry
     std::string DwellRatio = "0.5";
+    // Where the dwell ratio was given, for its refusals.
+    std::string DwellSource = "the Options window's Dwell Ratio box";
     ExportLook Look;
 };
 

@@ -21,6 +21,7 @@ public:
     std::string Pattern = "5";
     std::string DwellRatio = "0.5";
     char Separator = '.';
+    std::string DwellSource = "the Options window's Dwell Ratio box";
     // The Options window's spin edits, at their design values.
     int Distance = 50, ScoopValue = 30, BallDiameter = 20, FramesPerBeat = 7;
 
@@ -33,6 +34,7 @@ public:
     void SetPatternText(const std::string& text) override { Pattern = text; }
     std::string DwellRatioText() override { return DwellRatio; }
     char DecimalSeparator() override { return Separator; }
+    std::string DwellRatioSource() override { return DwellSource; }
     void SetFramesPerBeatOption(int value) override;
     void SetBallDiameterOption(int value) override;
     void SetDistanceOption(int value) override;

@@ -26,11 +26,12 @@ NewPattern ReadPattern(const std::string& text) {
     if (text.size() > static_cast<size_t>(MaxPatternLength))
         throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) + " throws; this one has " +
                     std::to_string(text.size()));
+    CheckThrowCharacters(text);
     NewPattern p;
     p.text = text;
     long sum = 0;
     for (char c : text) {
-        const int v = ThrowValue(static_cast<unsigned char>(c));  // refuses a character that is not a throw
+        const int v = ThrowValue(static_cast<unsigned char>(c));
         sum += v;
         p.highest = std::max(p.highest, v);
     }
@@ -41,6 +42,8 @@ NewPattern ReadPattern(const std::string& text) {
     p.valid = IsValidSiteswap(text);
     return p;
 }
+
+bool StartsWithZero(const std::string& text) { return !text.empty() && text[0] == '0'; }
 
 // Advances ThrowIndex while the balls are being set up: past the end of the
 // sequence it starts again, and a played transition gives way to the pattern.
@@ -68,32 +71,83 @@ HighestThrowSettings SettingsForHighestThrow(int highest) {
     return s;
 }
 
-double CheckedDwellRatio(const std::string& text, char separator, int highest, const char* what) {
-    const double dwell = ParseDwellRatio(text, separator);
-    if (!(dwell > 0)) throw Error("The dwell ratio must be above 0, not " + text);
+double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
+    const std::string text = host.DwellRatioText();
+    // Each refusal says where the value comes from; the first sentence is the
+    // refusal itself.
+    const auto refuse = [&host](std::string message) {
+        message += ". The dwell ratio comes from ";
+        message += host.DwellRatioSource();
+        return Error(message);
+    };
+    double dwell = 0;
+    try {
+        dwell = ParseDwellRatio(text, host.DecimalSeparator());
+    } catch (const Error& e) {
+        throw refuse(e.what());
+    }
+    if (!(dwell > 0)) throw refuse("The dwell ratio must be above 0, not " + text);
     if (!(dwell < highest))
-        throw Error("The dwell ratio must be below " + std::string(what) + " (" + std::to_string(highest) +
-                    "), not " + text);
+        throw refuse("The dwell ratio must be below " + std::string(what) + " (" + std::to_string(highest) +
+                     "), not " + text);
     return dwell;
 }
 
+std::string ReadPatternBox(AnimatorHost& host) {
+    const std::string text = host.PatternText();
+    const std::string trimmed(TrimWhiteSpace(text));
+    if (trimmed != text) host.SetPatternText(trimmed);
+    return trimmed;
+}
+
+void CheckThrowCharacters(std::string_view text) {
+    for (const char c : text) {
+        try {
+            ThrowValue(static_cast<unsigned char>(c));
+        } catch (const Error&) {
+            std::string message = InvalidInteger(Printable(std::string_view(&c, 1))).what();
+            if (text.find_first_of("()[],") != std::string_view::npos)
+                message += ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: "
+                           "write a pattern of single throws, such as 531";
+            else
+                message += ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ "
+                           "for 36 to 39";
+            throw Error(message);
+        }
+    }
+}
+
 void Animator::Juggle() {
-    const std::string text = host_.PatternText();
+    const std::string text = ReadPatternBox(host_);
 
     // 1. A pattern cannot start with a 0.
-    if (!text.empty() && text[0] == '0') {
+    if (StartsWithZero(text)) {
         host_.Beep();
         host_.ShowMessage(LeadingZeroMessage);
         host_.SetPatternText(Siteswap);
         return;
     }
+    TakePattern(text);
+}
 
+void Animator::JuggleEntry(const std::string& entry) {
+    const std::string text(TrimWhiteSpace(entry));
+    host_.SetPatternText(text);
+    try {
+        if (StartsWithZero(text)) throw Error(LeadingZeroMessage);
+        TakePattern(text);
+    } catch (...) {
+        host_.SetPatternText(Siteswap);
+        throw;
+    }
+}
+
+void Animator::TakePattern(const std::string& text) {
     // Everything that can refuse the pattern is checked before anything
     // changes: its characters, its length and ball count, the dwell ratio,
     // and the length of the sequence that will lead into it.
     const NewPattern pattern = ReadPattern(text);
-    const double dwell = CheckedDwellRatio(host_.DwellRatioText(), host_.DecimalSeparator(), pattern.highest,
-                                           "the pattern's highest throw");
+    const double dwell = CheckedDwellRatio(host_, pattern.highest, "the pattern's highest throw");
 
     bool smooth = !FirstActivation && !RandomMode && pattern.valid && !Sequence.empty() &&
                   IsValidSiteswap(Sequence) && static_cast<int>(AverageThrow(Sequence)) == pattern.balls;

@@ -18,14 +18,14 @@ void StartRandomWith(Animator& u, Seed seed) {
 
     // Checked before anything changes: the pattern box's characters, the
     // ball count and the dwell ratio.
-    const std::string text = host.PatternText();
+    const std::string text = ReadPatternBox(host);
+    CheckThrowCharacters(text);
     const int balls = text.empty() ? u.BallCount : static_cast<uint8_t>(static_cast<int>(AverageThrow(text)));
     if (balls > MaxRandomBalls)
         throw Error("Random juggling takes at most " + std::to_string(MaxRandomBalls) + " balls, not " +
                     std::to_string(balls));
     const int highest = std::min(static_cast<uint8_t>(2 * balls - 1), uint8_t{39});
-    const double dwell =
-        CheckedDwellRatio(host.DwellRatioText(), host.DecimalSeparator(), highest, "the highest random throw");
+    const double dwell = CheckedDwellRatio(host, highest, "the highest random throw");
 
     // 1.-4. Ball count, highest throw, landing schedule.
     u.BallCount = static_cast<uint8_t>(balls);

@@ -226,7 +226,24 @@ void RoutineEditor::GetNextPattern() {
     const std::string text = routine_.Line(index);
     routine_.Rewrite(index, WithMarker(text));
     if (selected) routine_.SetSelected(index, true);
-    host_.JugglePattern(text);
+    // The first entry that cannot be juggled holds the routine: the pattern
+    // juggled before it goes on, and one message names the entry.
+    const std::string entry = "Routine entry " + std::to_string(index + 1);
+    try {
+        if (TrimWhiteSpace(text).empty()) throw Error(entry + " is empty");
+        try {
+            host_.JugglePattern(text);
+        } catch (const Error& e) {
+            // Ends with a full stop, also after a quote.
+            std::string message = entry + ", \"" + Printable(text) + "\": " + e.what();
+            if (message.back() != '.') message += '.';
+            throw Error(message);
+        }
+    } catch (const Error&) {
+        common_.RoutineActive = false;
+        host_.SetPerformCaption("Perform");
+        throw;
+    }
 }
 
 void RoutineEditor::EndOfPass(bool transitionPass) {

@@ -27,8 +27,9 @@ public:
     virtual void SetSaveRoutineEnabled(bool enabled) = 0;
     virtual void ShowRoutineGroup() = 0;
     virtual int CyclesValue() = 0;
-    // Puts the text into the main window's pattern box and runs its Juggle
-    // command; returns after it.
+    // Puts the text into the main window's pattern box and juggles it;
+    // returns after it. Throws Error when the pattern is refused (a leading 0
+    // too), with the pattern juggled before still going on.
     virtual void JugglePattern(const std::string& text) = 0;
 };
 
@@ -63,6 +64,8 @@ public:
     // ---- performance ----
     void PerformOrHold();
     void CyclesChanged(int value);
+    // Moves the marker on to the next entry and juggles it. An entry that is
+    // empty or refused holds the routine and throws an Error naming it.
     void GetNextPattern();
     // The end-of-pass rule, run by the frame step at the end of every pass.
     void EndOfPass(bool transitionPass);

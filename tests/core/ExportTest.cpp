@@ -138,8 +138,9 @@ TEST(ExportLoop, RefusesWhatHasNoLoop) {
     }
     ExportRequest dwell = PatternRequest("531");
     dwell.DwellRatio = "5";
+    dwell.DwellSource = "--dwell";
     EXPECT_EQ(MessageOf([&] { PlanLoop(dwell); }),
-              "The dwell ratio must be below the pattern's highest throw (5), not 5");
+              "The dwell ratio must be below the pattern's highest throw (5), not 5. The dwell ratio comes from --dwell");
 }
 
 TEST(GifTiming, EverySecondFrameKeepingToTheScreensTime) {

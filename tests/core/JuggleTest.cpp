@@ -9,6 +9,9 @@ using namespace dcd;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
 using dcd::test::ExpectSettingsForHighestThrowFive;
+using dcd::test::DwellRatioBox;
+using dcd::test::NoSyncOrMultiplex;
+using dcd::test::ThrowAlphabet;
 
 namespace {
 
@@ -241,15 +244,20 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
     struct Case { std::string pattern, dwell, message; };
     const Case cases[] = {
         {"", "0.5", "There is no pattern to juggle: type one in the pattern box"},
-        {"53A", "0.5", "'A' is not a valid integer value"},
-        {"5 3", "0.5", "' ' is not a valid integer value"},
+        {"53A", "0.5", "'A' is not a valid integer value" + ThrowAlphabet},
+        {"5 3", "0.5", "' ' is not a valid integer value" + ThrowAlphabet},
+        {"5\r\n3", "0.5", "'\\x0D' is not a valid integer value" + ThrowAlphabet},
+        {"5\t3", "0.5", "'\\t' is not a valid integer value" + ThrowAlphabet},
+        {"(4,4)", "0.5", "'(' is not a valid integer value" + NoSyncOrMultiplex},
+        {"[43]1", "0.5", "'[' is not a valid integer value" + NoSyncOrMultiplex},
+        {"4,4", "0.5", "',' is not a valid integer value" + NoSyncOrMultiplex},
         {std::string(256, '3'), "0.5", "A pattern can have at most 255 throws; this one has 256"},
         {"\xBC", "0.5", "A pattern can have at most 100 balls; this one has 101"},
-        {"531", "abc", "'abc' is not a valid floating point value"},
-        {"531", "0", "The dwell ratio must be above 0, not 0"},
-        {"531", "-1", "The dwell ratio must be above 0, not -1"},
-        {"531", "5", "The dwell ratio must be below the pattern's highest throw (5), not 5"},
-        {"1", "1.5", "The dwell ratio must be below the pattern's highest throw (1), not 1.5"},
+        {"531", "abc", "'abc' is not a valid floating point value" + DwellRatioBox},
+        {"531", "0", "The dwell ratio must be above 0, not 0" + DwellRatioBox},
+        {"531", "-1", "The dwell ratio must be above 0, not -1" + DwellRatioBox},
+        {"531", "5", "The dwell ratio must be below the pattern's highest throw (5), not 5" + DwellRatioBox},
+        {"1", "1.5", "The dwell ratio must be below the pattern's highest throw (1), not 1.5" + DwellRatioBox},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern.substr(0, 10) + " / " + c.dwell);
@@ -265,6 +273,60 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
         Frames(a, 200);
         EXPECT_EQ(a.Unit.Sequence, "5");
     }
+}
+
+TEST(JuggleCommand, WhiteSpaceAroundThePatternIsTrimmedAndPutBack) {
+    struct Case { std::string typed, juggled; };
+    const Case cases[] = {{"97531\r\n", "97531"}, {" \t744 ", "744"}, {"\n\r51\n", "51"}, {"531", "531"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Printable(c.typed));
+        HeadlessAnimator a;
+        a.Start("3");
+        Juggle(a, c.typed);
+        EXPECT_EQ(a.Unit.Siteswap, c.juggled);
+        EXPECT_EQ(a.Host.Pattern, c.juggled);
+        EXPECT_TRUE(a.Host.Messages.empty());
+    }
+    // Nothing but white space is no pattern; a refused pattern stays in the
+    // box trimmed, for the user to mend.
+    HeadlessAnimator a;
+    a.Start("3");
+    a.Host.Pattern = " \r\n";
+    ExpectError([&] { a.Unit.Juggle(); }, "There is no pattern to juggle: type one in the pattern box");
+    a.Host.Pattern = " 5X\r\n";
+    ExpectError([&] { a.Unit.Juggle(); }, "'X' is not a valid integer value" + ThrowAlphabet);
+    EXPECT_EQ(a.Host.Pattern, "5X");
+    // The leading 0 is found past the white space.
+    a.Host.Pattern = "\t051";
+    a.Unit.Juggle();
+    EXPECT_EQ(a.Host.Messages, std::vector<std::string>{"You cannot start a siteswap with a '0'"});
+    EXPECT_EQ(a.Host.Pattern, "3");
+}
+
+TEST(JuggleCommand, RoutineEntriesAreRefusedWithAnErrorAndTheBoxShowsThePatternGoingOn) {
+    struct Case { std::string entry, message; };
+    const Case cases[] = {
+        {"051", "You cannot start a siteswap with a '0'"},
+        {"5X", "'X' is not a valid integer value" + ThrowAlphabet},
+        {"", "There is no pattern to juggle: type one in the pattern box"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.entry);
+        HeadlessAnimator a;
+        a.Start("531");
+        Frames(a, 10);
+        const EngineState before = EngineState::Of(a);
+        ExpectError([&] { a.Unit.JuggleEntry(c.entry); }, c.message);
+        EXPECT_TRUE(EngineState::Of(a) == before);
+        EXPECT_EQ(a.Host.Pattern, "531");
+        EXPECT_EQ(a.Host.Beeps, 0);
+        EXPECT_TRUE(a.Host.Messages.empty());
+    }
+    HeadlessAnimator a;
+    a.Start("531");
+    a.Unit.JuggleEntry("744\r\n");
+    EXPECT_EQ(a.Unit.Siteswap, "744");
+    EXPECT_EQ(a.Host.Pattern, "744");
 }
 
 TEST(JuggleCommand, LimitsThatStillFit) {

@@ -11,6 +11,8 @@ using namespace dcd;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
 using dcd::test::ExpectSettingsForHighestThrowFive;
+using dcd::test::DwellRatioBox;
+using dcd::test::ThrowAlphabet;
 
 namespace {
 
@@ -189,11 +191,11 @@ TEST(RandomJuggling, AnEmptyPatternBoxKeepsTheBallCount) {
 TEST(RandomJuggling, RefusalsChangeNothing) {
     struct Case { std::string pattern, dwell, message; };
     const Case cases[] = {
-        {"3A", "0.5", "'A' is not a valid integer value"},
+        {"3A", "0.5", "'A' is not a valid integer value" + ThrowAlphabet},
         {"\x7F", "0.5", "Random juggling takes at most 39 balls, not 40"},
-        {"3", "x", "'x' is not a valid floating point value"},
-        {"3", "0", "The dwell ratio must be above 0, not 0"},
-        {"1", "1", "The dwell ratio must be below the highest random throw (1), not 1"},
+        {"3", "x", "'x' is not a valid floating point value" + DwellRatioBox},
+        {"3", "0", "The dwell ratio must be above 0, not 0" + DwellRatioBox},
+        {"1", "1", "The dwell ratio must be below the highest random throw (1), not 1" + DwellRatioBox},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern + " / " + c.dwell);
@@ -205,6 +207,15 @@ TEST(RandomJuggling, RefusalsChangeNothing) {
         const EngineState before = EngineState::Of(a);
         ExpectError([&] { a.Unit.StartRandom(); }, c.message);
         EXPECT_TRUE(EngineState::Of(a) == before);
+    }
+    // A pasted ball count is read without its line end.
+    {
+        HeadlessAnimator a;
+        a.Start("531");
+        a.Host.Pattern = "4\r\n";
+        a.Unit.StartRandom();
+        EXPECT_EQ(a.Host.Pattern, "4");
+        EXPECT_EQ(a.Unit.BallCount, 4);
     }
     // An empty pattern box after a pattern of 40 balls or more.
     HeadlessAnimator a;

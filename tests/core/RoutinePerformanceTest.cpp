@@ -138,19 +138,55 @@ TEST_F(RoutineFixture, SelectionStaysOnLinesWhoseMarkerMoves) {
     EXPECT_EQ(SelectedIndexes(Routine), (std::vector<int>{0, 1}));
 }
 
-TEST_F(RoutineFixture, EmptyEntryIsHandedOnAndCountingGoesOn) {
-    SetRoutine({"531", "", "51"});
-    Host.Cycles = 2;
-    Editor.PerformOrHold();
-    Editor.EndOfPass(false);
-    Editor.EndOfPass(false);
-    EXPECT_EQ(Host.Juggled, (Lines{"531", ""}));
-    EXPECT_EQ(Routine.Line(1), M);
-    EXPECT_EQ(Common.RoutineIndex, 1);
-    Editor.EndOfPass(false);
-    Editor.EndOfPass(false);
-    EXPECT_EQ(Host.Juggled, (Lines{"531", "", "51"}));
-    EXPECT_EQ(Routine.Line(1), "");
+TEST_F(RoutineFixture, AnEntryThatCannotBeJuggledHoldsTheRoutineAndIsNamed) {
+    struct Case { Lines routine; std::string message; };
+    const Case cases[] = {
+        {{"531", "", "51"}, "Routine entry 2 is empty"},
+        {{"531", " \r\n", "51"}, "Routine entry 2 is empty"},
+        {{"531", "5X", "51"}, "Routine entry 2, \"5X\": refused."},
+        {{"531", "5\r", "51"}, "Routine entry 2, \"5\\x0D\": refused."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        SetRoutine(c.routine);
+        Common.RoutineIndex = -1;
+        Host.Juggled.clear();
+        Host.Refused = {"5X", "5\r"};
+        Host.Cycles = 1;
+        Editor.PerformOrHold();
+        EXPECT_EQ(Host.Caption, "Hold");
+        try {
+            Editor.EndOfPass(false);
+            ADD_FAILURE() << "no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        // Held on the entry: Perform again, no more counting or entries.
+        EXPECT_FALSE(Common.RoutineActive);
+        EXPECT_EQ(Host.Caption, "Perform");
+        EXPECT_EQ(Routine.Line(1), c.routine[1] + M);
+        for (int i = 0; i < 10; ++i) Editor.EndOfPass(false);
+        EXPECT_EQ(Host.Juggled.front(), "531");
+        EXPECT_EQ(Host.Juggled.size(), c.routine[1] == "5X" || c.routine[1] == "5\r" ? 2u : 1u);
+        // Perform goes on with the entry after it.
+        Editor.PerformOrHold();
+        EXPECT_EQ(Host.Juggled.back(), "51");
+        EXPECT_EQ(Host.Caption, "Hold");
+        Editor.PerformOrHold();
+    }
+}
+
+TEST_F(RoutineFixture, PerformOnAnEntryThatCannotBeJuggledStaysPerform) {
+    SetRoutine({"", "531"});
+    try {
+        Editor.PerformOrHold();
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "Routine entry 1 is empty");
+    }
+    EXPECT_FALSE(Common.RoutineActive);
+    EXPECT_EQ(Host.Caption, "Perform");
+    EXPECT_TRUE(Host.Juggled.empty());
 }
 
 TEST_F(RoutineFixture, NothingCountsWithoutARoutine) {
@@ -276,8 +312,7 @@ struct AnimatorHost : dcd::test::RecordingHost {
     void JugglePattern(const std::string& text) override {
         RecordingHost::JugglePattern(text);
         Events.push_back("J" + text);
-        Animator.Host.Pattern = text;
-        Animator.Unit.Juggle();
+        Animator.Unit.JuggleEntry(text);
     }
 };
 
@@ -332,6 +367,31 @@ TEST(RoutineWithAnimator, EachEntryPlaysItsCyclesAfterItsTransition) {
             ++counted;
         }
     }
+}
+
+TEST(RoutineWithAnimator, TheFirstBadEntryHoldsAfterItsFrameAndTheLastGoodPatternGoesOn) {
+    AnimatedRoutine r;
+    for (const char* entry : {"531", "051", "5X", ""}) r.Routine.Append(entry);
+    r.Host.Cycles = 1;
+    r.Editor.PerformOrHold();
+    std::vector<std::string> errors;
+    for (int frame = 0; frame < 6000; ++frame) {
+        try {
+            r.Animator.Unit.FrameStep();
+        } catch (const Error& e) {
+            errors.push_back(e.what());
+        }
+    }
+    EXPECT_EQ(errors, Lines{"Routine entry 2, \"051\": You cannot start a siteswap with a '0'."});
+    EXPECT_FALSE(r.Animator.Common.RoutineActive);
+    EXPECT_EQ(r.Host.Caption, "Perform");
+    EXPECT_EQ(r.Animator.Unit.Siteswap, "531");
+    EXPECT_EQ(r.Animator.Unit.Sequence, "531");
+    EXPECT_EQ(r.Animator.Host.Pattern, "531");
+    EXPECT_EQ(r.Host.Juggled, (Lines{"531", "051"}));
+    EXPECT_TRUE(r.Animator.Host.Messages.empty());
+    EXPECT_EQ(r.Animator.Host.Beeps, 0);
+    EXPECT_EQ(r.Routine.Line(1), "051" + M);
 }
 
 TEST(RoutineWithAnimator, RandomJugglingPausesTheCount) {

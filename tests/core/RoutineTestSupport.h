@@ -27,13 +27,19 @@ public:
     bool GroupShown = false;
     int Cycles = 4;
     std::vector<std::string> Juggled;
+    // Entries the "animator" refuses with the message "refused".
+    std::vector<std::string> Refused;
 
     void SetPerformCaption(const std::string& caption) override { Caption = caption; }
     void SetPerformEnabled(bool enabled) override { PerformEnabled = enabled; }
     void SetSaveRoutineEnabled(bool enabled) override { SaveEnabled = enabled; }
     void ShowRoutineGroup() override { GroupShown = true; }
     int CyclesValue() override { return Cycles; }
-    void JugglePattern(const std::string& text) override { Juggled.push_back(text); }
+    void JugglePattern(const std::string& text) override {
+        Juggled.push_back(text);
+        for (const auto& refused : Refused)
+            if (text == refused) throw Error("refused");
+    }
 };
 
 struct RoutineFixture : ::testing::Test {

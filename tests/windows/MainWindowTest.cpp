@@ -1,3 +1,4 @@
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
@@ -108,7 +109,8 @@ TEST_F(TheMainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
     Start();
     Juggle("5A1");
     ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_EQ(platform.Errors[0], "Denicomdelo|'A' is not a valid integer value.");
+    EXPECT_EQ(platform.Errors[0], "Denicomdelo|'A' is not a valid integer value. Throws are written 0 to 9, then a "
+                                  "to z (small letters) for 10 to 35, then { | } ~ for 36 to 39.");
     EXPECT_EQ(animator().Siteswap, "5");
 }
 
@@ -134,31 +136,40 @@ TEST_F(TheMainWindow, PresetsPutTheirPatternInTheBoxAndJuggleIt) {
     EXPECT_EQ(animator().BallCount, 5);
 }
 
-TEST_F(TheMainWindow, AFrameNeverRunsInsideAnotherFrame) {
+TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnimationGoingOn) {
     Start();
-    // A routine whose only entry is refused: each time the routine moves on
-    // inside a frame, the refusal's message box shows while the timer goes on.
-    generatorWindow().routineList->Append("051");
+    for (const char* entry : {"531", "051", "5X", ""}) generatorWindow().routineList->Append(entry);
     generatorWindow().cyclesSpin->SetValue(1);
     generatorWindow().performOrHold();
-    ASSERT_EQ(platform.Messages.size(), 1);
-    int nestedTicks = 0;
-    bool nestedFrameRan = false;
+    EXPECT_EQ(animator().Siteswap, "531");
+    // Frames while the box is up: each one moves the balls on.
+    int framesBehindTheBox = 0;
     platform.WhileModal = [&] {
-        const double before = animator().Balls[0].Time;
-        mainWindow().frameTick();
-        ++nestedTicks;
-        nestedFrameRan = nestedFrameRan || animator().Balls[0].Time != before;
+        for (int i = 0; i < 5; ++i) {
+            const double before = animator().Balls[0].Time;
+            mainWindow().frameTick();
+            if (animator().Balls[0].Time != before) ++framesBehindTheBox;
+        }
     };
-    for (int frame = 0; frame < 2000 && platform.Messages.size() < 3; ++frame) mainWindow().frameTick();
-    EXPECT_GE(platform.Messages.size(), 3);
-    EXPECT_GE(nestedTicks, 2);
-    EXPECT_FALSE(nestedFrameRan);
-    // After the box closed, frames run again.
-    platform.WhileModal = nullptr;
-    const double before = animator().Balls[0].Time;
-    mainWindow().frameTick();
-    EXPECT_NE(animator().Balls[0].Time, before);
+    // The frame that reaches entry 2 holds the routine; its box comes after it.
+    int frame = 0;
+    for (; frame < 3000 && program->shared.RoutineActive; ++frame) mainWindow().frameTick();
+    ASSERT_FALSE(program->shared.RoutineActive);
+    EXPECT_TRUE(platform.Errors.isEmpty());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_EQ(platform.Errors[0], "Denicomdelo|Routine entry 2, \"051\": You cannot start a siteswap with a '0'.");
+    EXPECT_EQ(framesBehindTheBox, 5);
+    EXPECT_TRUE(platform.Messages.isEmpty());
+    EXPECT_EQ(platform.Beeps, 0);
+    // Held: Perform again, the last good pattern goes on, no more boxes.
+    EXPECT_EQ(generatorWindow().performButton->text(), "Perform");
+    EXPECT_EQ(mainWindow().patternEdit->text(), "531");
+    for (int more = 0; more < 3000; ++more) mainWindow().frameTick();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(platform.Errors.size(), 1);
+    EXPECT_EQ(animator().Siteswap, "531");
+    EXPECT_EQ(animator().Sequence, "531");
 }
 
 TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
