@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <string_view>
 
 #include "notation/Notation.h"
@@ -14,8 +15,27 @@ namespace dcd {
 
 namespace {
 
-Error CannotCreate(const std::string& path) { return Error("Cannot create file " + path); }
-Error CannotOpen(const std::string& path) { return Error("Cannot open file " + path); }
+Error CannotCreate(const std::string& path) { return Error("Cannot create file " + Printable(path)); }
+Error CannotOpen(const std::string& path, std::string_view why = {}) {
+    return Error("Cannot open file " + Printable(path) + std::string(why));
+}
+
+// Closes the descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+std::string MebibyteText(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
 // Opens a new file beside `path` under a name no other file has.
 int CreateTemporaryBeside(const std::string& path, std::string& tempPath) {
@@ -105,26 +125,29 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 }
 
 std::vector<std::string> ReadLinesFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw CannotOpen(path);
+    // Without O_NONBLOCK, opening a FIFO would wait for a writer.
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) throw CannotOpen(path);
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        throw CannotOpen(path);
-    }
+    if (::fstat(file.get(), &st) != 0) throw CannotOpen(path);
+    if (!S_ISREG(st.st_mode)) throw CannotOpen(path, ": it is not a regular file");
+    const std::string tooLarge = ": it is larger than " + MebibyteText(MaxLinesFileBytes);
+    if (static_cast<uint64_t>(st.st_size) > MaxLinesFileBytes) throw CannotOpen(path, tooLarge);
+
+    // The file may grow while it is read: never more than the limit.
     std::string bytes;
+    bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            ::close(fd);
             throw Error("Stream read error");
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));
+        if (bytes.size() > MaxLinesFileBytes) throw CannotOpen(path, tooLarge);
     }
-    ::close(fd);
     return SplitLines(bytes);
 }
 

@@ -261,14 +261,10 @@ void RoutineEditor::SaveRoutine(const std::string& path) {
 
 void RoutineEditor::OpenRoutine(const std::string& path) {
     if (path.empty()) return;
+    // The whole file first: a file that cannot be read leaves the routine
+    // being edited, and its performance, as they were.
+    const std::vector<std::string> lines = ReadLinesFile(path);
     routine_.Clear();
-    std::vector<std::string> lines;
-    try {
-        lines = ReadLinesFile(path);
-    } catch (...) {
-        ListEmptied();
-        throw;
-    }
     for (const auto& line : lines) routine_.Append(line);
     host_.ShowRoutineGroup();
     const bool any = routine_.Count() >= 1;

@@ -125,6 +125,29 @@ TEST(ListFiles, OpenFailures) {
     ScratchDir dir;
     const std::string missing = dir.File("missing.txt");
     EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing);
-    EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.Path().string()); }),
-              "Cannot open file " + dir.Path().string());
+    // A control byte in the name is shown visibly.
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.File("bad\x1B[2Jname")); }),
+              "Cannot open file " + dir.File("bad\\x1B[2Jname"));
+}
+
+TEST(ListFiles, ReadingRefusesWhatIsNoFileAndFilesOverTheLimit) {
+    ScratchDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer, or a device that never ends, would hang the
+    // reader: the alarm ends the test instead of waiting for ever.
+    ::alarm(30);
+    const std::string notRegular = ": it is not a regular file";
+    for (const std::string& path : {dir.Path().string(), fifo, std::string("/dev/zero")})
+        EXPECT_EQ(MessageOf([&] { ReadLinesFile(path); }), "Cannot open file " + path + notRegular);
+
+    // Up to the limit a file is read; one byte more is refused.
+    const std::string atLimit = dir.File("at-limit.txt");
+    WriteBytes(atLimit, "531\r\n");
+    std::filesystem::resize_file(atLimit, MaxLinesFileBytes);  // the rest is NULs
+    EXPECT_EQ(ReadLinesFile(atLimit), Lines{"531"});
+    std::filesystem::resize_file(atLimit, MaxLinesFileBytes + 1);
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(atLimit); }),
+              "Cannot open file " + atLimit + ": it is larger than 16 MiB");
+    ::alarm(0);
 }
