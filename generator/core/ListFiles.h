@@ -12,10 +12,10 @@ namespace dcd {
 // not "." gets ".txt" appended.
 std::string ApplySaveNameRule(const std::string& name);
 
-// Writes the lines, each followed by CR LF. The file is written beside the
-// target under a temporary name and replaces the target only when all of it
-// was written, so a failed write leaves an existing file as it was. Throws
-// Error "Cannot create file %s" or "Stream write error".
+// Writes the lines, each followed by CR LF, with ReplaceFile: through a
+// symbolic link, keeping the old file's permission bits, and never leaving a
+// half-written file where a whole one stood while a temporary file beside it
+// can be made. Throws Error "Cannot create file %s" or "Stream write error".
 void WriteLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Splits text into lines: CR LF, CR or LF end a line; a last line without an
