@@ -243,12 +243,16 @@ void RoutineEditor::EndOfPass(bool transitionPass) {
 void RoutineEditor::SaveRoutine(const std::string& path) {
     const int index = common_.RoutineIndex;
     bool removed = false;
+    std::string marked;
     if (index >= 0 && index < routine_.Count() && HasMarker(routine_.Line(index))) {
-        routine_.Rewrite(index, WithoutMarker(routine_.Line(index)));
+        marked = routine_.Line(index);
+        routine_.Rewrite(index, WithoutMarker(marked));
         removed = true;
     }
+    // The line as it was: a line that merely ends in the marker's byte
+    // ("5\xAB") loses more than the marker when it is taken off.
     auto putBack = [&] {
-        if (removed) routine_.Rewrite(index, WithMarker(routine_.Line(index)));
+        if (removed) routine_.Rewrite(index, marked);
     };
     try {
         if (!path.empty()) WriteLinesFile(path, routine_.Lines());

@@ -183,6 +183,17 @@ TEST_F(RoutineFixture, SaveWritesLinesWithoutMarkerAndPutsItBack) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST_F(RoutineFixture, SaveGivesBackALineThatOnlyEndsInTheMarkersByte) {
+    // "5\xAB" counts as marked: the file gets it shortened by two, as any
+    // marked line, and the routine keeps the line as it was.
+    ScratchDir dir;
+    SetRoutine({"531", "5\xAB"});
+    Common.RoutineIndex = 1;
+    Editor.SaveRoutine(dir.File("routine.txt"));
+    EXPECT_EQ(ReadBytes(dir.File("routine.txt")), "531\r\n\r\n");
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "5\xAB"}));
+}
+
 TEST_F(RoutineFixture, FailedSaveKeepsTheMarker) {
     ScratchDir dir;
     SetRoutine({"531" + M, "51"});
