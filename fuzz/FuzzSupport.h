@@ -44,6 +44,7 @@ inline std::vector<std::string> Fields(std::string_view input, size_t count, cha
     std::abort();
 }
 
+// For checks outside loops: the message is made whether or not it is needed.
 inline void Check(bool holds, const std::string& what) {
     if (!holds) Broken(what);
 }

@@ -40,7 +40,7 @@ void PlayFrames(HeadlessAnimator& a, int frames, bool validPlaying, const std::s
     for (int f = 0; f < frames; ++f) {
         a.Unit.FrameStep();
         const std::string fault = oracle::FrameFault(a.Unit, validPlaying);
-        fuzz::Check(fault.empty(), what + ", frame " + std::to_string(f) + ": " + fault);
+        if (!fault.empty()) fuzz::Broken(what + ", frame " + std::to_string(f) + ": " + fault);
     }
 }
 

@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(lines == SplitLines(bytes), "reading the file and splitting its bytes differ");
     std::string expected;
     for (const auto& line : lines) {
-        fuzz::Check(line.find_first_of(std::string("\r\n\0", 3)) == std::string::npos,
-                    "a line holds a line end or a NUL: " + Printable(line));
+        if (line.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos)
+            fuzz::Broken("a line holds a line end or a NUL: " + Printable(line));
         expected += line;
         expected += "\r\n";
     }

@@ -66,9 +66,9 @@ void Operate(RoutineEditor& editor, LineList& routine, GeneratorSettings& settin
             const Lines after = routine.Lines();
             fuzz::Check(after.size() == before.size(), "a rotation changed the number of lines");
             for (size_t i = 0; i < after.size(); ++i)
-                fuzz::Check(selected[i] ? IsRotation(before[i], after[i]) : after[i] == before[i],
-                            "a rotation changed line " + std::to_string(i) + " from '" + Printable(before[i]) +
-                                "' to '" + Printable(after[i]) + "'");
+                if (!(selected[i] ? IsRotation(before[i], after[i]) : after[i] == before[i]))
+                    fuzz::Broken("a rotation changed line " + std::to_string(i) + " from '" + Printable(before[i]) +
+                                 "' to '" + Printable(after[i]) + "'");
             return;
         }
         case 2: {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build's packages on Debian when any of them is missing.
 set -euo pipefail
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev)
+# clang and its runtime (libFuzzer, sanitizers) build the fuzz targets.
+packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev
+          clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

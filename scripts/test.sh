@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything with the tests and runs them all: the full build, then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything with the tests and runs them all: the core tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, the full build's tests, then
+# every fuzz target for about 20 s on its corpus (FUZZ_SECONDS to change that).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,4 +17,7 @@ echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j "$jobs"
 echo "== all tests"
-cd build/test && ctest -j "$jobs" --output-on-failure
+(cd build/test && ctest -j "$jobs" --output-on-failure)
+
+echo "== fuzz targets on their corpora"
+scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
