@@ -100,6 +100,9 @@ public:
     bool SmoothChange = false;
     bool RetunePending = false;
     bool Retuning = false;
+    // Counts the Juggle command's fresh set-ups of the balls, so that a frame
+    // step can tell that a Juggle run at the end of a pass set them up.
+    uint32_t SetUps = 0;
 
     // ---- pictures ----
     Bitmap Stage;        // what the stage view shows, 322 x 482

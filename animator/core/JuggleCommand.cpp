@@ -208,6 +208,7 @@ void Animator::Juggle() {
 
     // 13. Set up the balls.
     if (!SmoothChange) {
+        ++SetUps;
         for (int i = 1; i <= BallCount; ++i) {
             Ball& b = Balls[i - 1];
             const bool leftHand = i % 2 == 1;
