@@ -101,7 +101,14 @@ TEST(Transition, EveryPairOfSmallPatternsIsSeamless) {
     // new pattern never starts with a 0 (the program never enters such a
     // pattern).
     struct Range { int maxPeriod, maxThrow, maxBalls; };
-    const Range ranges[] = {{5, 9, 9}, {4, 12, 3}};
+    // Period 5 makes 4.3 M pairs: seconds in an optimised build, minutes
+    // in the unoptimised one the sanitizers run, which takes period 4.
+#ifdef NDEBUG
+    constexpr int longestPeriod = 5;
+#else
+    constexpr int longestPeriod = 4;
+#endif
+    const Range ranges[] = {{longestPeriod, 9, 9}, {4, 12, 3}};
     for (const auto& r : ranges) {
         const auto byBalls = ByBalls(AllPatterns(r.maxPeriod, r.maxThrow), r.maxBalls);
         // The 1-ball patterns of period up to 4: 1, 20, 300, 201, 120, 4000
