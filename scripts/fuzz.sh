@@ -25,10 +25,14 @@ fi
 mkdir -p build/fuzz/artifacts
 failed=()
 for t in "${targets[@]}"; do
+  if [ ! -x "build/fuzz/fuzz_$t" ]; then
+    echo "== fuzz_$t is not built (see the cmake output), left out"
+    continue
+  fi
   echo "== fuzz_$t for ${seconds} s"
   mkdir -p "build/fuzz/corpus/$t"
   # Output goes to a log; the last lines show how it ended.
-  log="build/fuzz/fuzz_$t.log"
+  log="build/fuzz/$t.log"
   if build/fuzz/fuzz_"$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
       -artifact_prefix="build/fuzz/artifacts/$t-" "build/fuzz/corpus/$t" "fuzz/corpus/$t" >"$log" 2>&1; then
     grep -a -E "^Done|stat::number_of_executed_units" "$log" | tail -1
