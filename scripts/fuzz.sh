@@ -18,15 +18,16 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
   "${launcher[@]}" >/dev/null
 cmake --build build/fuzz -j "$(nproc)"
 
+# The targets this configuration builds (the generator's needs the reference
+# search in the tree).
+mapfile -t built < build/fuzz/fuzz-targets.txt
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then
-  for dir in fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
-fi
+if [ ${#targets[@]} -eq 0 ]; then targets=("${built[@]}"); fi
 mkdir -p build/fuzz/artifacts
 failed=()
 for t in "${targets[@]}"; do
-  if [ ! -x "build/fuzz/fuzz_$t" ]; then
-    echo "== fuzz_$t is not built (see the cmake output), left out"
+  if ! printf '%s\n' "${built[@]}" | grep -qx "$t"; then
+    echo "== fuzz_$t is not built in this configuration, left out"
     continue
   fi
   echo "== fuzz_$t for ${seconds} s"
