@@ -89,14 +89,14 @@ int RunTransition(const Args& args) {
     const std::string& to = p.positional[1];
     for (const std::string& s : {from, to}) {
         if (s.empty()) throw Error("an empty pattern has no throws");
-        if (!IsValidSiteswap(s)) throw Error(s + " is not a valid siteswap");
+        if (!IsValidSiteswap(s)) throw Error(Printable(s) + " is not a valid siteswap");
     }
     // The animator never enters a pattern that starts with a 0: the walk
     // into one would never end.
     if (to[0] == '0') throw Error("You cannot start a siteswap with a '0'");
     const int balls = static_cast<int>(AverageThrow(from));
     if (static_cast<int>(AverageThrow(to)) != balls)
-        throw Error(from + " and " + to + " have different numbers of balls (" + std::to_string(balls) + " and " +
+        throw Error(Printable(from) + " and " + Printable(to) + " have different numbers of balls (" + std::to_string(balls) + " and " +
                     std::to_string(static_cast<int>(AverageThrow(to))) + ")");
     HeadlessAnimator animator;
     animator.Unit.BallCount = static_cast<uint8_t>(balls);

@@ -1,7 +1,8 @@
 // `routine FILE`: reads a routine file as "Open Routine" reads it and prints
 // one line an entry: its number, its text, whether it is a valid siteswap, its
 // ball count and the transition throws from the entry before it (the last
-// entry comes before the first).
+// entry comes before the first). An entry longer than the animator takes is
+// reported as too long to juggle, and no transition is computed for it.
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -38,7 +39,8 @@ struct Entry {
     std::string text;
     bool throws = false;  // non-empty and made of throw characters only
     bool valid = false;
-    int balls = 0;        // the mean throw, truncated as the animator takes it
+    bool juggleable = false;  // valid and no longer than the animator takes
+    int balls = 0;            // the mean throw, truncated as the animator takes it
 };
 
 Entry Examine(const std::string& text) {
@@ -49,6 +51,7 @@ Entry Examine(const std::string& text) {
         e.balls = static_cast<int>(AverageThrow(text));
         e.valid = IsValidSiteswap(text);
         e.throws = true;
+        e.juggleable = e.valid && text.size() <= static_cast<size_t>(MaxPatternLength);
     } catch (const Error&) {
         e.valid = false;
     }
@@ -74,7 +77,10 @@ int Run(const Args& args) {
         out += e.valid ? "\tvalid" : "\tnot valid";
         out += e.throws ? "\tballs: " + std::to_string(e.balls) : std::string("\tballs: -");
         out += "\ttransition: ";
-        if (e.valid && before.valid && e.balls == before.balls) {
+        if (e.valid && !e.juggleable) {
+            out += "too long to juggle (" + std::to_string(e.text.size()) + " throws, at most " +
+                   std::to_string(MaxPatternLength) + ")";
+        } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
             animator.Unit.BallCount = static_cast<uint8_t>(e.balls);
             const std::string throws = animator.Unit.transition(before.text, e.text);
             out += throws.empty() ? std::string("(none)") : Shown(throws);

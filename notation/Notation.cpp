@@ -8,12 +8,14 @@ namespace dcd {
 
 namespace {
 
-// "'text'" followed by the rest of the message. Built with append: GCC 12
+// "'text'" followed by the rest of the message; the text's control bytes are
+// shown visibly. Built with append: GCC 12
 // warns falsely about operator+ chains on strings at -O2.
 Error Quoted(std::string_view text, std::string_view rest) {
+    const std::string shown = Printable(text);
     std::string message;
-    message.reserve(text.size() + rest.size() + 2);
-    message.append(1, '\'').append(text).append(1, '\'').append(rest);
+    message.reserve(shown.size() + rest.size() + 2);
+    message.append(1, '\'').append(shown).append(1, '\'').append(rest);
     return Error(message);
 }
 
@@ -80,8 +82,8 @@ std::string ThrowChar(int Value) {
     return std::to_string(Value);
 }
 
-int ThrowSum(std::string_view S) {
-    int sum = 0;
+int64_t ThrowSum(std::string_view S) {
+    int64_t sum = 0;
     for (char c : S) sum += ThrowValue(static_cast<unsigned char>(c));
     return sum;
 }

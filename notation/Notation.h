@@ -21,9 +21,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// "'%s' is not a valid integer value"
+// "'%s' is not a valid integer value", the text shown with Printable
 Error InvalidInteger(std::string_view text);
-// "'%s' is not a valid floating point value"
+// "'%s' is not a valid floating point value", the text shown with Printable
 Error InvalidFloat(std::string_view text);
 
 // The bytes as a message may quote them: a tab as \t, every other control
@@ -49,7 +49,8 @@ int ThrowValue(std::string_view text);
 // values) are their decimal text.
 std::string ThrowChar(int Value);
 
-int ThrowSum(std::string_view S);
+// 64 bits: a line of millions of high throws does not overflow.
+int64_t ThrowSum(std::string_view S);
 // Mean throw value. The empty string is outside the contract (0 / 0).
 double AverageThrow(std::string_view S);
 // True when no two throws land on the same beat of the cycle.

@@ -6,6 +6,8 @@ packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libgtest-dev l
 # Installing and packaging: the icon's PNGs (rsvg-convert), the .deb's computed
 # dependencies (dpkg-shlibdeps), the desktop entry's and metadata's checks.
 packages+=(librsvg2-bin dpkg-dev desktop-file-utils appstream)
+# clang and its runtime (libFuzzer, sanitizers) build the fuzz targets.
+packages+=(clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything with the tests and runs them all: the full build, then the
-# core tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds everything with the tests and runs them all: the core tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, every fuzz target for about
+# 20 s on its corpus (FUZZ_SECONDS to change that), then the full build's
+# tests, ending with ctest's summary.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -12,6 +14,9 @@ cmake -S . -B build/sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDENICOMDELO_SAN
 cmake --build build/sanitize -j "$jobs"
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 (cd build/sanitize && ctest -j "$jobs" --output-on-failure)
+
+echo "== fuzz targets on their corpora"
+scripts/fuzz.sh "${FUZZ_SECONDS:-20}"
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release
 cmake --build build/test -j "$jobs"

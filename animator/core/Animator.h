@@ -105,6 +105,9 @@ public:
     // Counts the patterns taken (a Juggle that went through, random juggling
     // started): views that follow the animation start afresh when it moves.
     uint32_t PatternStarts = 0;
+    // Counts the Juggle command's fresh set-ups of the balls, so that a frame
+    // step can tell that a Juggle run at the end of a pass set them up.
+    uint32_t SetUps = 0;
 
     // ---- pictures ----
     Bitmap Stage;        // what the stage view shows, 322 x 482

@@ -100,9 +100,10 @@ void Animator::FrameStep() {
     Stage.CopyRect(whole, Background, whole, CopyMode::Copy);
 
     // 3. Balls. The count is taken now: a Juggle run at the end of a pass may
-    // change it, and the balls up to this count are still processed.
+    // change it smoothly, and the balls up to this count are still processed.
     const int n = BallCount;
     DrawnCount = 0;
+    bool freshStart = false;
     for (int i = 0; i < n; ++i) {
         Ball& b = Balls[i];
         if (b.Time < 0) continue;  // still waiting for its first throw
@@ -143,9 +144,20 @@ void Animator::FrameStep() {
         if (b.Time == FramesPerBeat * b.Throw - 1) {
             b.X = b.Direction < 0 ? LeftThrowX : RightThrowX;
             if (!RandomMode) {
-                while (ThrowAtIndex(*this) == 0) Advance(*this, failure);
-                b.Throw = ThrowAtIndex(*this);
-                Advance(*this, failure);
+                const uint32_t setUps = SetUps;
+                while (ThrowAtIndex(*this) == 0 && SetUps == setUps) Advance(*this, failure);
+                if (SetUps == setUps) {
+                    b.Throw = ThrowAtIndex(*this);
+                    Advance(*this, failure);
+                }
+                // A Juggle at the end of the pass set the balls up afresh:
+                // the frame ends here, with the balls as the set-up left
+                // them, so that they start on the next frame one beat apart
+                // as after any fresh start.
+                if (SetUps != setUps) {
+                    freshStart = true;
+                    break;
+                }
             } else {
                 while (NextRandomThrow == 0) GetNextThrow();
                 b.Throw = NextRandomThrow;
@@ -157,7 +169,8 @@ void Animator::FrameStep() {
     }
 
     // 4. Clocks, for the balls counted now.
-    for (int i = 0; i < BallCount; ++i) Balls[i].Time += 1;
+    if (!freshStart)
+        for (int i = 0; i < BallCount; ++i) Balls[i].Time += 1;
 
     if (failure) std::rethrow_exception(failure);
 }

@@ -105,7 +105,7 @@ void CheckThrowCharacters(std::string_view text) {
         try {
             ThrowValue(static_cast<unsigned char>(c));
         } catch (const Error&) {
-            std::string message = InvalidInteger(Printable(std::string_view(&c, 1))).what();
+            std::string message = InvalidInteger(std::string_view(&c, 1)).what();
             if (text.find_first_of("()[],") != std::string_view::npos)
                 message += ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: "
                            "write a pattern of single throws, such as 531";
@@ -262,6 +262,7 @@ void Animator::TakePattern(const std::string& text) {
 
     // 13. Set up the balls.
     if (!SmoothChange) {
+        ++SetUps;
         for (int i = 1; i <= BallCount; ++i) {
             Ball& b = Balls[i - 1];
             const bool leftHand = i % 2 == 1;

@@ -24,6 +24,27 @@ private:
     std::vector<unsigned char> taken_;
 };
 
+// Whether `B`, repeated, can follow `played` (the old pattern's repetitions)
+// directly: on every beat of B's first repetitions, and past the last beat a
+// throw of `played` reaches, a ball lands exactly when B throws.
+bool FollowsDirectly(std::string_view played, std::string_view B, size_t balls) {
+    const size_t head = played.size();
+    const size_t b = B.size();
+    const size_t beats = b * (balls + 1) + head;
+    std::vector<unsigned char> lands(head + beats + b * balls + 64, 0);
+    for (size_t i = 0; i < head; ++i) {
+        const int v = ThrowValue(static_cast<unsigned char>(played[i]));
+        if (v > 0) ++lands[i + static_cast<size_t>(v)];
+    }
+    for (size_t j = 0; j < beats; ++j) {
+        const int v = ThrowValue(static_cast<unsigned char>(B[j % b]));
+        const size_t beat = head + j;
+        if (lands[beat] != (v > 0 ? 1 : 0)) return false;
+        if (v > 0) ++lands[beat + static_cast<size_t>(v)];
+    }
+    return true;
+}
+
 }  // namespace
 
 // A and B are valid siteswaps of BallCount balls, and B does not start with a
@@ -107,25 +128,14 @@ std::string Animator::transition(std::string_view A, std::string_view B) const {
     if (appended >= tailLength) return R.substr(head, appended - tailLength);
 
     // Fewer throws than those n repetitions were appended: the walk ended on
-    // a tail that reaches back into the old pattern. The new pattern can then
-    // follow the old one directly, unless that lands two balls on one beat
-    // (from 123 into 231, say, where the walk moved a throw it then counted
-    // as the new pattern's). The appended throws are then the new pattern's
-    // last few throws and whole repetitions of it; the few lead in.
-    std::vector<unsigned char> lands(head + (n + 2) * b + 256, 0);
-    const auto land = [&](size_t beat) {
-        if (beat >= lands.size()) lands.resize(beat + 1, 0);
-        return lands[beat]++ != 0;
-    };
-    for (size_t i = 1; i <= head; ++i) {
-        const int v = ThrowValue(static_cast<unsigned char>(R[i - 1]));
-        if (v > 0) land(i + static_cast<size_t>(v));
-    }
-    for (size_t j = 0; j < (n + 1) * b; ++j) {
-        const int v = ThrowValue(static_cast<unsigned char>(B[j % b]));
-        if (v > 0 && land(head + 1 + j + static_cast<size_t>(v))) return R.substr(head, appended % b);
-    }
-    return {};
+    // a tail that reaches back into the old pattern. The appended throws are
+    // then the new pattern's last few throws and whole repetitions of it;
+    // with the old pattern before them they play without collision, and the
+    // few lead in. The new pattern may instead follow the old one directly
+    // when, played right after it, every beat on which a ball lands throws
+    // and no other beat does: from 531 into 441 it may, from 3302 into 3023
+    // it may not (a ball lands on the 0 and none on the 2 after it).
+    return FollowsDirectly(R.substr(0, head), B, n) ? std::string() : R.substr(head, appended % b);
 }
 
 }  // namespace dcd

@@ -2,6 +2,7 @@
 // every line ended by CR LF.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,16 +12,22 @@ namespace dcd {
 // not "." gets ".txt" appended.
 std::string ApplySaveNameRule(const std::string& name);
 
-// Writes the lines, each followed by CR LF. The file is written beside the
-// target under a temporary name and replaces the target only when all of it
-// was written, so a failed write leaves an existing file as it was. Throws
-// Error "Cannot create file %s" or "Stream write error".
+// Writes the lines, each followed by CR LF, with ReplaceFile: through a
+// symbolic link, keeping the old file's permission bits, and never leaving a
+// half-written file where a whole one stood while a temporary file beside it
+// can be made. Throws Error "Cannot create file %s" or "Stream write error".
 void WriteLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Splits text into lines: CR LF, CR or LF end a line; a last line without an
 // end counts; a NUL ends the text; nothing is trimmed.
 std::vector<std::string> SplitLines(const std::string& bytes);
-// Reads a file with SplitLines. Throws Error "Cannot open file %s".
+// The largest list or routine file read: far more than any list the
+// generator shows, and small enough to read at once.
+inline constexpr size_t MaxLinesFileBytes = size_t{16} << 20;
+// Reads a file with SplitLines. Throws Error "Cannot open file %s", and
+// refuses, naming the file, anything that is not a regular file (a FIFO or a
+// device would never end or never start) and a file over MaxLinesFileBytes.
+// The file name in a message is shown with Printable.
 std::vector<std::string> ReadLinesFile(const std::string& path);
 
 }  // namespace dcd

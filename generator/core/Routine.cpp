@@ -260,12 +260,16 @@ void RoutineEditor::EndOfPass(bool transitionPass) {
 void RoutineEditor::SaveRoutine(const std::string& path) {
     const int index = common_.RoutineIndex;
     bool removed = false;
+    std::string marked;
     if (index >= 0 && index < routine_.Count() && HasMarker(routine_.Line(index))) {
-        routine_.Rewrite(index, WithoutMarker(routine_.Line(index)));
+        marked = routine_.Line(index);
+        routine_.Rewrite(index, WithoutMarker(marked));
         removed = true;
     }
+    // The line as it was: a line that merely ends in the marker's byte
+    // ("5\xAB") loses more than the marker when it is taken off.
     auto putBack = [&] {
-        if (removed) routine_.Rewrite(index, WithMarker(routine_.Line(index)));
+        if (removed) routine_.Rewrite(index, marked);
     };
     try {
         if (!path.empty()) WriteLinesFile(path, routine_.Lines());
@@ -278,14 +282,10 @@ void RoutineEditor::SaveRoutine(const std::string& path) {
 
 void RoutineEditor::OpenRoutine(const std::string& path) {
     if (path.empty()) return;
+    // The whole file first: a file that cannot be read leaves the routine
+    // being edited, and its performance, as they were.
+    const std::vector<std::string> lines = ReadLinesFile(path);
     routine_.Clear();
-    std::vector<std::string> lines;
-    try {
-        lines = ReadLinesFile(path);
-    } catch (...) {
-        ListEmptied();
-        throw;
-    }
     for (const auto& line : lines) routine_.Append(line);
     host_.ShowRoutineGroup();
     const bool any = routine_.Count() >= 1;

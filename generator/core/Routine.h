@@ -76,7 +76,9 @@ public:
     // the name rule; empty: the dialog was cancelled) and put back after,
     // also when writing fails. Throws the file's error.
     void SaveRoutine(const std::string& path);
-    // "Open Routine" after the dialog (empty path: cancelled).
+    // "Open Routine" after the dialog (empty path: cancelled). The file is
+    // read whole before the routine is replaced; when reading fails the
+    // routine stays as it was and the file's error is thrown.
     void OpenRoutine(const std::string& path);
 
     // After the list was emptied: no routine, "Perform" and "Save Routine As"

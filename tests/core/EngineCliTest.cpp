@@ -68,6 +68,12 @@ TEST(EngineCli, TransitionPrintsTheThrowsOrAnEmptyLine) {
         EXPECT_EQ(r.out, c.out) << c.args;
     }
     EXPECT_NE(Cli("transition 5 531", true).out.find("different numbers of balls"), std::string::npos);
+    // A refused pattern is quoted with its control bytes shown: 0x9B (a
+    // terminal's control sequence introducer) is a throw character.
+    const Result refused = Cli("transition \"$(printf '\\233')5\" 5", true);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.out.find("\\x9B5 is not a valid siteswap"), std::string::npos) << refused.out;
+    EXPECT_EQ(refused.out.find('\x9B'), std::string::npos);
 }
 
 TEST(EngineCli, TraceFollowsTheBallsFrameByFrame) {

@@ -6,6 +6,7 @@
 
 #include "EngineTestSupport.h"
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/FrameOracle.h"
 
 using namespace dcd;
 using dcd::test::EngineState;
@@ -195,11 +196,10 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls[i].Time, expected[i]) << i;
 }
 
-TEST(FrameStep, AJuggleAtTheEndOfAPassTakesOverTheBallBeingCaught) {
+TEST(FrameStep, AJuggleAtTheEndOfAPassThatSetsUpAfreshEndsTheFrame) {
     // 3 juggled, and at the end of its first pass the hook juggles 5 afresh:
-    // the ball being caught gets the rest of its rethrow on top of the new
-    // set-up, the later balls wait in the new state, and the clocks run for
-    // the five new balls.
+    // the frame ends there, and the five balls are as the set-up left them,
+    // one beat apart, as after a fresh start outside a frame.
     HeadlessAnimator a;
     a.Start("3");
     int passes = 0;
@@ -213,9 +213,8 @@ TEST(FrameStep, AJuggleAtTheEndOfAPassTakesOverTheBallBeingCaught) {
     const Animator& u = a.Unit;
     EXPECT_EQ(u.BallCount, 5);
     EXPECT_EQ(u.Balls[0].Throw, 5);
-    EXPECT_EQ(u.Balls[0].Direction, -1);  // set up +1, then flipped for the odd throw
-    EXPECT_EQ(u.Balls[0].Time, 0);
-    for (int j = 2; j <= 5; ++j) EXPECT_EQ(u.Balls[j - 1].Time, (1 - j) * 9 + 1) << j;
+    EXPECT_EQ(u.Balls[0].Direction, 1);  // as set up, for the left hand's odd throw
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(u.Balls[j - 1].Time, (1 - j) * 9) << j;
 }
 
 TEST(FrameStep, APassEndingAmongZerosGoesOnInTheNewSequence) {
@@ -258,6 +257,9 @@ TEST(FrameStep, ARoutineChangingPatternEveryPassStaysConsistent) {
     const Animator& u = a.Unit;
     for (int f = 0; f < 20000; ++f) {
         a.Unit.FrameStep();
+        // Balls set up afresh at the end of a pass leave one beat apart.
+        const std::string fault = oracle::FrameFault(u, IsValidSiteswap(u.Siteswap));
+        ASSERT_TRUE(fault.empty()) << f << ": " << fault;
         ASSERT_GE(u.ThrowIndex, 1) << f;
         ASSERT_LE(u.ThrowIndex, u.Sequence.size()) << f;
         for (int i = 0; i < u.BallCount; ++i) {

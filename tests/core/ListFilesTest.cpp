@@ -35,6 +35,25 @@ void WriteUnderSizeLimit(const std::string& path, rlim_t limit) {
     std::_Exit(message == "Stream write error" ? 0 : 1);
 }
 
+// Runs in a child process: with no umask and no room for a single byte, the
+// first write of a save kills the process.
+void SaveKilledAtFirstWrite(const std::string& path) {
+    ::umask(0);
+    const rlimit size{0, 0};
+    ::setrlimit(RLIMIT_FSIZE, &size);
+    WriteLinesFile(path, {"97531"});
+}
+
+// Runs in a child process: saves one line as the user nobody when the tests
+// run as root (root may write into any folder), and ends with 0 when the
+// save's message (or "(no error)") is the one expected.
+void SaveAsAnOrdinaryUser(const std::string& path, const std::string& line, const std::string& expected) {
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+    const std::string message = MessageOf([&] { WriteLinesFile(path, {line}); });
+    std::fprintf(stderr, "%s\n", message.c_str());
+    std::_Exit(message == expected ? 0 : 1);
+}
+
 }  // namespace
 
 TEST(ListFiles, SaveNameRule) {
@@ -110,10 +129,135 @@ TEST(ListFiles, WriteFailingPartWayKeepsTheExistingFile) {
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
 
+TEST(ListFiles, SavesThroughSymbolicLinksToTheFilesTheyName) {
+    ScratchDir dir;
+    const auto file = [&](const char* name) { return dir.File(name); };
+    WriteBytes(file("real.txt"), "531\r\n");
+    std::filesystem::create_directory(file("sub"));
+    // A relative link, a link to that link from another folder, and a link
+    // to a file that is not there yet.
+    std::filesystem::create_symlink("real.txt", file("link.txt"));
+    std::filesystem::create_symlink("../link.txt", file("sub/chain.txt"));
+    std::filesystem::create_symlink(file("made.txt"), file("new.txt"));
+
+    WriteLinesFile(file("link.txt"), {"441"});
+    EXPECT_EQ(ReadBytes(file("real.txt")), "441\r\n");
+    WriteLinesFile(file("sub/chain.txt"), {"51"});
+    EXPECT_EQ(ReadBytes(file("real.txt")), "51\r\n");
+    WriteLinesFile(file("new.txt"), {"3"});
+    EXPECT_EQ(ReadBytes(file("made.txt")), "3\r\n");
+    for (const char* link : {"link.txt", "sub/chain.txt", "new.txt"})
+        EXPECT_TRUE(std::filesystem::is_symlink(file(link))) << link;
+    EXPECT_EQ(FilesIn(dir.Path()), 5u);  // no temporary file left behind
+
+    // A loop of links is refused, and left as it was.
+    std::filesystem::create_symlink("loop-b", file("loop-a"));
+    std::filesystem::create_symlink("loop-a", file("loop-b"));
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(file("loop-a"), {"3"}); }), "Cannot create file " + file("loop-a"));
+    EXPECT_TRUE(std::filesystem::is_symlink(file("loop-a")));
+}
+
+TEST(ListFiles, SavesALongLegalName) {
+    ScratchDir dir;
+    // 250 characters: the longest names leave no room for a temporary name
+    // made by adding to them.
+    const std::string path = dir.File(std::string(246, 'r') + ".txt");
+    WriteLinesFile(path, {"531"});
+    WriteLinesFile(path, {"97531", "51"});
+    EXPECT_EQ(ReadBytes(path), "97531\r\n51\r\n");
+    EXPECT_EQ(FilesIn(dir.Path()), 1u);
+}
+
+TEST(ListFiles, SaveKeepsTheOwnerAndGivesTheTemporaryFileTheFinalMode) {
+    ScratchDir dir;
+    const std::string path = dir.File("routine.txt");
+    WriteBytes(path, "531\r\n441\r\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+    // The process is killed by the size limit at its first write: the
+    // temporary file stays behind as it was while being written.
+    EXPECT_EXIT(SaveKilledAtFirstWrite(path), ::testing::KilledBySignal(SIGXFSZ), "");
+    EXPECT_EQ(ReadBytes(path), "531\r\n441\r\n");
+    ASSERT_EQ(FilesIn(dir.Path()), 2u);
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+        if (entry.path() == path) continue;
+        struct stat st {};
+        ASSERT_EQ(::stat(entry.path().c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u) << entry.path();
+        EXPECT_LE(entry.path().filename().string().size(), 32u) << entry.path();
+    }
+
+    // The owner (only root may give a file away).
+    if (::geteuid() != 0) GTEST_SKIP() << "keeping another user's ownership needs root";
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    WriteLinesFile(path, {"3"});
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(ReadBytes(path), "3\r\n");
+}
+
+TEST(ListFiles, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
+    ScratchDir dir;
+    const std::string folder = dir.File("read-only");
+    const std::string path = folder + "/list.txt";
+    std::filesystem::create_directory(folder);
+    WriteBytes(path, "97531\r\n97531\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    // Root writes into any folder: the save runs as an ordinary user then.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+        ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+        ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    EXPECT_EXIT(SaveAsAnOrdinaryUser(path, "531", "(no error)"), ::testing::ExitedWithCode(0), "no error");
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadBytes(path), "531\r\n");  // the longer old text is cut
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(FilesIn(folder), 1u);
+
+    // A file that may not be written either is refused, unchanged.
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+    EXPECT_EXIT(SaveAsAnOrdinaryUser(path, "3", "Cannot create file " + path), ::testing::ExitedWithCode(0),
+                "Cannot create file");
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(ReadBytes(path), "531\r\n");
+}
+
 TEST(ListFiles, OpenFailures) {
     ScratchDir dir;
     const std::string missing = dir.File("missing.txt");
     EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing);
-    EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.Path().string()); }),
-              "Cannot open file " + dir.Path().string());
+    // A control byte in the name is shown visibly.
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.File("bad\x1B[2Jname")); }),
+              "Cannot open file " + dir.File("bad\\x1B[2Jname"));
+}
+
+TEST(ListFiles, ReadingRefusesWhatIsNoFileAndFilesOverTheLimit) {
+    ScratchDir dir;
+    const std::string fifo = dir.File("fifo");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // A FIFO without a writer, or a device that never ends, would hang the
+    // reader: the alarm ends the test instead of waiting for ever.
+    ::alarm(30);
+    const std::string notRegular = ": it is not a regular file";
+    for (const std::string& path : {dir.Path().string(), fifo, std::string("/dev/zero")})
+        EXPECT_EQ(MessageOf([&] { ReadLinesFile(path); }), "Cannot open file " + path + notRegular);
+
+    // Up to the limit a file is read; one byte more is refused.
+    const std::string atLimit = dir.File("at-limit.txt");
+    WriteBytes(atLimit, "531\r\n");
+    std::filesystem::resize_file(atLimit, MaxLinesFileBytes);  // the rest is NULs
+    EXPECT_EQ(ReadLinesFile(atLimit), Lines{"531"});
+    std::filesystem::resize_file(atLimit, MaxLinesFileBytes + 1);
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(atLimit); }),
+              "Cannot open file " + atLimit + ": it is larger than 16 MiB");
+    ::alarm(0);
 }

@@ -17,12 +17,17 @@ TEST(ThrowValue, ReadsTheWholeAlphabetAndBeyond) {
 }
 
 TEST(ThrowValue, RefusesCharactersThatAreNotThrows) {
-    for (const char* bad : {"A", " ", ",", "`", "Z", "-"}) {
+    // Control bytes are quoted visibly, so none reaches a terminal raw.
+    const std::pair<std::string, std::string> cases[] = {
+        {"A", "A"}, {" ", " "}, {",", ","}, {"`", "`"}, {"Z", "Z"}, {"-", "-"},
+        {"\r", "\\x0D"}, {"\x1B[2J", "\\x1B[2J"}, {"\t", "\\t"},
+    };
+    for (const auto& [bad, shown] : cases) {
         try {
             ThrowValue(std::string_view(bad));
             FAIL() << "accepted '" << bad << "'";
         } catch (const Error& e) {
-            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' is not a valid integer value");
+            EXPECT_EQ(std::string(e.what()), "'" + shown + "' is not a valid integer value");
         }
     }
 }
@@ -51,6 +56,13 @@ TEST(Siteswap, ValidityAndAverage) {
     }
     EXPECT_TRUE(IsValidSiteswap(""));
     EXPECT_EQ(ThrowSum(""), 0);
+}
+
+TEST(Siteswap, SumsAndAveragesOfHugeLinesDoNotOverflow) {
+    // 12.8 M throws of value 168: the sum is past the range of an int.
+    const std::string line(12'800'000, '\xFF');
+    EXPECT_EQ(ThrowSum(line), int64_t{12'800'000} * 168);
+    EXPECT_EQ(AverageThrow(line), 168.0);
 }
 
 TEST(Siteswap, FailsOnACharacterThatIsNotAThrow) {

@@ -45,6 +45,11 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
          "2\t\tnot valid\tballs: -\ttransition: -\n"
          "3\t441\tvalid\tballs: 3\ttransition: -\n"},
         {"", ""},
+        // Longer than the animator takes: no transition is computed into it
+        // or out of it.
+        {std::string(255, '3') + "\n" + std::string(256, '3') + "\n",
+         "1\t" + std::string(255, '3') + "\tvalid\tballs: 3\ttransition: -\n"
+         "2\t" + std::string(256, '3') + "\tvalid\tballs: 3\ttransition: too long to juggle (256 throws, at most 255)\n"},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File("routine.txt");
@@ -70,6 +75,11 @@ TEST(RoutineCli, Failures) {
     auto r = RunCli("routine '" + missing + "'");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_NE(r.out.find("Cannot open file " + missing), std::string::npos) << r.out;
+
+    // Nothing that never ends is read.
+    r = RunCli("routine /dev/zero");
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.out.find("Cannot open file /dev/zero: it is not a regular file"), std::string::npos) << r.out;
 
     r = RunCli("routine");
     EXPECT_EQ(r.exitCode, 2);

@@ -219,6 +219,17 @@ TEST_F(RoutineFixture, SaveWritesLinesWithoutMarkerAndPutsItBack) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
+TEST_F(RoutineFixture, SaveGivesBackALineThatOnlyEndsInTheMarkersByte) {
+    // "5\xAB" counts as marked: the file gets it shortened by two, as any
+    // marked line, and the routine keeps the line as it was.
+    ScratchDir dir;
+    SetRoutine({"531", "5\xAB"});
+    Common.RoutineIndex = 1;
+    Editor.SaveRoutine(dir.File("routine.txt"));
+    EXPECT_EQ(ReadBytes(dir.File("routine.txt")), "531\r\n\r\n");
+    EXPECT_EQ(Routine.Lines(), (Lines{"531", "5\xAB"}));
+}
+
 TEST_F(RoutineFixture, FailedSaveKeepsTheMarker) {
     ScratchDir dir;
     SetRoutine({"531" + M, "51"});
@@ -279,22 +290,31 @@ TEST_F(RoutineFixture, OpenCancelledChangesNothing) {
     EXPECT_FALSE(Host.GroupShown);
 }
 
-TEST_F(RoutineFixture, OpenOfAMissingFileEmptiesTheRoutine) {
+TEST_F(RoutineFixture, OpenThatFailsKeepsTheRoutineBeingEdited) {
     ScratchDir dir;
-    SetRoutine({"531" + M, "51"});
-    Common.RoutineIndex = 0;
-    Common.RoutineActive = true;
-    Host.Caption = "Hold";
-    Host.PerformEnabled = Host.SaveEnabled = true;
-    const std::string path = dir.File("nothing.txt");
-    try {
-        Editor.OpenRoutine(path);
-        FAIL() << "opened a file that does not exist";
-    } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    const std::string tooLarge = dir.File("large.txt");
+    WriteBytes(tooLarge, "531\r\n");
+    std::filesystem::resize_file(tooLarge, MaxLinesFileBytes + 1);
+    for (const std::string& path : {dir.File("nothing.txt"), dir.Path().string(), tooLarge}) {
+        SetRoutine({"531" + M, "51"});
+        Common.RoutineIndex = 0;
+        Common.RoutineActive = true;
+        Host.Caption = "Hold";
+        Host.PerformEnabled = Host.SaveEnabled = true;
+        try {
+            Editor.OpenRoutine(path);
+            FAIL() << "opened " << path;
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("Cannot open file " + path, 0), 0u) << e.what();
+        }
+        EXPECT_EQ(Routine.Lines(), (Lines{"531" + M, "51"}));
+        EXPECT_TRUE(Common.RoutineActive);
+        EXPECT_EQ(Common.RoutineIndex, 0);
+        EXPECT_EQ(Host.Caption, "Hold");
+        EXPECT_TRUE(Host.PerformEnabled);
+        EXPECT_TRUE(Host.SaveEnabled);
+        EXPECT_FALSE(Host.GroupShown);  // the group box stays as it was
     }
-    ExpectNoRoutine();
-    EXPECT_FALSE(Host.GroupShown);  // the group box stays as it was
 }
 
 // ---- with the animator ----

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/StateGraph.h"
 
 using namespace dcd;
 
@@ -17,42 +18,39 @@ std::string Transition(const std::string& from, const std::string& to) {
     return a.Unit.transition(from, to);
 }
 
-std::string Repeat(const std::string& s, int times) {
-    std::string r;
-    for (int i = 0; i < times; ++i) r += s;
-    return r;
-}
-
-// Plays `from` repeated, the transition, then `to` repeated, and checks that
-// no two throws land on one beat.
+// Checks `from` repeated, the transition, then `to` repeated with the state
+// graph's rule.
 void ExpectSeamless(const std::string& from, const std::string& to, const std::string& throws) {
-    const int n = static_cast<int>(AverageThrow(to));
-    const std::string played = Repeat(from, n + 1) + throws + Repeat(to, n + 2);
-    std::vector<int> landings(played.size() + 200, 0);
-    for (size_t i = 0; i < played.size(); ++i) {
-        const int v = ThrowValue(static_cast<unsigned char>(played[i]));
-        if (v > 0) ++landings[i + v];
-    }
-    for (size_t beat = 0; beat < landings.size(); ++beat)
-        ASSERT_LE(landings[beat], 1) << from << " -> " << to << " via '" << throws << "': two balls on beat " << beat;
+    const std::string fault = oracle::StateGraphFault(from, to, throws);
+    ASSERT_TRUE(fault.empty()) << from << " -> " << to << " via '" << throws << "': " << fault;
 }
 
-// Every valid pattern of 1 to `maxBalls` balls and period 1 to `maxPeriod`.
-std::vector<std::string> AllPatterns(int maxBalls, int maxPeriod) {
+// Every valid pattern of period 1 to `maxPeriod` with throws up to `maxThrow`
+// and at least one ball.
+std::vector<std::string> AllPatterns(int maxPeriod, int maxThrow) {
     std::vector<std::string> result;
     for (int period = 1; period <= maxPeriod; ++period) {
-        const int top = maxBalls * period;
         std::vector<int> v(period, 0);
         for (;;) {
             std::string s;
             for (int x : v) s += ThrowChar(x)[0];
             const int sum = ThrowSum(s);
-            if (sum % period == 0 && sum / period >= 1 && sum / period <= maxBalls && IsValidSiteswap(s))
-                result.push_back(s);
+            if (sum > 0 && sum % period == 0 && IsValidSiteswap(s)) result.push_back(s);
             int i = 0;
-            while (i < period && ++v[i] > top) v[i++] = 0;
+            while (i < period && ++v[i] > maxThrow) v[i++] = 0;
             if (i == period) break;
         }
+    }
+    return result;
+}
+
+// The patterns of `patterns` by their ball count, those of more than
+// `maxBalls` left out.
+std::map<int, std::vector<std::string>> ByBalls(const std::vector<std::string>& patterns, int maxBalls) {
+    std::map<int, std::vector<std::string>> result;
+    for (const auto& p : patterns) {
+        const int balls = static_cast<int>(AverageThrow(p));
+        if (balls <= maxBalls) result[balls].push_back(p);
     }
     return result;
 }
@@ -83,10 +81,13 @@ TEST(Transition, KnownResults) {
         {"51", "720", "712"}, {"15", "3", "30"},   {"3", "51", "52"},    {"51", "3", "2"},
         {"3", "60", "6261"},  {"3", "360", "362"}, {"3", "441", ""},     {"5", "744", ""},
         {"3", "531", ""},     {"531", "441", ""},  {"4", "7531", ""},    {"441", "441", ""},
-        {"3", "333", ""},     {"606", "660", ""},
+        {"3", "333", ""},     {"606", "660", "60"},
         // The walk ends on a tail reaching back into the old pattern after
         // moving a throw: that throw leads in.
         {"123", "231", "1"},  {"012", "120", "0"},
+        // Played right after the old pattern, the new one would throw from
+        // an empty hand and leave a ball uncaught: the walk's throws lead in.
+        {"3302", "3023", "3"}, {"2028", "2820", "20"}, {"133023", "3302", "302"},
     };
     for (const auto& c : cases) {
         const std::string throws = Transition(c.from, c.to);
@@ -96,40 +97,48 @@ TEST(Transition, KnownResults) {
 }
 
 TEST(Transition, EveryPairOfSmallPatternsIsSeamless) {
-    const std::vector<std::string> patterns = AllPatterns(3, 4);
-    std::map<int, std::vector<std::string>> byBalls;
-    for (const auto& p : patterns) byBalls[static_cast<int>(AverageThrow(p))].push_back(p);
-    ASSERT_EQ(byBalls.size(), 3u);
-    // The 1-ball patterns of period up to 4: 1, 20, 300, 201, 120, 4000 and
-    // their rotations; a sample that the enumeration must find.
-    for (const char* p : {"1", "20", "300", "201", "4000", "0400", "1111"})
-        EXPECT_NE(std::find(byBalls[1].begin(), byBalls[1].end(), p), byBalls[1].end()) << p;
-
-    int pairs = 0;
-    for (const auto& [balls, list] : byBalls) {
-        for (const auto& from : list) {
-            for (const auto& to : list) {
-                if (to[0] == '0') continue;  // the program never enters such a pattern
-                ExpectSeamless(from, to, Transition(from, to));
-                if (HasFatalFailure()) return;
-                ++pairs;
+    // Every pair of valid patterns of the same ball count in each range; the
+    // new pattern never starts with a 0 (the program never enters such a
+    // pattern).
+    struct Range { int maxPeriod, maxThrow, maxBalls; };
+    // Period 5 makes 4.3 M pairs: seconds in an optimised build, minutes
+    // in the unoptimised one the sanitizers run, which takes period 4.
+#ifdef NDEBUG
+    constexpr int longestPeriod = 5;
+#else
+    constexpr int longestPeriod = 4;
+#endif
+    const Range ranges[] = {{longestPeriod, 9, 9}, {4, 12, 3}};
+    for (const auto& r : ranges) {
+        const auto byBalls = ByBalls(AllPatterns(r.maxPeriod, r.maxThrow), r.maxBalls);
+        // The 1-ball patterns of period up to 4: 1, 20, 300, 201, 120, 4000
+        // and their rotations; a sample that the enumeration must find.
+        for (const char* p : {"1", "20", "300", "201", "4000", "0400", "1111"})
+            EXPECT_NE(std::find(byBalls.at(1).begin(), byBalls.at(1).end(), p), byBalls.at(1).end()) << p;
+        for (const auto& [balls, list] : byBalls) {
+            for (const auto& from : list) {
+                for (const auto& to : list) {
+                    if (to[0] == '0') continue;
+                    ExpectSeamless(from, to, Transition(from, to));
+                    if (HasFatalFailure()) return;
+                }
             }
         }
     }
-    EXPECT_GT(pairs, 10000);
 }
 
 TEST(Transition, FromTheCascadeNoThrowIsMovedDown) {
     // From the cascade a throw of the result is the new pattern's throw for
     // that beat, a 0 where no ball lands, or a throw moved up.
-    for (const auto& to : AllPatterns(3, 4)) {
-        if (to[0] == '0') continue;
-        const int n = static_cast<int>(AverageThrow(to));
-        const std::string throws = Transition(ThrowChar(n), to);
-        for (size_t j = 0; j < throws.size(); ++j) {
-            const int got = ThrowValue(static_cast<unsigned char>(throws[j]));
-            const int planned = ThrowValue(static_cast<unsigned char>(to[j % to.size()]));
-            EXPECT_TRUE(got == 0 || got >= planned) << to << ": throw " << j << " of '" << throws << "'";
+    for (const auto& [balls, list] : ByBalls(AllPatterns(4, 12), 3)) {
+        for (const auto& to : list) {
+            if (to[0] == '0') continue;
+            const std::string throws = Transition(ThrowChar(balls), to);
+            for (size_t j = 0; j < throws.size(); ++j) {
+                const int got = ThrowValue(static_cast<unsigned char>(throws[j]));
+                const int planned = ThrowValue(static_cast<unsigned char>(to[j % to.size()]));
+                EXPECT_TRUE(got == 0 || got >= planned) << to << ": throw " << j << " of '" << throws << "'";
+            }
         }
     }
 }

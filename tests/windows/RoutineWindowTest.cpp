@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -91,14 +93,20 @@ TEST_F(RoutineWindow, SavesAndOpensRoutineFiles) {
     EXPECT_FALSE(program->shared.RoutineActive);
     EXPECT_EQ(program->shared.RoutineIndex, -1);
 
-    // A file that is not there: the error box and an emptied routine.
-    platform.Answers = {dir.filePath("gone.txt")};
-    generatorWindow().openRoutineAction->trigger();
-    ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|Cannot open file "));
-    EXPECT_EQ(generatorWindow().routineList->Count(), 0);
-    EXPECT_FALSE(generatorWindow().performButton->isEnabled());
-    EXPECT_FALSE(generatorWindow().saveRoutineAsAction->isEnabled());
+    // A file that is not there, or a FIFO that would never end: the error
+    // box, and the routine being edited stays.
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    int errors = 0;
+    for (const QString& path : {dir.filePath("gone.txt"), fifo}) {
+        platform.Answers = {path};
+        generatorWindow().openRoutineAction->trigger();
+        ASSERT_EQ(platform.Errors.size(), ++errors);
+        EXPECT_TRUE(platform.Errors.back().startsWith("Denicomdelo|Cannot open file ")) << platform.Errors.back().toStdString();
+        EXPECT_EQ(Lines(*generatorWindow().routineList), QStringList({"720", "531"}));
+        EXPECT_TRUE(generatorWindow().performButton->isEnabled());
+        EXPECT_TRUE(generatorWindow().saveRoutineAsAction->isEnabled());
+    }
 }
 
 TEST_F(RoutineWindow, PopupCommandsWorkOnTheSelection) {
