@@ -1,0 +1,353 @@
+#include "generator/core/StateGraphSearch.h"
+
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "generator/core/PlainCallCount.h"
+#include "notation/Notation.h"
+
+namespace dcd::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The clock is read once per this many steps (a step is a throw tried or a
+// pattern listed); a step takes some nanoseconds.
+constexpr uint32_t kStepsPerClockRead = 256;
+constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
+
+// Highest throws up to this many beats: a state is a mask of that many bits,
+// and a table indexed by masks turns it into a state number.
+constexpr int kMaxGraphThrow = 22;
+// The reach tables of one highest throw stay within this many bytes.
+constexpr double kMaxReachBytes = 64.0 * 1024 * 1024;
+
+double Binomial(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    double r = 1;
+    for (int j = 1; j <= k; ++j) r = r * (n - k + j) / j;
+    return r;
+}
+
+// Dispatches about every 10 ms of search and tells when a stop was asked.
+class Pacer {
+public:
+    Pacer(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink) {}
+    bool Start() {
+        sink_.Dispatch();
+        last_ = Clock::now();
+        return !unit_.StopRequested;
+    }
+    // One step; false once a stop has been asked.
+    bool Step() {
+        if (--countdown_ == 0) {
+            countdown_ = kStepsPerClockRead;
+            if (Clock::now() - last_ >= kDispatchInterval) {
+                sink_.Dispatch();
+                last_ = Clock::now();
+            }
+        }
+        return !unit_.StopRequested;
+    }
+
+private:
+    GeneratorSettings& unit_;
+    SearchSink& sink_;
+    uint32_t countdown_ = kStepsPerClockRead;
+    Clock::time_point last_;
+};
+
+// The juggling states of `props` balls whose throws are at most `cap`: bit t
+// of a state is set when a ball lands t beats from now (bit 0: it lands now
+// and is thrown). A throw of i > 0 needs bit 0 set and bit i clear; a throw
+// of 0 needs bit 0 clear.
+class Graph {
+public:
+    Graph(int cap, int props, int period, uint64_t allowed) : cap_(cap), period_(period) {
+        index_.assign(size_t{1} << cap, -1);
+        if (props <= cap) {
+            // Every mask of `props` bits below bit `cap`, in increasing order.
+            uint32_t mask = props == 0 ? 0 : (uint32_t{1} << props) - 1;
+            const uint32_t end = uint32_t{1} << cap;
+            while (mask < end) {
+                index_[mask] = static_cast<int32_t>(states_.size());
+                states_.push_back(mask);
+                if (mask == 0) break;
+                const uint32_t low = mask & -mask;
+                const uint32_t ripple = mask + low;
+                mask = ripple | (((mask ^ ripple) >> 2) / low);
+            }
+        }
+        const int n = count();
+        throws_.assign(static_cast<size_t>(n), 0);
+        next_.assign(static_cast<size_t>(n) * static_cast<size_t>(cap + 1), -1);
+        for (int s = 0; s < n; ++s) {
+            const uint32_t mask = states_[static_cast<size_t>(s)];
+            for (int i = 0; i <= cap; ++i) {
+                if (!((allowed >> i) & 1)) continue;
+                uint32_t to;
+                if (i == 0) {
+                    if (mask & 1) continue;
+                    to = mask >> 1;
+                } else {
+                    if (!(mask & 1) || ((mask >> i) & 1)) continue;
+                    to = (mask >> 1) | (uint32_t{1} << (i - 1));
+                }
+                throws_[static_cast<size_t>(s)] |= uint64_t{1} << i;
+                next_[static_cast<size_t>(s) * static_cast<size_t>(cap + 1) + static_cast<size_t>(i)] = index_[to];
+            }
+        }
+        // reach r: the states that a state reaches in exactly r throws.
+        words_ = (n + 63) / 64;
+        reach_.assign(static_cast<size_t>(period) * static_cast<size_t>(n) * static_cast<size_t>(words_), 0);
+        for (int s = 0; s < n; ++s) Row(0, s)[s / 64] |= uint64_t{1} << (s % 64);
+        for (int r = 1; r < period; ++r)
+            for (int s = 0; s < n; ++s) {
+                uint64_t* row = Row(r, s);
+                for (uint64_t t = throws_[static_cast<size_t>(s)]; t != 0; t &= t - 1) {
+                    const uint64_t* from = Row(r - 1, Next(s, std::countr_zero(t)));
+                    for (int w = 0; w < words_; ++w) row[w] |= from[w];
+                }
+            }
+    }
+
+    int count() const { return static_cast<int>(states_.size()); }
+    uint32_t Mask(int s) const { return states_[static_cast<size_t>(s)]; }
+    uint64_t Throws(int s) const { return throws_[static_cast<size_t>(s)]; }
+    int Next(int s, int i) const {
+        return next_[static_cast<size_t>(s) * static_cast<size_t>(cap_ + 1) + static_cast<size_t>(i)];
+    }
+    bool Reaches(int r, int from, int to) const {
+        return (reach_[(static_cast<size_t>(r) * states_.size() + static_cast<size_t>(from)) * static_cast<size_t>(words_) +
+                       static_cast<size_t>(to / 64)] >>
+                (to % 64)) &
+               1;
+    }
+    int cap() const { return cap_; }
+
+private:
+    uint64_t* Row(int r, int s) {
+        return &reach_[(static_cast<size_t>(r) * states_.size() + static_cast<size_t>(s)) * static_cast<size_t>(words_)];
+    }
+
+    int cap_, period_;
+    int words_ = 0;
+    std::vector<uint32_t> states_;
+    std::vector<int32_t> index_;
+    std::vector<uint64_t> throws_;
+    std::vector<int32_t> next_;
+    std::vector<uint64_t> reach_;
+};
+
+// The walks from one start state whose first throw is the graph's cap, one
+// pattern at a time, from the highest.
+class Walks {
+public:
+    Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer)
+        : graph_(&graph),
+          pacer_(&pacer),
+          start_(start),
+          period_(unit.Period),
+          allowConsecutiveOnes_(unit.AllowConsecutiveOnes),
+          allowNonPrimes_(unit.AllowNonPrimes),
+          frames_(static_cast<size_t>(unit.Period)),
+          values_(static_cast<size_t>(unit.Period)),
+          text_(static_cast<size_t>(unit.Period), '0'),
+          marked_(static_cast<size_t>((graph.count() + 63) / 64)) {
+        const int cap = graph.cap();
+        frames_[0] = {start, 0, graph.Throws(start) & (uint64_t{1} << cap)};
+        depth_ = 1;
+        Mark(start);
+    }
+
+    // Moves to the next pattern; false when there is none left or a stop was asked.
+    bool Next() {
+        const Graph& g = *graph_;
+        while (depth_ > 0) {
+            Frame& f = frames_[static_cast<size_t>(depth_ - 1)];
+            if (f.candidates == 0) {
+                if (depth_ > 1) Unmark(f.state);
+                --depth_;
+                continue;
+            }
+            if (!pacer_->Step()) return false;
+            const int k = depth_ - 1;
+            const int i = 63 - std::countl_zero(f.candidates);
+            f.candidates ^= uint64_t{1} << i;
+            const int to = g.Next(f.state, i);
+            const int left = period_ - 1 - k;
+            if (!g.Reaches(left, to, start_)) continue;
+            values_[static_cast<size_t>(k)] = static_cast<uint8_t>(i);
+            text_[static_cast<size_t>(k)] = static_cast<char>(i > 9 ? i + 87 : '0' + i);
+            // The highest-rotation test on the prefix; a beaten prefix never
+            // gets here, as the candidates stop at the value that would beat it.
+            const int repeat = k == 0 ? 1 : (i < values_[static_cast<size_t>(k - f.repeat)] ? k + 1 : f.repeat);
+            if (left == 0) {
+                if (period_ % repeat == 0) return true;
+                continue;
+            }
+            if (Marked(to)) continue;
+            Mark(to);
+            frames_[static_cast<size_t>(depth_)] = {to, repeat, Candidates(to, k + 1, repeat)};
+            ++depth_;
+        }
+        return false;
+    }
+
+    const char* Text() const { return text_.data(); }
+
+private:
+    struct Frame {
+        int32_t state;
+        int32_t repeat;  // see Next
+        uint64_t candidates;
+    };
+
+    // The throws to try at position k (k >= 1) from the state.
+    uint64_t Candidates(int state, int k, int repeat) const {
+        const int limit = values_[static_cast<size_t>(k - repeat)];
+        uint64_t c = graph_->Throws(state) & ((uint64_t{2} << limit) - 1);
+        if (!allowConsecutiveOnes_ && values_[static_cast<size_t>(k - 1)] == 1) c &= ~uint64_t{2};
+        return c;
+    }
+    void Mark(int s) {
+        if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] |= uint64_t{1} << (s % 64);
+    }
+    void Unmark(int s) {
+        if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] &= ~(uint64_t{1} << (s % 64));
+    }
+    bool Marked(int s) const { return (marked_[static_cast<size_t>(s / 64)] >> (s % 64)) & 1; }
+
+    const Graph* graph_;
+    Pacer* pacer_;
+    int start_;
+    int period_;
+    bool allowConsecutiveOnes_;
+    bool allowNonPrimes_;
+    int depth_ = 0;
+    std::vector<Frame> frames_;
+    std::vector<uint8_t> values_;
+    std::vector<char> text_;
+    std::vector<uint64_t> marked_;
+};
+
+uint64_t AllowedThrows(const std::string& excluded) {
+    uint64_t allowed = ~uint64_t{0};
+    for (char c : excluded) {
+        const int v = ThrowValue(static_cast<unsigned char>(c));
+        if (v < 64) allowed &= ~(uint64_t{1} << v);
+    }
+    return allowed;
+}
+
+class Lister {
+public:
+    Lister(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink), pacer_(unit, sink) {}
+
+    // False when stopped.
+    bool Run() {
+        if (!pacer_.Start()) return false;
+        const uint64_t allowed = AllowedThrows(unit_.ExcludedThrows);
+        const int period = unit_.Period, props = unit_.PropCount;
+        if (period == 1) {
+            // The single throw PropCount.
+            if (props <= unit_.GenMaxThrow && ((allowed >> props) & 1)) {
+                const char text = static_cast<char>(props > 9 ? props + 87 : '0' + props);
+                List(std::string_view(&text, 1));
+            }
+            return !unit_.StopRequested;
+        }
+        for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
+            if (!((allowed >> cap) & 1)) continue;
+            const Graph graph(cap, props, period, allowed);
+            std::vector<Walks> walks;
+            for (int s = 0; s < graph.count(); ++s)
+                if (graph.Mask(s) & 1) walks.emplace_back(graph, s, unit_, pacer_);
+            if (sink_.WantsPatterns()) {
+                Merge(walks);
+            } else {
+                for (Walks& w : walks)
+                    while (w.Next()) ++unit_.FoundCount;
+            }
+            if (unit_.StopRequested) return false;
+        }
+        return true;
+    }
+
+    const std::string& last() const { return last_; }
+
+private:
+    void List(std::string_view pattern) {
+        ++unit_.FoundCount;
+        if (!sink_.WantsPatterns()) return;
+        sink_.Found(pattern);
+        last_.assign(pattern);
+    }
+
+    // Lists the walks' patterns from the highest: a heap of the walks by
+    // their current pattern.
+    void Merge(std::vector<Walks>& walks) {
+        const size_t length = static_cast<size_t>(unit_.Period);
+        std::vector<Walks*> heap;
+        for (Walks& w : walks)
+            if (w.Next()) heap.push_back(&w);
+        const auto higher = [length](const Walks* a, const Walks* b) {
+            return std::memcmp(a->Text(), b->Text(), length) > 0;
+        };
+        const auto siftDown = [&](size_t at) {
+            Walks* item = heap[at];
+            for (;;) {
+                size_t child = 2 * at + 1;
+                if (child >= heap.size()) break;
+                if (child + 1 < heap.size() && higher(heap[child + 1], heap[child])) ++child;
+                if (!higher(heap[child], item)) break;
+                heap[at] = heap[child];
+                at = child;
+            }
+            heap[at] = item;
+        };
+        for (size_t k = heap.size() / 2; k-- > 0;) siftDown(k);
+        while (!heap.empty()) {
+            if (unit_.StopRequested) return;
+            Walks* top = heap[0];
+            List(std::string_view(top->Text(), length));
+            if (!pacer_.Step()) return;
+            if (!top->Next()) {
+                if (unit_.StopRequested) return;
+                heap[0] = heap.back();
+                heap.pop_back();
+            }
+            if (!heap.empty()) siftDown(0);
+        }
+    }
+
+    GeneratorSettings& unit_;
+    SearchSink& sink_;
+    Pacer pacer_;
+    std::string last_;
+};
+
+}  // namespace
+
+bool StateGraphFits(const GeneratorSettings& unit) {
+    if (unit.Period < 1 || unit.Period > 64 || unit.GenMaxThrow > 63) return false;
+    const int cap = unit.GenMaxThrow;
+    if (unit.Period == 1 || cap <= unit.PropCount) return true;  // no tables needed
+    if (cap > kMaxGraphThrow) return false;
+    const double states = Binomial(cap, unit.PropCount);
+    return unit.Period * states * ((states + 63) / 64) * 8 <= kMaxReachBytes;
+}
+
+uint64_t RunStateGraphSearch(GeneratorSettings& unit, SearchSink& sink) {
+    Lister lister(unit, sink);
+    const bool complete = lister.Run();
+    PlainCallCount calls(unit);
+    if (complete) return calls.Total();
+    return lister.last().empty() ? 1 : calls.Through(lister.last());
+}
+
+}  // namespace dcd::detail
