@@ -48,6 +48,7 @@ private:
 class CountingSink : public SearchSink {
 public:
     void Found(std::string_view) override {}
+    bool WantsPatterns() const override { return false; }
 };
 
 int Run(const Args& args) {

@@ -30,6 +30,8 @@ PlainCallCount::PlainCallCount(const GeneratorSettings& unit)
         if (v < 64) allowed_ &= ~(uint64_t{1} << v);
     }
     table_.resize(1024);
+    wrap_.resize(static_cast<size_t>(period_ + 64));
+    for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<uint8_t>(x % static_cast<size_t>(period_));
 }
 
 int PlainCallCount::FirstThrowHighest() const {
@@ -44,7 +46,7 @@ void PlainCallCount::Children(int first, int len, int sum, uint64_t free, bool a
     for (int i = highest; i >= 0; --i) {
         if (!((allowed_ >> i) & 1)) continue;
         if (i == 1 && afterOne) continue;
-        const int beat = (len + i) % period_;
+        const int beat = wrap_[static_cast<size_t>(len + i)];
         if (!((free >> beat) & 1)) continue;
         if (!f(i, free & ~(uint64_t{1} << beat))) return;
     }
@@ -52,19 +54,19 @@ void PlainCallCount::Children(int first, int len, int sum, uint64_t free, bool a
 
 uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, bool afterOne) {
     if (len == period_ - 1) return 1;
-    if (tooMany_) return kTooMany;
-    const uint32_t key = (uint32_t(first) << 16) | (uint32_t(sum) << 1) | (afterOne ? 1u : 0u);
-    if (Entry* e = Find(free, key); e->key == key) return e->calls;
     uint64_t calls = 1;
     if (len + 2 == period_) {
         // The children list or fail without calling further: one call each.
         Children(first, len, sum, free, afterOne, [&](int, uint64_t) { return ++calls, true; });
-    } else {
-        Children(first, len, sum, free, afterOne, [&](int i, uint64_t childFree) {
-            calls = Add(calls, Subtree(first, len + 1, sum + i, childFree, i == 1 && !allowConsecutiveOnes_));
-            return true;
-        });
+        return calls;
     }
+    if (tooMany_) return kTooMany;
+    const uint32_t key = (uint32_t(first) << 16) | (uint32_t(sum) << 1) | (afterOne ? 1u : 0u);
+    if (Entry* e = Find(free, key); e->key == key) return e->calls;
+    Children(first, len, sum, free, afterOne, [&](int i, uint64_t childFree) {
+        calls = Add(calls, Subtree(first, len + 1, sum + i, childFree, i == 1 && !allowConsecutiveOnes_));
+        return true;
+    });
     if (used_ + 1 > table_.size() / 2) {
         if (table_.size() / 2 >= kMaxEntries) {
             tooMany_ = true;

@@ -23,6 +23,7 @@ constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 // Highest throws up to this many beats: a state is a mask of that many bits,
 // and a table indexed by masks turns it into a state number.
 constexpr int kMaxGraphThrow = 22;
+static_assert(kMaxGraphThrow < 32, "a state's throws fit 32 bits");
 // The reach tables of one highest throw stay within this many bytes.
 constexpr double kMaxReachBytes = 64.0 * 1024 * 1024;
 
@@ -42,14 +43,13 @@ public:
         last_ = Clock::now();
         return !unit_.StopRequested;
     }
-    // One step; false once a stop has been asked.
+    // One step; false once a dispatch has brought a stop.
     bool Step() {
-        if (--countdown_ == 0) {
-            countdown_ = kStepsPerClockRead;
-            if (Clock::now() - last_ >= kDispatchInterval) {
-                sink_.Dispatch();
-                last_ = Clock::now();
-            }
+        if (--countdown_ != 0) return true;
+        countdown_ = kStepsPerClockRead;
+        if (Clock::now() - last_ >= kDispatchInterval) {
+            sink_.Dispatch();
+            last_ = Clock::now();
         }
         return !unit_.StopRequested;
     }
@@ -158,8 +158,20 @@ public:
           values_(static_cast<size_t>(unit.Period)),
           text_(static_cast<size_t>(unit.Period), '0'),
           marked_(static_cast<size_t>((graph.count() + 63) / 64)) {
-        const int cap = graph.cap();
-        frames_[0] = {start, 0, graph.Throws(start) & (uint64_t{1} << cap)};
+        // For each position and state, the throws that lead to a state from
+        // which the start state is reached with the throws left.
+        const int n = graph.count();
+        leading_.assign(static_cast<size_t>(period_) * static_cast<size_t>(n), 0);
+        for (int k = 0; k < period_; ++k)
+            for (int s = 0; s < n; ++s) {
+                uint32_t leading = 0;
+                for (uint64_t t = graph.Throws(s); t != 0; t &= t - 1) {
+                    const int i = std::countr_zero(t);
+                    if (graph.Reaches(period_ - 1 - k, graph.Next(s, i), start)) leading |= uint32_t{1} << i;
+                }
+                leading_[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(s)] = leading;
+            }
+        frames_[0] = {start, 0, leading_[static_cast<size_t>(start)] & (uint64_t{1} << graph.cap())};
         depth_ = 1;
         Mark(start);
     }
@@ -180,17 +192,30 @@ public:
             f.candidates ^= uint64_t{1} << i;
             const int to = g.Next(f.state, i);
             const int left = period_ - 1 - k;
-            if (!g.Reaches(left, to, start_)) continue;
             values_[static_cast<size_t>(k)] = static_cast<uint8_t>(i);
             text_[static_cast<size_t>(k)] = static_cast<char>(i > 9 ? i + 87 : '0' + i);
-            // The highest-rotation test on the prefix; a beaten prefix never
-            // gets here, as the candidates stop at the value that would beat it.
+            // The highest-rotation test on the prefix (see Extend in the
+            // call-by-call search); a beaten prefix never gets here, as the
+            // candidates stop at the value that would beat it.
             const int repeat = k == 0 ? 1 : (i < values_[static_cast<size_t>(k - f.repeat)] ? k + 1 : f.repeat);
             if (left == 0) {
                 if (period_ % repeat == 0) return true;
                 continue;
             }
             if (Marked(to)) continue;
+            if (left == 1) {
+                // The last throw is the one from `to` back to the start.
+                const uint32_t last = leading_[static_cast<size_t>(k + 1) * static_cast<size_t>(g.count()) +
+                                               static_cast<size_t>(to)];
+                if (last == 0) continue;
+                const int j = std::countr_zero(last);
+                const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
+                if (j > earlier || (j == 1 && i == 1 && !allowConsecutiveOnes_)) continue;
+                if (period_ % (j < earlier ? period_ : repeat) != 0) continue;
+                values_[static_cast<size_t>(k + 1)] = static_cast<uint8_t>(j);
+                text_[static_cast<size_t>(k + 1)] = static_cast<char>(j > 9 ? j + 87 : '0' + j);
+                return true;
+            }
             Mark(to);
             frames_[static_cast<size_t>(depth_)] = {to, repeat, Candidates(to, k + 1, repeat)};
             ++depth_;
@@ -210,7 +235,8 @@ private:
     // The throws to try at position k (k >= 1) from the state.
     uint64_t Candidates(int state, int k, int repeat) const {
         const int limit = values_[static_cast<size_t>(k - repeat)];
-        uint64_t c = graph_->Throws(state) & ((uint64_t{2} << limit) - 1);
+        uint64_t c = leading_[static_cast<size_t>(k) * static_cast<size_t>(graph_->count()) + static_cast<size_t>(state)] &
+                     ((uint64_t{2} << limit) - 1);
         if (!allowConsecutiveOnes_ && values_[static_cast<size_t>(k - 1)] == 1) c &= ~uint64_t{2};
         return c;
     }
@@ -233,6 +259,7 @@ private:
     std::vector<uint8_t> values_;
     std::vector<char> text_;
     std::vector<uint64_t> marked_;
+    std::vector<uint32_t> leading_;
 };
 
 uint64_t AllowedThrows(const std::string& excluded) {
@@ -315,7 +342,7 @@ private:
             if (unit_.StopRequested) return;
             Walks* top = heap[0];
             List(std::string_view(top->Text(), length));
-            if (!pacer_.Step()) return;
+            if (!pacer_.Step() || unit_.StopRequested) return;
             if (!top->Next()) {
                 if (unit_.StopRequested) return;
                 heap[0] = heap.back();
