@@ -1,6 +1,7 @@
 #include "generator/core/PlainCallCount.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "notation/Notation.h"
 
@@ -40,28 +41,42 @@ int PlainCallCount::FirstThrowHighest() const {
 
 int PlainCallCount::FirstThrowLowest() const { return period_ == 1 ? props_ : props_ + 1; }
 
+uint64_t PlainCallCount::Fits(int first, int len, int sum, uint64_t free, bool afterOne) const {
+    const int highest = std::min(first, target_ - sum - (period_ - len - 1) * lowest_);
+    if (highest < 0) return 0;
+    // Bit i: the throw i lands on a free beat, (len + i) mod period.
+    uint64_t fits = len == 0 ? free : (free >> len) | (free << (period_ - len));
+    if (period_ < 64) fits &= (uint64_t{1} << period_) - 1;
+    for (int covered = period_; covered <= highest; covered *= 2) fits |= fits << covered;
+    fits &= allowed_ & (~uint64_t{0} >> (63 - highest));
+    if (afterOne) fits &= ~uint64_t{2};
+    return fits;
+}
+
 template <typename F>
 void PlainCallCount::Children(int first, int len, int sum, uint64_t free, bool afterOne, F&& f) const {
-    const int highest = std::min(first, target_ - sum - (period_ - len - 1) * lowest_);
-    for (int i = highest; i >= 0; --i) {
-        if (!((allowed_ >> i) & 1)) continue;
-        if (i == 1 && afterOne) continue;
-        const int beat = wrap_[static_cast<size_t>(len + i)];
-        if (!((free >> beat) & 1)) continue;
-        if (!f(i, free & ~(uint64_t{1} << beat))) return;
+    for (uint64_t fits = Fits(first, len, sum, free, afterOne); fits != 0;) {
+        const int i = 63 - std::countl_zero(fits);
+        fits ^= uint64_t{1} << i;
+        if (!f(i, free & ~(uint64_t{1} << wrap_[static_cast<size_t>(len + i)]))) return;
     }
 }
 
 uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, bool afterOne) {
     if (len == period_ - 1) return 1;
-    uint64_t calls = 1;
     if (len + 2 == period_) {
         // The children list or fail without calling further: one call each.
-        Children(first, len, sum, free, afterOne, [&](int, uint64_t) { return ++calls, true; });
-        return calls;
+        return 1 + static_cast<uint64_t>(std::popcount(Fits(first, len, sum, free, afterOne)));
     }
+    uint64_t calls = 1;
     if (tooMany_) return kTooMany;
-    const uint32_t key = (uint32_t(first) << 16) | (uint32_t(sum) << 1) | (afterOne ? 1u : 0u);
+    // The sum matters only through the bound on the throws, first - slack;
+    // a slack that no throw to come can bring below `first` counts as that
+    // much, so subtrees alike but for their sums are counted once.
+    const int slack = target_ - sum - (period_ - len - 1) * lowest_;
+    const int enough = first + (period_ - 2 - len) * (first - lowest_);
+    const int keySlack = std::clamp(slack, -1, std::max(enough, -1)) + 1;
+    const uint32_t key = (uint32_t(first) << 16) | (uint32_t(keySlack) << 1) | (afterOne ? 1u : 0u);
     if (Entry* e = Find(free, key); e->key == key) return e->calls;
     Children(first, len, sum, free, afterOne, [&](int i, uint64_t childFree) {
         calls = Add(calls, Subtree(first, len + 1, sum + i, childFree, i == 1 && !allowConsecutiveOnes_));

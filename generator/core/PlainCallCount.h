@@ -29,6 +29,8 @@ public:
 private:
     // The calls of the subtree at position len (1 <= len < period).
     uint64_t Subtree(int first, int len, int sum, uint64_t free, bool afterOne);
+    // Bit i set when the call at position len makes a child for the throw i.
+    uint64_t Fits(int first, int len, int sum, uint64_t free, bool afterOne) const;
     // The children of a call in descending order, as the search makes them:
     // calls f(throw, child free mask) and stops when it returns false.
     template <typename F>
@@ -39,7 +41,7 @@ private:
 
     struct Entry {
         uint64_t free = 0;
-        uint32_t key = 0;  // first throw, sum and the 1 flag; 0 marks an empty slot
+        uint32_t key = 0;  // first throw, slack and the 1 flag; 0 marks an empty slot
         uint64_t calls = 0;
     };
     Entry* Find(uint64_t free, uint32_t key);

@@ -23,9 +23,9 @@ constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 // Highest throws up to this many beats: a state is a mask of that many bits,
 // and a table indexed by masks turns it into a state number.
 constexpr int kMaxGraphThrow = 22;
-static_assert(kMaxGraphThrow < 32, "a state's throws fit 32 bits");
+static_assert(kMaxGraphThrow < 31, "a state's throws fit 31 bits");
 // The reach tables of one highest throw stay within this many bytes.
-constexpr double kMaxReachBytes = 64.0 * 1024 * 1024;
+constexpr double kMaxReachBytes = 16.0 * 1024 * 1024;
 
 double Binomial(int n, int k) {
     if (k < 0 || k > n) return 0;
@@ -151,33 +151,38 @@ public:
         : graph_(&graph),
           pacer_(&pacer),
           start_(start),
+          startMask_(graph.Mask(start)),
           period_(unit.Period),
           allowConsecutiveOnes_(unit.AllowConsecutiveOnes),
           allowNonPrimes_(unit.AllowNonPrimes),
           frames_(static_cast<size_t>(unit.Period)),
           values_(static_cast<size_t>(unit.Period)),
           text_(static_cast<size_t>(unit.Period), '0'),
-          marked_(static_cast<size_t>((graph.count() + 63) / 64)) {
-        // For each position and state, the throws that lead to a state from
-        // which the start state is reached with the throws left.
-        const int n = graph.count();
-        leading_.assign(static_cast<size_t>(period_) * static_cast<size_t>(n), 0);
-        for (int k = 0; k < period_; ++k)
-            for (int s = 0; s < n; ++s) {
-                uint32_t leading = 0;
-                for (uint64_t t = graph.Throws(s); t != 0; t &= t - 1) {
-                    const int i = std::countr_zero(t);
-                    if (graph.Reaches(period_ - 1 - k, graph.Next(s, i), start)) leading |= uint32_t{1} << i;
-                }
-                leading_[static_cast<size_t>(k) * static_cast<size_t>(n) + static_cast<size_t>(s)] = leading;
-            }
-        frames_[0] = {start, 0, leading_[static_cast<size_t>(start)] & (uint64_t{1} << graph.cap())};
+          marked_(static_cast<size_t>((graph.count() + 63) / 64)),
+          reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.count()), kUnknown) {
+        frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
         depth_ = 1;
         Mark(start);
     }
 
     // Moves to the next pattern; false when there is none left or a stop was asked.
     bool Next() {
+        uint64_t unused = 0;
+        return Walk<false>(unused);
+    }
+    // Counts the patterns left into `count`; false when a stop was asked.
+    bool CountAll(uint64_t& count) {
+        Walk<true>(count);
+        return depth_ == 0;
+    }
+
+    const char* Text() const { return text_.data(); }
+
+private:
+    // Next, or with kCounting every pattern counted instead of returned
+    // (without its text).
+    template <bool kCounting>
+    bool Walk(uint64_t& count) {
         const Graph& g = *graph_;
         while (depth_ > 0) {
             Frame& f = frames_[static_cast<size_t>(depth_ - 1)];
@@ -193,25 +198,29 @@ public:
             const int to = g.Next(f.state, i);
             const int left = period_ - 1 - k;
             values_[static_cast<size_t>(k)] = static_cast<uint8_t>(i);
-            text_[static_cast<size_t>(k)] = static_cast<char>(i > 9 ? i + 87 : '0' + i);
+            if (!kCounting) text_[static_cast<size_t>(k)] = static_cast<char>(i > 9 ? i + 87 : '0' + i);
             // The highest-rotation test on the prefix (see Extend in the
             // call-by-call search); a beaten prefix never gets here, as the
             // candidates stop at the value that would beat it.
             const int repeat = k == 0 ? 1 : (i < values_[static_cast<size_t>(k - f.repeat)] ? k + 1 : f.repeat);
             if (left == 0) {
-                if (period_ % repeat == 0) return true;
+                if (period_ % repeat != 0) continue;
+                if (!kCounting) return true;
+                ++count;
                 continue;
             }
-            if (Marked(to)) continue;
             if (left == 1) {
-                // The last throw is the one from `to` back to the start.
-                const uint32_t last = leading_[static_cast<size_t>(k + 1) * static_cast<size_t>(g.count()) +
-                                               static_cast<size_t>(to)];
-                if (last == 0) continue;
-                const int j = std::countr_zero(last);
+                // The last throw is the one from `to` back to the start,
+                // which the candidates at k made sure of.
+                const uint32_t mask = g.Mask(to);
+                const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
                 const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
                 if (j > earlier || (j == 1 && i == 1 && !allowConsecutiveOnes_)) continue;
                 if (period_ % (j < earlier ? period_ : repeat) != 0) continue;
+                if (kCounting) {
+                    ++count;
+                    continue;
+                }
                 values_[static_cast<size_t>(k + 1)] = static_cast<uint8_t>(j);
                 text_[static_cast<size_t>(k + 1)] = static_cast<char>(j > 9 ? j + 87 : '0' + j);
                 return true;
@@ -223,9 +232,6 @@ public:
         return false;
     }
 
-    const char* Text() const { return text_.data(); }
-
-private:
     struct Frame {
         int32_t state;
         int32_t repeat;  // see Next
@@ -233,12 +239,35 @@ private:
     };
 
     // The throws to try at position k (k >= 1) from the state.
-    uint64_t Candidates(int state, int k, int repeat) const {
+    uint64_t Candidates(int state, int k, int repeat) {
         const int limit = values_[static_cast<size_t>(k - repeat)];
-        uint64_t c = leading_[static_cast<size_t>(k) * static_cast<size_t>(graph_->count()) + static_cast<size_t>(state)] &
-                     ((uint64_t{2} << limit) - 1);
+        uint64_t c = Leading(k, state) & ((uint64_t{2} << limit) - 1);
         if (!allowConsecutiveOnes_ && values_[static_cast<size_t>(k - 1)] == 1) c &= ~uint64_t{2};
         return c;
+    }
+    // The throws at position k (k < period - 1) from the state that lead to
+    // a state from which the start is reached with the throws left, and, for
+    // primes, to a state that the walk has not met yet. The walk's states do
+    // not change while a position tries its throws.
+    uint64_t Leading(int k, int state) {
+        // The reaching part is the same at each visit; it is worked out at the first.
+        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(graph_->count()) +
+                                    static_cast<size_t>(state)];
+        if (known == kUnknown) {
+            known = 0;
+            const int left = period_ - 1 - k;
+            for (uint64_t t = graph_->Throws(state); t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                if (graph_->Reaches(left, graph_->Next(state, i), start_)) known |= uint32_t{1} << i;
+            }
+        }
+        uint64_t leading = known;
+        if (!allowNonPrimes_)
+            for (uint64_t t = leading; t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                if (Marked(graph_->Next(state, i))) leading ^= uint64_t{1} << i;
+            }
+        return leading;
     }
     void Mark(int s) {
         if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] |= uint64_t{1} << (s % 64);
@@ -251,6 +280,7 @@ private:
     const Graph* graph_;
     Pacer* pacer_;
     int start_;
+    uint32_t startMask_;
     int period_;
     bool allowConsecutiveOnes_;
     bool allowNonPrimes_;
@@ -259,7 +289,9 @@ private:
     std::vector<uint8_t> values_;
     std::vector<char> text_;
     std::vector<uint64_t> marked_;
-    std::vector<uint32_t> leading_;
+    // [k * states + state]: Leading without the marks, or kUnknown.
+    static constexpr uint32_t kUnknown = ~uint32_t{0};
+    std::vector<uint32_t> reaching_;
 };
 
 uint64_t AllowedThrows(const std::string& excluded) {
@@ -297,8 +329,10 @@ public:
             if (sink_.WantsPatterns()) {
                 Merge(walks);
             } else {
+                uint64_t count = 0;
                 for (Walks& w : walks)
-                    while (w.Next()) ++unit_.FoundCount;
+                    if (!w.CountAll(count)) break;
+                unit_.FoundCount += static_cast<int32_t>(count);
             }
             if (unit_.StopRequested) return false;
         }
