@@ -64,17 +64,19 @@ private:
 // The juggling states of `props` balls whose throws are at most `cap`: bit t
 // of a state is set when a ball lands t beats from now (bit 0: it lands now
 // and is thrown). A throw of i > 0 needs bit 0 set and bit i clear; a throw
-// of 0 needs bit 0 clear.
+// of 0 needs bit 0 clear. The walks go through nodes: a state, and, when
+// consecutive 1's are left out, whether the last throw was a 1 (node
+// state + count()), from which no 1 follows.
 class Graph {
 public:
-    Graph(int cap, int props, int period, uint64_t allowed) : cap_(cap), period_(period) {
-        index_.assign(size_t{1} << cap, -1);
+    Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes) : cap_(cap) {
+        std::vector<int32_t> index(size_t{1} << cap, -1);
         if (props <= cap) {
             // Every mask of `props` bits below bit `cap`, in increasing order.
             uint32_t mask = props == 0 ? 0 : (uint32_t{1} << props) - 1;
             const uint32_t end = uint32_t{1} << cap;
             while (mask < end) {
-                index_[mask] = static_cast<int32_t>(states_.size());
+                index[mask] = static_cast<int32_t>(states_.size());
                 states_.push_back(mask);
                 if (mask == 0) break;
                 const uint32_t low = mask & -mask;
@@ -83,12 +85,15 @@ public:
             }
         }
         const int n = count();
-        throws_.assign(static_cast<size_t>(n), 0);
-        next_.assign(static_cast<size_t>(n) * static_cast<size_t>(cap + 1), -1);
-        for (int s = 0; s < n; ++s) {
-            const uint32_t mask = states_[static_cast<size_t>(s)];
+        const int flags = allowConsecutiveOnes ? 1 : 2;
+        nodes_ = n * flags;
+        throws_.assign(static_cast<size_t>(nodes_), 0);
+        next_.assign(static_cast<size_t>(nodes_) * static_cast<size_t>(cap + 1), -1);
+        for (int node = 0; node < nodes_; ++node) {
+            const uint32_t mask = Mask(node);
+            const bool afterOne = node >= n;
             for (int i = 0; i <= cap; ++i) {
-                if (!((allowed >> i) & 1)) continue;
+                if (!((allowed >> i) & 1) || (i == 1 && afterOne)) continue;
                 uint32_t to;
                 if (i == 0) {
                     if (mask & 1) continue;
@@ -97,47 +102,56 @@ public:
                     if (!(mask & 1) || ((mask >> i) & 1)) continue;
                     to = (mask >> 1) | (uint32_t{1} << (i - 1));
                 }
-                throws_[static_cast<size_t>(s)] |= uint64_t{1} << i;
-                next_[static_cast<size_t>(s) * static_cast<size_t>(cap + 1) + static_cast<size_t>(i)] = index_[to];
+                throws_[static_cast<size_t>(node)] |= uint64_t{1} << i;
+                next_[static_cast<size_t>(node) * static_cast<size_t>(cap + 1) + static_cast<size_t>(i)] =
+                    index[to] + (i == 1 && flags == 2 ? n : 0);
             }
         }
-        // reach r: the states that a state reaches in exactly r throws.
+        // reach r: the states that a node reaches in exactly r throws.
         words_ = (n + 63) / 64;
-        reach_.assign(static_cast<size_t>(period) * static_cast<size_t>(n) * static_cast<size_t>(words_), 0);
-        for (int s = 0; s < n; ++s) Row(0, s)[s / 64] |= uint64_t{1} << (s % 64);
+        reach_.assign(static_cast<size_t>(period) * static_cast<size_t>(nodes_) * static_cast<size_t>(words_), 0);
+        for (int node = 0; node < nodes_; ++node) {
+            const int state = State(node);
+            Row(0, node)[state / 64] |= uint64_t{1} << (state % 64);
+        }
         for (int r = 1; r < period; ++r)
-            for (int s = 0; s < n; ++s) {
-                uint64_t* row = Row(r, s);
-                for (uint64_t t = throws_[static_cast<size_t>(s)]; t != 0; t &= t - 1) {
-                    const uint64_t* from = Row(r - 1, Next(s, std::countr_zero(t)));
+            for (int node = 0; node < nodes_; ++node) {
+                uint64_t* row = Row(r, node);
+                for (uint64_t t = throws_[static_cast<size_t>(node)]; t != 0; t &= t - 1) {
+                    const uint64_t* from = Row(r - 1, Next(node, std::countr_zero(t)));
                     for (int w = 0; w < words_; ++w) row[w] |= from[w];
                 }
             }
     }
 
+    // The number of states (nodes without the 1 flag).
     int count() const { return static_cast<int>(states_.size()); }
-    uint32_t Mask(int s) const { return states_[static_cast<size_t>(s)]; }
-    uint64_t Throws(int s) const { return throws_[static_cast<size_t>(s)]; }
-    int Next(int s, int i) const {
-        return next_[static_cast<size_t>(s) * static_cast<size_t>(cap_ + 1) + static_cast<size_t>(i)];
+    int State(int node) const { return node >= count() ? node - count() : node; }
+    uint32_t Mask(int node) const { return states_[static_cast<size_t>(State(node))]; }
+    uint64_t Throws(int node) const { return throws_[static_cast<size_t>(node)]; }
+    int Next(int node, int i) const {
+        return next_[static_cast<size_t>(node) * static_cast<size_t>(cap_ + 1) + static_cast<size_t>(i)];
     }
-    bool Reaches(int r, int from, int to) const {
-        return (reach_[(static_cast<size_t>(r) * states_.size() + static_cast<size_t>(from)) * static_cast<size_t>(words_) +
-                       static_cast<size_t>(to / 64)] >>
-                (to % 64)) &
+    bool Reaches(int r, int from, int state) const {
+        return (reach_[(static_cast<size_t>(r) * static_cast<size_t>(nodes_) + static_cast<size_t>(from)) *
+                           static_cast<size_t>(words_) +
+                       static_cast<size_t>(state / 64)] >>
+                (state % 64)) &
                1;
     }
     int cap() const { return cap_; }
+    int nodes() const { return nodes_; }
 
 private:
-    uint64_t* Row(int r, int s) {
-        return &reach_[(static_cast<size_t>(r) * states_.size() + static_cast<size_t>(s)) * static_cast<size_t>(words_)];
+    uint64_t* Row(int r, int node) {
+        return &reach_[(static_cast<size_t>(r) * static_cast<size_t>(nodes_) + static_cast<size_t>(node)) *
+                       static_cast<size_t>(words_)];
     }
 
-    int cap_, period_;
+    int cap_;
+    int nodes_ = 0;
     int words_ = 0;
     std::vector<uint32_t> states_;
-    std::vector<int32_t> index_;
     std::vector<uint64_t> throws_;
     std::vector<int32_t> next_;
     std::vector<uint64_t> reach_;
@@ -153,13 +167,12 @@ public:
           start_(start),
           startMask_(graph.Mask(start)),
           period_(unit.Period),
-          allowConsecutiveOnes_(unit.AllowConsecutiveOnes),
           allowNonPrimes_(unit.AllowNonPrimes),
           frames_(static_cast<size_t>(unit.Period)),
           values_(static_cast<size_t>(unit.Period)),
-          text_(static_cast<size_t>(unit.Period), '0'),
+          text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
           marked_(static_cast<size_t>((graph.count() + 63) / 64)),
-          reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.count()), kUnknown) {
+          reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()), kUnknown) {
         frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
         depth_ = 1;
         Mark(start);
@@ -177,6 +190,17 @@ public:
     }
 
     const char* Text() const { return text_.data(); }
+    // True when this walk's pattern is higher than the other's. The texts
+    // are compared eight bytes at a time, zeros after the pattern.
+    bool Higher(const Walks& other) const {
+        for (size_t at = 0; at < text_.size(); at += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, text_.data() + at, 8);
+            std::memcpy(&b, other.text_.data() + at, 8);
+            if (a != b) return __builtin_bswap64(a) > __builtin_bswap64(b);
+        }
+        return false;
+    }
 
 private:
     // Next, or with kCounting every pattern counted instead of returned
@@ -215,7 +239,7 @@ private:
                 const uint32_t mask = g.Mask(to);
                 const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
                 const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
-                if (j > earlier || (j == 1 && i == 1 && !allowConsecutiveOnes_)) continue;
+                if (j > earlier) continue;
                 if (period_ % (j < earlier ? period_ : repeat) != 0) continue;
                 if (kCounting) {
                     ++count;
@@ -241,9 +265,7 @@ private:
     // The throws to try at position k (k >= 1) from the state.
     uint64_t Candidates(int state, int k, int repeat) {
         const int limit = values_[static_cast<size_t>(k - repeat)];
-        uint64_t c = Leading(k, state) & ((uint64_t{2} << limit) - 1);
-        if (!allowConsecutiveOnes_ && values_[static_cast<size_t>(k - 1)] == 1) c &= ~uint64_t{2};
-        return c;
+        return Leading(k, state) & ((uint64_t{2} << limit) - 1);
     }
     // The throws at position k (k < period - 1) from the state that lead to
     // a state from which the start is reached with the throws left, and, for
@@ -251,7 +273,7 @@ private:
     // not change while a position tries its throws.
     uint64_t Leading(int k, int state) {
         // The reaching part is the same at each visit; it is worked out at the first.
-        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(graph_->count()) +
+        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(graph_->nodes()) +
                                     static_cast<size_t>(state)];
         if (known == kUnknown) {
             known = 0;
@@ -269,20 +291,25 @@ private:
             }
         return leading;
     }
-    void Mark(int s) {
+    // Marks of the walk's states (not nodes), for primes.
+    void Mark(int node) {
+        const int s = graph_->State(node);
         if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] |= uint64_t{1} << (s % 64);
     }
-    void Unmark(int s) {
+    void Unmark(int node) {
+        const int s = graph_->State(node);
         if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] &= ~(uint64_t{1} << (s % 64));
     }
-    bool Marked(int s) const { return (marked_[static_cast<size_t>(s / 64)] >> (s % 64)) & 1; }
+    bool Marked(int node) const {
+        const int s = graph_->State(node);
+        return (marked_[static_cast<size_t>(s / 64)] >> (s % 64)) & 1;
+    }
 
     const Graph* graph_;
     Pacer* pacer_;
     int start_;
     uint32_t startMask_;
     int period_;
-    bool allowConsecutiveOnes_;
     bool allowNonPrimes_;
     int depth_ = 0;
     std::vector<Frame> frames_;
@@ -322,7 +349,7 @@ public:
         }
         for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
             if (!((allowed >> cap) & 1)) continue;
-            const Graph graph(cap, props, period, allowed);
+            const Graph graph(cap, props, period, allowed, unit_.AllowConsecutiveOnes);
             std::vector<Walks> walks;
             for (int s = 0; s < graph.count(); ++s)
                 if (graph.Mask(s) & 1) walks.emplace_back(graph, s, unit_, pacer_);
@@ -356,9 +383,7 @@ private:
         std::vector<Walks*> heap;
         for (Walks& w : walks)
             if (w.Next()) heap.push_back(&w);
-        const auto higher = [length](const Walks* a, const Walks* b) {
-            return std::memcmp(a->Text(), b->Text(), length) > 0;
-        };
+        const auto higher = [](const Walks* a, const Walks* b) { return a->Higher(*b); };
         const auto siftDown = [&](size_t at) {
             Walks* item = heap[at];
             for (;;) {
