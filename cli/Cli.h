@@ -20,6 +20,7 @@ struct Command {
     const char* usage;    // e.g. "check PATTERN..."
     const char* summary;  // one line for the overview and --help
     int (*run)(const Args& args);  // arguments after the subcommand's name
+    const char* details = nullptr;  // more for --help, or none
 };
 
 // Registers a subcommand; call from a static initialiser.

@@ -70,6 +70,7 @@ int main(int argc, char** argv) {
     Args args(argv + 2, argv + argc);
     if (WantsHelp(args)) {
         std::printf("usage: denicomdelo-cli %s\n%s\n", command.usage, command.summary);
+        if (command.details) std::printf("\n%s\n", command.details);
         return 0;
     }
     try {
