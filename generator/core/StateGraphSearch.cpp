@@ -128,6 +128,9 @@ public:
     int count() const { return static_cast<int>(states_.size()); }
     int State(int node) const { return node >= count() ? node - count() : node; }
     uint32_t Mask(int node) const { return states_[static_cast<size_t>(State(node))]; }
+    // The throws' next nodes, cap + 1 for each node.
+    const int32_t* NextTable() const { return next_.data(); }
+    int stride() const { return cap_ + 1; }
     uint64_t Throws(int node) const { return throws_[static_cast<size_t>(node)]; }
     int Next(int node, int i) const {
         return next_[static_cast<size_t>(node) * static_cast<size_t>(cap_ + 1) + static_cast<size_t>(i)];
@@ -163,6 +166,10 @@ class Walks {
 public:
     Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer)
         : graph_(&graph),
+          next_(graph.NextTable()),
+          stride_(graph.stride()),
+          states_(graph.count()),
+          nodes_(graph.nodes()),
           pacer_(&pacer),
           start_(start),
           startMask_(graph.Mask(start)),
@@ -171,11 +178,13 @@ public:
           frames_(static_cast<size_t>(unit.Period)),
           values_(static_cast<size_t>(unit.Period)),
           text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
-          marked_(static_cast<size_t>((graph.count() + 63) / 64)),
+          marks_(static_cast<size_t>(graph.nodes())),
+          divides_(static_cast<size_t>(unit.Period) + 1),
           reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()), kUnknown) {
+        for (int r = 1; r <= period_; ++r) divides_[static_cast<size_t>(r)] = period_ % r == 0;
+        Mark(start);
         frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
         depth_ = 1;
-        Mark(start);
     }
 
     // Moves to the next pattern; false when there is none left or a stop was asked.
@@ -207,54 +216,78 @@ private:
     // (without its text).
     template <bool kCounting>
     bool Walk(uint64_t& count) {
-        const Graph& g = *graph_;
-        while (depth_ > 0) {
-            Frame& f = frames_[static_cast<size_t>(depth_ - 1)];
+        // Locals, so that the byte stores into values_ need not make the
+        // compiler read the members again.
+        uint8_t* const values = values_.data();
+        char* const text = text_.data();
+        Frame* const frames = frames_.data();
+        const int period = period_;
+        int depth = depth_;
+        while (depth > 0) {
+            Frame& f = frames[depth - 1];
             if (f.candidates == 0) {
-                if (depth_ > 1) Unmark(f.state);
-                --depth_;
+                if (depth > 1) Unmark(f.state);
+                --depth;
                 continue;
             }
-            if (!pacer_->Step()) return false;
-            const int k = depth_ - 1;
+            if (!pacer_->Step()) break;
+            const int k = depth - 1;
             const int i = 63 - std::countl_zero(f.candidates);
             f.candidates ^= uint64_t{1} << i;
-            const int to = g.Next(f.state, i);
-            const int left = period_ - 1 - k;
-            values_[static_cast<size_t>(k)] = static_cast<uint8_t>(i);
-            if (!kCounting) text_[static_cast<size_t>(k)] = static_cast<char>(i > 9 ? i + 87 : '0' + i);
+            const int to = next_[f.state * stride_ + i];
+            const int left = period - 1 - k;
+            values[k] = static_cast<uint8_t>(i);
+            if (!kCounting) text[k] = ThrowCharacter(i);
             // The highest-rotation test on the prefix (see Extend in the
             // call-by-call search); a beaten prefix never gets here, as the
             // candidates stop at the value that would beat it.
-            const int repeat = k == 0 ? 1 : (i < values_[static_cast<size_t>(k - f.repeat)] ? k + 1 : f.repeat);
-            if (left == 0) {
-                if (period_ % repeat != 0) continue;
-                if (!kCounting) return true;
-                ++count;
-                continue;
-            }
-            if (left == 1) {
-                // The last throw is the one from `to` back to the start,
-                // which the candidates at k made sure of.
-                const uint32_t mask = g.Mask(to);
-                const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
-                const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
-                if (j > earlier) continue;
-                if (period_ % (j < earlier ? period_ : repeat) != 0) continue;
+            const int repeat = k == 0 ? 1 : (i < values[k - f.repeat] ? k + 1 : f.repeat);
+            if (left == 1) {  // periods from 2 on: at least one throw follows the first
+                const int j = LastThrow(to, k, repeat);
+                if (j < 0) continue;
                 if (kCounting) {
                     ++count;
                     continue;
                 }
-                values_[static_cast<size_t>(k + 1)] = static_cast<uint8_t>(j);
-                text_[static_cast<size_t>(k + 1)] = static_cast<char>(j > 9 ? j + 87 : '0' + j);
+                values[k + 1] = static_cast<uint8_t>(j);
+                text[k + 1] = ThrowCharacter(j);
+                depth_ = depth;
                 return true;
             }
             Mark(to);
-            frames_[static_cast<size_t>(depth_)] = {to, repeat, Candidates(to, k + 1, repeat)};
-            ++depth_;
+            const uint64_t candidates = Candidates(to, k + 1, repeat);
+            if (kCounting && left == 2) {
+                // Counting, the throws before the last are tried here at once.
+                for (uint64_t c = candidates; c != 0;) {
+                    const int i2 = 63 - std::countl_zero(c);
+                    c ^= uint64_t{1} << i2;
+                    values[k + 1] = static_cast<uint8_t>(i2);
+                    const int repeat2 = i2 < values[k + 1 - repeat] ? k + 2 : repeat;
+                    count += LastThrow(next_[to * stride_ + i2], k + 1, repeat2) >= 0;
+                }
+                Unmark(to);
+                continue;
+            }
+            frames[depth] = {to, repeat, candidates};
+            ++depth;
         }
+        depth_ = depth;
         return false;
     }
+
+    // The last throw, from the node `to` that the throw at k (period - 2)
+    // led to, back to the start (which the candidates at k made sure of),
+    // or -1 when the pattern is then not its highest rotation. repeat: that
+    // of the prefix up to k.
+    int LastThrow(int to, int k, int repeat) const {
+        const uint32_t mask = graph_->Mask(to);
+        const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
+        const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
+        if (j > earlier || (j == earlier && !divides_[static_cast<size_t>(repeat)])) return -1;
+        return j;
+    }
+
+    static char ThrowCharacter(int v) { return static_cast<char>(v > 9 ? v + 87 : '0' + v); }
 
     struct Frame {
         int32_t state;
@@ -273,7 +306,7 @@ private:
     // not change while a position tries its throws.
     uint64_t Leading(int k, int state) {
         // The reaching part is the same at each visit; it is worked out at the first.
-        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(graph_->nodes()) +
+        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) +
                                     static_cast<size_t>(state)];
         if (known == kUnknown) {
             known = 0;
@@ -284,28 +317,33 @@ private:
             }
         }
         uint64_t leading = known;
-        if (!allowNonPrimes_)
+        if (!allowNonPrimes_) {
+            const int32_t* next = next_ + state * stride_;
             for (uint64_t t = leading; t != 0; t &= t - 1) {
                 const int i = std::countr_zero(t);
-                if (Marked(graph_->Next(state, i))) leading ^= uint64_t{1} << i;
+                leading ^= Marked(next[i]) << i;
             }
+        }
         return leading;
     }
-    // Marks of the walk's states (not nodes), for primes.
-    void Mark(int node) {
-        const int s = graph_->State(node);
-        if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] |= uint64_t{1} << (s % 64);
+    // Marks of the walk's states, for primes: a state is marked in both its
+    // nodes, so that a node's mark is one look-up.
+    void Mark(int node) { SetMarks(node, 1); }
+    void Unmark(int node) { SetMarks(node, 0); }
+    void SetMarks(int node, uint32_t on) {
+        if (allowNonPrimes_) return;
+        const int s = node >= states_ ? node - states_ : node;
+        uint32_t* marks = marks_.data();
+        marks[s] = on;
+        if (nodes_ > states_) marks[s + states_] = on;
     }
-    void Unmark(int node) {
-        const int s = graph_->State(node);
-        if (!allowNonPrimes_) marked_[static_cast<size_t>(s / 64)] &= ~(uint64_t{1} << (s % 64));
-    }
-    bool Marked(int node) const {
-        const int s = graph_->State(node);
-        return (marked_[static_cast<size_t>(s / 64)] >> (s % 64)) & 1;
-    }
+    uint64_t Marked(int node) const { return marks_[static_cast<size_t>(node)]; }
 
     const Graph* graph_;
+    const int32_t* next_;  // the graph's
+    int stride_;
+    int states_;
+    int nodes_;
     Pacer* pacer_;
     int start_;
     uint32_t startMask_;
@@ -315,7 +353,8 @@ private:
     std::vector<Frame> frames_;
     std::vector<uint8_t> values_;
     std::vector<char> text_;
-    std::vector<uint64_t> marked_;
+    std::vector<uint32_t> marks_;  // [node]: 1 when the walk has met its state
+    std::vector<uint8_t> divides_;  // [r]: r divides the period
     // [k * states + state]: Leading without the marks, or kUnknown.
     static constexpr uint32_t kUnknown = ~uint32_t{0};
     std::vector<uint32_t> reaching_;
