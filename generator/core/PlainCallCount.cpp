@@ -30,7 +30,7 @@ PlainCallCount::PlainCallCount(const GeneratorSettings& unit)
         const int v = ThrowValue(static_cast<unsigned char>(c));
         if (v < 64) allowed_ &= ~(uint64_t{1} << v);
     }
-    table_.resize(1024);
+    table_.resize(size_t{1} << 14);
     wrap_.resize(static_cast<size_t>(period_ + 64));
     for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<uint8_t>(x % static_cast<size_t>(period_));
 }
@@ -77,7 +77,11 @@ uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, boo
     const int enough = first + (period_ - 2 - len) * (first - lowest_);
     const int keySlack = std::clamp(slack, -1, std::max(enough, -1)) + 1;
     const uint32_t key = (uint32_t(first) << 16) | (uint32_t(keySlack) << 1) | (afterOne ? 1u : 0u);
-    if (Entry* e = Find(free, key); e->key == key) return e->calls;
+    // The beats from `first` to len - 1 can no longer be landed on: a throw
+    // at len or later lands on len or later, or wraps to a beat below first.
+    const uint64_t reachable = (~uint64_t{0} << len) | ((uint64_t{1} << first) - 1);
+    const uint64_t keyFree = free & reachable;
+    if (Entry* e = Find(keyFree, key); e->key == key) return e->calls;
     Children(first, len, sum, free, afterOne, [&](int i, uint64_t childFree) {
         calls = Add(calls, Subtree(first, len + 1, sum + i, childFree, i == 1 && !allowConsecutiveOnes_));
         return true;
@@ -89,8 +93,8 @@ uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, boo
         }
         Grow();
     }
-    Entry* e = Find(free, key);
-    *e = {free, key, calls};
+    Entry* e = Find(keyFree, key);
+    *e = {keyFree, key, calls};
     ++used_;
     return calls;
 }
