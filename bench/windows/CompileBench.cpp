@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
     });
 
     std::printf("%d props, period %d, max throw %d\n", props, period, maxThrow);
-    std::vector<double> compileMs, gapMs, waitMs, searchMs;
+    std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
     for (int run = 0; run < runs; ++run) {
         // Let the animation run a little before each Compile.
         QElapsedTimer idle;
@@ -116,8 +117,10 @@ int main(int argc, char** argv) {
         clock.start();
         lastFrame = lastGrowth = 0;
         longestGap = longestWait = 0;
+        const std::clock_t compileCpu = std::clock();
         generator.compileButton->click();
         const qint64 done = clock.nsecsElapsed();
+        const double compileCpuMs = 1000.0 * static_cast<double>(std::clock() - compileCpu) / CLOCKS_PER_SEC;
         longestGap = std::max(longestGap, done - lastFrame);
         const long long memoryAfter = ResidentBytes();
         const long long characters = static_cast<long long>(generator.resultList->Count()) * period;
@@ -129,27 +132,32 @@ int main(int argc, char** argv) {
         unit.StopRequested = false;
         QElapsedTimer searchClock;
         searchClock.start();
+        const std::clock_t searchCpu = std::clock();
         {
             PrintingSink sink;
             dcd::RunSearch(unit, sink);
         }
         const double search = searchClock.nsecsElapsed() / 1e6;
+        const double searchCpuMs = 1000.0 * static_cast<double>(std::clock() - searchCpu) / CLOCKS_PER_SEC;
 
         compileMs.push_back(done / 1e6);
         gapMs.push_back(longestGap / 1e6);
         waitMs.push_back(longestWait / 1e6);
         searchMs.push_back(search);
+        cpuRatio.push_back(compileCpuMs / searchCpuMs);
         std::printf(
-            "compile %.1f ms (%.2f x the search with printing, %.1f ms), %d patterns listed, longest frame gap "
+            "compile %.1f ms (CPU %.1f ms, %.2f x the search with printing's CPU %.1f ms), %d patterns listed, "
+            "longest frame gap "
             "%.1f ms, longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
             "%.1f MB (%.2f bytes per character)\n",
-            done / 1e6, done / 1e6 / search, search, generator.resultList->Count(), longestGap / 1e6,
+            done / 1e6, compileCpuMs, compileCpuMs / searchCpuMs, searchCpuMs, generator.resultList->Count(),
+            longestGap / 1e6,
             longestWait / 1e6, characters ? storage / characters : 0, (memoryAfter - memoryBefore) / 1e6,
             characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
     }
-    std::printf("median: compile %.1f ms, search with printing %.1f ms, longest frame gap %.1f ms, longest wait for "
-                "results %.1f ms\n",
-                Median(compileMs), Median(searchMs), Median(gapMs), Median(waitMs));
+    std::printf("median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
+                "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
+                Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
 
     if (timeStop) {
         // Stop pressed a while into the run; the Compile ends soon after.
