@@ -30,7 +30,7 @@ PlainCallCount::PlainCallCount(const GeneratorSettings& unit)
         const int v = ThrowValue(static_cast<unsigned char>(c));
         if (v < 64) allowed_ &= ~(uint64_t{1} << v);
     }
-    table_.resize(size_t{1} << 14);
+    table_.resize(1024);
     wrap_.resize(static_cast<size_t>(period_ + 64));
     for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<uint8_t>(x % static_cast<size_t>(period_));
 }

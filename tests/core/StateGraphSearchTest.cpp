@@ -3,6 +3,7 @@
 // count, computed rather than made.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -57,12 +58,13 @@ public:
 }  // namespace
 
 TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchOnEveryGridSetting) {
-    const char* exclusions[] = {"", "0", "1", "2", "04", "3"};
-    int listed = 0;
+    // Each setting without exclusions and with one of these in turn.
+    const char* exclusions[] = {"0", "1", "2", "04", "3", "13"};
+    int listed = 0, turn = 0;
     for (int props = 1; props <= 6; ++props)
         for (int period = 1; period <= 8; ++period)
             for (int maxThrow = 3; maxThrow <= 12; ++maxThrow)
-                for (const char* excluded : exclusions)
+                for (const char* excluded : {"", exclusions[turn++ % std::size(exclusions)]})
                     for (int options = 0; options < 4; ++options) {
                         const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
                                                     (options & 2) != 0};

@@ -67,8 +67,8 @@ inline bool IsHighestForm(const std::vector<int>& values) {
 class Search {
 public:
     explicit Search(Settings s) : s_(std::move(s)) {
-        excluded_.assign(256, false);
-        for (char c : s_.excluded) excluded_[static_cast<size_t>(ThrowValue(static_cast<unsigned char>(c)))] = true;
+        excluded_.assign(256, 0);
+        for (char c : s_.excluded) excluded_[static_cast<size_t>(ThrowValue(static_cast<unsigned char>(c)))] = 1;
         lowest_ = 39;
         if (s_.excluded.empty()) lowest_ = 0;
         else
@@ -78,28 +78,30 @@ public:
 
     Outcome Run() {
         std::vector<int> prefix;
-        std::vector<bool> landing(static_cast<size_t>(s_.period), false);
-        Generate(prefix, landing);
+        std::vector<char> landing(static_cast<size_t>(s_.period), 0);
+        Generate(prefix, landing, 0);
         return out_;
     }
 
 private:
-    void Generate(std::vector<int>& prefix, std::vector<bool>& landing) {
+    // One call: prefix holds the throws so far, landing the beats they take,
+    // sum their sum.
+    void Generate(std::vector<int>& prefix, std::vector<char>& landing, int sum) {
         ++out_.calls;
         const int upper = prefix.empty() ? s_.maxThrow : prefix.front();
         const int lower = !prefix.empty() ? 0 : s_.period == 1 ? s_.props : s_.props + 1;
         for (int i = upper; i >= lower; --i) {
             if (excluded_[static_cast<size_t>(i)]) continue;
             if (i == 1 && !s_.consecutiveOnes && !prefix.empty() && prefix.back() == 1) continue;
-            const size_t beat = (prefix.size() + static_cast<size_t>(i)) % static_cast<size_t>(s_.period);
+            // The beat it lands on, counted cyclically from 0.
+            size_t beat = prefix.size() + static_cast<size_t>(i);
+            while (beat >= static_cast<size_t>(s_.period)) beat -= static_cast<size_t>(s_.period);
             if (landing[beat]) continue;
             prefix.push_back(i);
-            landing[beat] = true;
-            int sum = 0;
-            for (int v : prefix) sum += v;
+            landing[beat] = 1;
             const int length = static_cast<int>(prefix.size());
             if (length == s_.period) {
-                if (sum / s_.period == s_.props && (s_.nonPrimes || Prime(prefix, prefix.front())) &&
+                if ((sum + i) / s_.period == s_.props && (s_.nonPrimes || Prime(prefix, prefix.front())) &&
                     IsHighestForm(prefix)) {
                     std::string text;
                     for (int v : prefix) text += ThrowChar(v);
@@ -107,16 +109,16 @@ private:
                     out_.callsWhenListed.push_back(out_.calls);
                 }
             } else {
-                const double bound = static_cast<double>((s_.period - length) * lowest_ + sum) / s_.period;
-                if (s_.props >= bound) Generate(prefix, landing);
+                const double bound = static_cast<double>((s_.period - length) * lowest_ + sum + i) / s_.period;
+                if (s_.props >= bound) Generate(prefix, landing, sum + i);
             }
-            landing[beat] = false;
+            landing[beat] = 0;
             prefix.pop_back();
         }
     }
 
     Settings s_;
-    std::vector<bool> excluded_;
+    std::vector<char> excluded_;
     int lowest_ = 0;
     Outcome out_;
 };
