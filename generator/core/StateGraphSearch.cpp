@@ -179,7 +179,8 @@ public:
           values_(static_cast<size_t>(unit.Period)),
           text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
           marks_(static_cast<size_t>(graph.nodes())),
-          divides_(static_cast<size_t>(unit.Period) + 1) {
+          divides_(static_cast<size_t>(unit.Period) + 1),
+          reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()), kUnknown) {
         for (int r = 1; r <= period_; ++r) divides_[static_cast<size_t>(r)] = period_ % r == 0;
         Mark(start);
         frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
@@ -304,16 +305,16 @@ private:
     // primes, to a state that the walk has not met yet. The walk's states do
     // not change while a position tries its throws.
     uint64_t Leading(int k, int state) {
-        // The reaching part is the same at each visit: a walk that has
-        // tried as many positions as there are nodes remembers it from then on.
-        uint32_t known;
-        if (reaching_.empty() && ++uncached_ <= static_cast<uint64_t>(nodes_)) {
-            known = Reaching(k, state);
-        } else {
-            if (reaching_.empty()) reaching_.assign(static_cast<size_t>(period_) * static_cast<size_t>(nodes_), kUnknown);
-            uint32_t& remembered = reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) + static_cast<size_t>(state)];
-            if (remembered == kUnknown) remembered = Reaching(k, state);
-            known = remembered;
+        // The reaching part is the same at each visit; it is worked out at the first.
+        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) +
+                                    static_cast<size_t>(state)];
+        if (known == kUnknown) {
+            known = 0;
+            const int left = period_ - 1 - k;
+            for (uint64_t t = graph_->Throws(state); t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                if (graph_->Reaches(left, graph_->Next(state, i), start_)) known |= uint32_t{1} << i;
+            }
         }
         uint64_t leading = known;
         if (!allowNonPrimes_) {
@@ -324,15 +325,6 @@ private:
             }
         }
         return leading;
-    }
-    uint32_t Reaching(int k, int state) const {
-        uint32_t reaching = 0;
-        const int left = period_ - 1 - k;
-        for (uint64_t t = graph_->Throws(state); t != 0; t &= t - 1) {
-            const int i = std::countr_zero(t);
-            if (graph_->Reaches(left, graph_->Next(state, i), start_)) reaching |= uint32_t{1} << i;
-        }
-        return reaching;
     }
     // Marks of the walk's states, for primes: a state is marked in both its
     // nodes, so that a node's mark is one look-up.
@@ -365,8 +357,7 @@ private:
     std::vector<uint8_t> divides_;  // [r]: r divides the period
     // [k * states + state]: Leading without the marks, or kUnknown.
     static constexpr uint32_t kUnknown = ~uint32_t{0};
-    std::vector<uint32_t> reaching_;  // empty until uncached_ passes the nodes
-    uint64_t uncached_ = 0;
+    std::vector<uint32_t> reaching_;
 };
 
 uint64_t AllowedThrows(const std::string& excluded) {
