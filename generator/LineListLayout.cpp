@@ -30,6 +30,11 @@ int LineListView::horizontalOffset() const { return horizontalScrollBar()->value
 
 int LineListView::verticalOffset() const { return verticalScrollBar()->value(); }
 
+void LineListView::scrollContentsBy(int dx, int dy) {
+    // The list view's own version steps through its layout, which is not there.
+    viewport()->scroll(isRightToLeft() ? -dx : dx, dy);
+}
+
 QRect LineListView::visualRect(const QModelIndex& index) const {
     if (!index.isValid() || index.model() != &model_) return {};
     const long long top = static_cast<long long>(index.row()) * ItemHeight - verticalOffset();
