@@ -140,15 +140,7 @@ public:
 };
 
 GeneratorSettings UnitFor(const Settings& s) {
-    GeneratorSettings unit;
-    unit.PropCount = s.props;
-    unit.Period = s.period;
-    unit.GenMaxThrow = s.maxThrow;
-    unit.ExcludedThrows = s.excluded;
-    unit.LowestAllowedThrow = ComputeLowestAllowedThrow(s.excluded);
-    unit.AllowNonPrimes = s.nonPrimes;
-    unit.AllowConsecutiveOnes = s.consecutiveOnes;
-    return unit;
+    return reference::UnitFor({s.props, s.period, s.maxThrow, s.excluded, s.nonPrimes, s.consecutiveOnes});
 }
 
 // The ways the search can run: RunSearch (the state graph where it fits),

@@ -15,17 +15,7 @@ using namespace dcd;
 
 namespace {
 
-GeneratorSettings UnitFor(const reference::Settings& s) {
-    GeneratorSettings unit;
-    unit.PropCount = s.props;
-    unit.Period = s.period;
-    unit.GenMaxThrow = s.maxThrow;
-    unit.ExcludedThrows = s.excluded;
-    unit.LowestAllowedThrow = ComputeLowestAllowedThrow(s.excluded);
-    unit.AllowNonPrimes = s.nonPrimes;
-    unit.AllowConsecutiveOnes = s.consecutiveOnes;
-    return unit;
-}
+using reference::UnitFor;
 
 std::string Describe(const reference::Settings& s) {
     return std::to_string(s.props) + "/" + std::to_string(s.period) + "/" + std::to_string(s.maxThrow) +

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/core/GeneratorSearch.h"
 #include "notation/Notation.h"
 
 namespace dcd::reference {
@@ -29,6 +30,19 @@ struct Outcome {
     // For each pattern, the calls made when it was listed.
     std::vector<uint64_t> callsWhenListed;
 };
+
+// The same settings for the program's search.
+inline GeneratorSettings UnitFor(const Settings& s) {
+    GeneratorSettings unit;
+    unit.PropCount = s.props;
+    unit.Period = s.period;
+    unit.GenMaxThrow = s.maxThrow;
+    unit.ExcludedThrows = s.excluded;
+    unit.LowestAllowedThrow = ComputeLowestAllowedThrow(s.excluded);
+    unit.AllowNonPrimes = s.nonPrimes;
+    unit.AllowConsecutiveOnes = s.consecutiveOnes;
+    return unit;
+}
 
 // Prime by landing schedules of n beats: after a warm-up of more than n
 // throws, the schedule after each throw of one period, none met twice.
