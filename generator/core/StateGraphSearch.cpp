@@ -390,8 +390,13 @@ public:
             if (!((allowed >> cap) & 1)) continue;
             const Graph graph(cap, props, period, allowed, unit_.AllowConsecutiveOnes);
             std::vector<Walks> walks;
+            // A start state has a ball to throw now. None lands cap - 1 beats
+            // from now: only a last throw of cap would land there, and a
+            // pattern that ends with its highest throw and is its highest
+            // rotation would be that throw over and over.
             for (int s = 0; s < graph.count(); ++s)
-                if (graph.Mask(s) & 1) walks.emplace_back(graph, s, unit_, pacer_);
+                if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1))
+                    walks.emplace_back(graph, s, unit_, pacer_);
             if (sink_.WantsPatterns()) {
                 Merge(walks);
             } else {
