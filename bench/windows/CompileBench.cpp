@@ -160,17 +160,22 @@ int main(int argc, char** argv) {
                 Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
 
     if (timeStop) {
-        // Stop pressed a while into the run; the Compile ends soon after.
+        // Stop pressed 100 ms into the run; the Compile ends soon after.
         std::vector<double> stopMs;
         for (int run = 0; run < runs; ++run) {
             qint64 pressed = 0;
-            QTimer::singleShot(300, generator.stopButton, [&] {
+            QTimer::singleShot(100, generator.stopButton, [&] {
                 pressed = clock.nsecsElapsed();
                 generator.stopButton->click();
             });
             clock.start();
             generator.compileButton->click();
             const qint64 done = clock.nsecsElapsed();
+            if (pressed == 0) {
+                std::printf("the run ended before the stop\n");
+                QCoreApplication::processEvents();  // the stop's timer, now harmless
+                continue;
+            }
             stopMs.push_back((done - pressed) / 1e6);
             std::printf("stop took effect after %.2f ms, %d patterns listed\n", (done - pressed) / 1e6,
                         generator.resultList->Count());
