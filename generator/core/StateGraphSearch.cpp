@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "generator/core/PlainCallCount.h"
+#include "generator/core/StateGraph.h"
 #include "notation/Notation.h"
 
 namespace dcd::detail {
@@ -59,105 +60,6 @@ private:
     SearchSink& sink_;
     uint32_t countdown_ = kStepsPerClockRead;
     Clock::time_point last_;
-};
-
-// The juggling states of `props` balls whose throws are at most `cap`: bit t
-// of a state is set when a ball lands t beats from now (bit 0: it lands now
-// and is thrown). A throw of i > 0 needs bit 0 set and bit i clear; a throw
-// of 0 needs bit 0 clear. The walks go through nodes: a state, and, when
-// consecutive 1's are left out, whether the last throw was a 1 (node
-// state + count()), from which no 1 follows.
-class Graph {
-public:
-    Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes) : cap_(cap) {
-        std::vector<int32_t> index(size_t{1} << cap, -1);
-        if (props <= cap) {
-            // Every mask of `props` bits below bit `cap`, in increasing order.
-            uint32_t mask = props == 0 ? 0 : (uint32_t{1} << props) - 1;
-            const uint32_t end = uint32_t{1} << cap;
-            while (mask < end) {
-                index[mask] = static_cast<int32_t>(states_.size());
-                states_.push_back(mask);
-                if (mask == 0) break;
-                const uint32_t low = mask & -mask;
-                const uint32_t ripple = mask + low;
-                mask = ripple | (((mask ^ ripple) >> 2) / low);
-            }
-        }
-        const int n = count();
-        const int flags = allowConsecutiveOnes ? 1 : 2;
-        nodes_ = n * flags;
-        throws_.assign(static_cast<size_t>(nodes_), 0);
-        next_.assign(static_cast<size_t>(nodes_) * static_cast<size_t>(cap + 1), -1);
-        for (int node = 0; node < nodes_; ++node) {
-            const uint32_t mask = Mask(node);
-            const bool afterOne = node >= n;
-            for (int i = 0; i <= cap; ++i) {
-                if (!((allowed >> i) & 1) || (i == 1 && afterOne)) continue;
-                uint32_t to;
-                if (i == 0) {
-                    if (mask & 1) continue;
-                    to = mask >> 1;
-                } else {
-                    if (!(mask & 1) || ((mask >> i) & 1)) continue;
-                    to = (mask >> 1) | (uint32_t{1} << (i - 1));
-                }
-                throws_[static_cast<size_t>(node)] |= uint64_t{1} << i;
-                next_[static_cast<size_t>(node) * static_cast<size_t>(cap + 1) + static_cast<size_t>(i)] =
-                    index[to] + (i == 1 && flags == 2 ? n : 0);
-            }
-        }
-        // reach r: the states that a node reaches in exactly r throws.
-        words_ = (n + 63) / 64;
-        reach_.assign(static_cast<size_t>(period) * static_cast<size_t>(nodes_) * static_cast<size_t>(words_), 0);
-        for (int node = 0; node < nodes_; ++node) {
-            const int state = State(node);
-            Row(0, node)[state / 64] |= uint64_t{1} << (state % 64);
-        }
-        for (int r = 1; r < period; ++r)
-            for (int node = 0; node < nodes_; ++node) {
-                uint64_t* row = Row(r, node);
-                for (uint64_t t = throws_[static_cast<size_t>(node)]; t != 0; t &= t - 1) {
-                    const uint64_t* from = Row(r - 1, Next(node, std::countr_zero(t)));
-                    for (int w = 0; w < words_; ++w) row[w] |= from[w];
-                }
-            }
-    }
-
-    // The number of states (nodes without the 1 flag).
-    int count() const { return static_cast<int>(states_.size()); }
-    int State(int node) const { return node >= count() ? node - count() : node; }
-    uint32_t Mask(int node) const { return states_[static_cast<size_t>(State(node))]; }
-    // The throws' next nodes, cap + 1 for each node.
-    const int32_t* NextTable() const { return next_.data(); }
-    int stride() const { return cap_ + 1; }
-    uint64_t Throws(int node) const { return throws_[static_cast<size_t>(node)]; }
-    int Next(int node, int i) const {
-        return next_[static_cast<size_t>(node) * static_cast<size_t>(cap_ + 1) + static_cast<size_t>(i)];
-    }
-    bool Reaches(int r, int from, int state) const {
-        return (reach_[(static_cast<size_t>(r) * static_cast<size_t>(nodes_) + static_cast<size_t>(from)) *
-                           static_cast<size_t>(words_) +
-                       static_cast<size_t>(state / 64)] >>
-                (state % 64)) &
-               1;
-    }
-    int cap() const { return cap_; }
-    int nodes() const { return nodes_; }
-
-private:
-    uint64_t* Row(int r, int node) {
-        return &reach_[(static_cast<size_t>(r) * static_cast<size_t>(nodes_) + static_cast<size_t>(node)) *
-                       static_cast<size_t>(words_)];
-    }
-
-    int cap_;
-    int nodes_ = 0;
-    int words_ = 0;
-    std::vector<uint32_t> states_;
-    std::vector<uint64_t> throws_;
-    std::vector<int32_t> next_;
-    std::vector<uint64_t> reach_;
 };
 
 // The walks from one start state whose first throw is the graph's cap, one
@@ -278,7 +180,7 @@ private:
     // The last throw, from the node `to` that the throw at k (period - 2)
     // led to, back to the start (which the candidates at k made sure of),
     // or -1 when the pattern is then not its highest rotation. repeat: that
-    // of the prefix up to k.
+    // of the prefix of k + 1 throws.
     int LastThrow(int to, int k, int repeat) const {
         const uint32_t mask = graph_->Mask(to);
         const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
@@ -290,9 +192,9 @@ private:
     static char ThrowCharacter(int v) { return static_cast<char>(v > 9 ? v + 87 : '0' + v); }
 
     struct Frame {
-        int32_t state;
-        int32_t repeat;  // see Next
-        uint64_t candidates;
+        int32_t state;       // the node the walk is at
+        int32_t repeat;      // the prefix's repeat, as in Walk
+        uint64_t candidates; // the throws still to try, one bit each
     };
 
     // The throws to try at position k (k >= 1) from the state.
