@@ -5,12 +5,22 @@
 #include <vector>
 
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/PatternValues.h"
+#include "generator/core/PlainCallCount.h"
 
 namespace {
 
+// Takes every pattern in order, as the window and the printing command do.
+class ListingSink : public dcd::SearchSink {
+public:
+    void Found(std::string_view) override {}
+};
+
+// Takes the number only, as --count does: no order needed.
 class CountingSink : public dcd::SearchSink {
 public:
     void Found(std::string_view) override {}
+    bool WantsPatterns() const override { return false; }
 };
 
 dcd::GeneratorSettings Unit(int props, int period, int maxThrow) {
@@ -22,8 +32,10 @@ dcd::GeneratorSettings Unit(int props, int period, int maxThrow) {
     return unit;
 }
 
-// Counting only: Args are props, period and maximum throw.
-void BM_RunSearch(benchmark::State& state) {
+// Args are props, period and maximum throw; run is RunSearch or the
+// call-by-call search.
+template <typename Sink>
+void Search(benchmark::State& state, uint64_t (*run)(dcd::GeneratorSettings&, dcd::SearchSink&)) {
     const auto props = static_cast<int>(state.range(0));
     const auto period = static_cast<int>(state.range(1));
     const auto maxThrow = static_cast<int>(state.range(2));
@@ -31,17 +43,40 @@ void BM_RunSearch(benchmark::State& state) {
     int32_t found = 0;
     for (auto _ : state) {
         dcd::GeneratorSettings unit = Unit(props, period, maxThrow);
-        CountingSink sink;
-        calls = dcd::RunSearch(unit, sink);
+        Sink sink;
+        calls = run(unit, sink);
         found = unit.FoundCount;
         benchmark::DoNotOptimize(calls);
     }
     state.counters["patterns"] = found;
     state.counters["calls"] = static_cast<double>(calls);
-    state.counters["calls_per_s"] =
-        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_RunSearch)->Args({5, 10, 9})->Args({5, 12, 9})->Unit(benchmark::kMillisecond);
+
+// The patterns in order, through the state graph where it fits.
+void BM_RunSearch(benchmark::State& state) { Search<ListingSink>(state, dcd::RunSearch); }
+BENCHMARK(BM_RunSearch)->Args({5, 10, 9})->Args({5, 12, 9})->Args({7, 13, 10})->Unit(benchmark::kMillisecond);
+
+// The number of patterns only.
+void BM_CountSearch(benchmark::State& state) { Search<CountingSink>(state, dcd::RunSearch); }
+BENCHMARK(BM_CountSearch)->Args({5, 10, 9})->Args({5, 12, 9})->Args({7, 13, 10})->Unit(benchmark::kMillisecond);
+
+// The call-by-call search, which makes every call it counts.
+void BM_CallByCallSearch(benchmark::State& state) { Search<ListingSink>(state, dcd::detail::RunCallByCallSearch); }
+BENCHMARK(BM_CallByCallSearch)->Args({5, 10, 9})->Args({5, 12, 9})->Unit(benchmark::kMillisecond);
+
+// The call count alone, from remembered subtrees.
+void BM_PlainCallCount(benchmark::State& state) {
+    const dcd::GeneratorSettings unit =
+        Unit(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
+    uint64_t calls = 0;
+    for (auto _ : state) {
+        dcd::detail::PlainCallCount count(unit);
+        calls = count.Total();
+        benchmark::DoNotOptimize(calls);
+    }
+    state.counters["calls"] = static_cast<double>(calls);
+}
+BENCHMARK(BM_PlainCallCount)->Args({5, 10, 9})->Args({7, 13, 10})->Unit(benchmark::kMillisecond);
 
 // The listed patterns of 5/8/9 with non-primes, as strings.
 const std::vector<std::string>& Patterns() {

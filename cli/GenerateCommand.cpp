@@ -2,21 +2,22 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 
 #include "cli/Cli.h"
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/PlainCallCount.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {
 
 namespace {
 
-// Collects the patterns in one large buffer and writes it in big chunks.
+// Collects the patterns in a small buffer that is written out whenever it
+// fills: 64 KiB stays in the cache and costs few page faults.
 class PrintingSink : public SearchSink {
 public:
-    explicit PrintingSink(std::FILE* out) : out_(out), buffer_(new char[kSize]) {}
+    explicit PrintingSink(std::FILE* out) : out_(out) {}
     ~PrintingSink() override { Flush(); }
 
     void Found(std::string_view pattern) override {
@@ -28,26 +29,27 @@ public:
                 return;
             }
         }
-        std::memcpy(buffer_.get() + used_, pattern.data(), pattern.size());
+        std::memcpy(buffer_ + used_, pattern.data(), pattern.size());
         used_ += pattern.size();
         buffer_[used_++] = '\n';
     }
 
     void Flush() {
-        if (used_ > 0) std::fwrite(buffer_.get(), 1, used_, out_);
+        if (used_ > 0) std::fwrite(buffer_, 1, used_, out_);
         used_ = 0;
     }
 
 private:
-    static constexpr size_t kSize = size_t{1} << 20;
+    static constexpr size_t kSize = size_t{64} << 10;
     std::FILE* out_;
-    std::unique_ptr<char[]> buffer_;
     size_t used_ = 0;
+    char buffer_[kSize];
 };
 
 class CountingSink : public SearchSink {
 public:
     void Found(std::string_view) override {}
+    bool WantsPatterns() const override { return false; }
 };
 
 int Run(const Args& args) {
@@ -94,9 +96,14 @@ int Run(const Args& args) {
         calls = RunSearch(unit, sink);
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
-    if (stats)
-        std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", unit.FoundCount,
-                     static_cast<unsigned long long>(calls), elapsed.count());
+    if (stats) {
+        if (calls == detail::PlainCallCount::kTooMany)
+            std::fprintf(stderr, "%d patterns, more generate calls than 64 bits count, %.3f ms\n", unit.FoundCount,
+                         elapsed.count());
+        else
+            std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", unit.FoundCount,
+                         static_cast<unsigned long long>(calls), elapsed.count());
+    }
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "denicomdelo-cli generate: could not write the patterns\n");
         return 1;
@@ -107,7 +114,13 @@ int Run(const Args& args) {
 const bool registered = Register({"generate",
                                   "generate PROPS PERIOD MAXTHROW [--exclude TEXT] [--non-primes] "
                                   "[--consecutive-ones] [--count] [--stats]",
-                                  "lists every siteswap of the generator's search, one a line", Run});
+                                  "lists every siteswap of the generator's search, one a line", Run,
+                                  "--count prints only the number of patterns. --stats prints, on stderr, the\n"
+                                  "number of patterns, the number of calls that the generator's depth-first\n"
+                                  "search makes (one call per prefix it tries) and the time taken. The patterns\n"
+                                  "come from a search through the juggling states where those are few enough,\n"
+                                  "in the same order; the depth-first search's calls are then counted from its\n"
+                                  "remembered subtrees rather than made."});
 
 }  // namespace
 

@@ -86,11 +86,19 @@ void Operate(RoutineEditor& editor, LineList& routine, GeneratorSettings& settin
         case 4:
             editor.SelectAll();
             return;
+        // An entry that cannot be juggled holds the routine and reports
+        // itself with an error: that is the editor's answer, not a fault.
         case 5:
-            editor.PerformOrHold();
+            try {
+                editor.PerformOrHold();
+            } catch (const Error&) {
+            }
             break;
         case 6:
-            editor.EndOfPass(false);
+            try {
+                editor.EndOfPass(false);
+            } catch (const Error&) {
+            }
             break;
         case 7:
             settings.DraggingFromRoutine = true;

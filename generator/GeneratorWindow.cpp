@@ -63,20 +63,27 @@ QAction* CheckItem(QMenu* menu, const QString& caption, const char* name) {
 }  // namespace
 
 // What the search finds goes into the result list in batches, appended at
-// each dispatch of window messages, so the list costs the search little.
+// each dispatch of window messages, so the list costs the search little: the
+// patterns of one Compile all have the period's length and are kept back to
+// back.
 class GeneratorWindow::ResultSink : public dcd::SearchSink {
 public:
-    explicit ResultSink(LineListView& list) : list_(list) {}
-    void Found(std::string_view pattern) override { pending_.emplace_back(pattern); }
+    ResultSink(GeneratorWindow& window, int width) : window_(window), width_(width) {}
+    void Found(std::string_view pattern) override { pending_.append(pattern); }
     void Dispatch() override {
         Flush();
         QCoreApplication::processEvents();
     }
-    void Flush() { list_.Model().AppendBatch(pending_); }
+    void Flush() {
+        window_.resultList->Model().AppendFixed(pending_, width_);
+        pending_.clear();
+        window_.showFoundCount();
+    }
 
 private:
-    LineListView& list_;
-    std::vector<std::string> pending_;
+    GeneratorWindow& window_;
+    int width_;
+    std::string pending_;
 };
 
 GeneratorWindow::GeneratorWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search,
@@ -135,10 +142,14 @@ void GeneratorWindow::createControls() {
 
     resultList = new LineListView(client);
     resultList->setObjectName("resultList");
-    resultList->setGeometry(104, 0, 104, 249);
+    resultList->setGeometry(104, 0, 104, 234);
     resultList->OnMouseDown = [this] { resultListPressed(); };
     resultList->OnDragStart = [this] { resultListPressed(); };
     resultList->setContextMenuPolicy(Qt::CustomContextMenu);
+    // The number found, under the list, counting up while the search runs.
+    foundLabel = new QLabel(client);
+    foundLabel->setObjectName("foundLabel");
+    foundLabel->setGeometry(106, 235, 102, 14);
     connect(resultList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { resultMenu->popup(resultList->viewport()->mapToGlobal(at)); });
     connect(resultList, &QAbstractItemView::doubleClicked, this,
@@ -199,6 +210,7 @@ void GeneratorWindow::compile() {
     stopButton->setEnabled(true);
     compileButton->setEnabled(false);
     resultList->setToolTip(QString());
+    foundLabel->clear();
     try {
         g.AllowConsecutiveOnes = includeConsecutiveOnesAction->isChecked();
         g.AllowNonPrimes = includeNonPrimesAction->isChecked();
@@ -225,19 +237,22 @@ void GeneratorWindow::compile() {
     if (stopAnimationAction->isChecked()) timer.SetEnabled(false);
 
     searching_ = true;
-    ResultSink sink(*resultList);
+    ResultSink sink(*this, g.Period);
     dcd::RunSearch(g, sink);
     sink.Flush();
     searching_ = false;
 
     if (!timer.Enabled()) timer.SetEnabled(true);
     resultList->setToolTip(QString("%1 found").arg(g.FoundCount));
+    showFoundCount();
     saveListAsAction->setEnabled(g.FoundCount >= 1);
     compileButton->setEnabled(true);
     stopButton->setEnabled(false);
 }
 
 void GeneratorWindow::stop() { search_.StopRequested = true; }
+
+void GeneratorWindow::showFoundCount() { foundLabel->setText(QString("%1 found").arg(search_.FoundCount)); }
 
 // ---------------------------------------------------------------- result list
 

@@ -48,6 +48,7 @@ public:
     QPushButton* compileButton = nullptr;
     QPushButton* stopButton = nullptr;
     LineListView* resultList = nullptr;
+    QLabel* foundLabel = nullptr;  // "N found", during and after a search
 
     // ---- routine group ----
     QGroupBox* routineGroup = nullptr;
@@ -72,6 +73,8 @@ public:
     // ---- handlers ----
     void compile();
     void stop();
+    // Shows FoundCount under the result list.
+    void showFoundCount();
     void saveListAs();
     void exitWindow();
     void selectAllResults();

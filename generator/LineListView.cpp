@@ -8,19 +8,21 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cstring>
 
 #include "desktop/Platform.h"
 #include "notation/Notation.h"
 
 // ---------------------------------------------------------------- model
 
-int LinesModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-}
+int LinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 QVariant LinesModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= rowCount()) return {};
-    if (role == Qt::DisplayRole) return dcd::FromBytes(lines_[static_cast<size_t>(index.row())]);
+    if (!index.isValid() || index.row() >= rows_) return {};
+    if (role == Qt::DisplayRole) {
+        const std::string_view line = Line(index.row());
+        return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+    }
     if (role == Qt::SizeHintRole) return QSize(ScrollWidth, LineListView::ItemHeight);
     return {};
 }
@@ -37,7 +39,8 @@ QMimeData* LinesModel::mimeData(const QModelIndexList& indexes) const {
     // says which lines are on their way, for other programs.
     QByteArray bytes;
     for (const QModelIndex& index : indexes) {
-        bytes += QByteArray::fromStdString(lines_[static_cast<size_t>(index.row())]);
+        const std::string_view line = Line(index.row());
+        bytes.append(line.data(), static_cast<qsizetype>(line.size()));
         bytes += "\r\n";
     }
     auto* mime = new QMimeData;
@@ -46,31 +49,86 @@ QMimeData* LinesModel::mimeData(const QModelIndexList& indexes) const {
     return mime;
 }
 
+std::string_view LinesModel::Line(int index) const {
+    const size_t row = static_cast<size_t>(index);
+    if (width_ == 0) return lines_[row];
+    return {blocks_[row / blockRows_].get() + (row % blockRows_) * static_cast<size_t>(width_),
+            static_cast<size_t>(width_)};
+}
+
+std::vector<std::string> LinesModel::Lines() const {
+    std::vector<std::string> out;
+    out.reserve(static_cast<size_t>(rows_));
+    for (int i = 0; i < rows_; ++i) out.emplace_back(Line(i));
+    return out;
+}
+
+void LinesModel::Unpack() {
+    if (width_ == 0) return;
+    lines_ = Lines();
+    blocks_.clear();
+    width_ = 0;
+}
+
 void LinesModel::Insert(int index, const std::string& text) {
+    Unpack();
     beginInsertRows({}, index, index);
     lines_.insert(lines_.begin() + index, text);
+    ++rows_;
     endInsertRows();
 }
 
-void LinesModel::AppendBatch(std::vector<std::string>& lines) {
-    if (lines.empty()) return;
-    const int first = static_cast<int>(lines_.size());
-    beginInsertRows({}, first, first + static_cast<int>(lines.size()) - 1);
-    lines_.insert(lines_.end(), std::make_move_iterator(lines.begin()), std::make_move_iterator(lines.end()));
+void LinesModel::AppendFixed(std::string_view bytes, int width) {
+    if (bytes.empty() || width <= 0) return;
+    const size_t count = bytes.size() / static_cast<size_t>(width);
+    if (rows_ > 0 && width_ != width) Unpack();
+    if (rows_ == 0 && width_ != width) {
+        lines_.clear();
+        width_ = width;
+        blockRows_ = std::max<size_t>(1, kBlockBytes / static_cast<size_t>(width));
+    }
+    beginInsertRows({}, rows_, rows_ + static_cast<int>(count) - 1);
+    if (width_ == 0) {
+        for (size_t k = 0; k < count; ++k) lines_.emplace_back(bytes.substr(k * static_cast<size_t>(width), static_cast<size_t>(width)));
+    } else {
+        size_t row = static_cast<size_t>(rows_);
+        const size_t w = static_cast<size_t>(width_);
+        for (size_t done = 0; done < count;) {
+            if (row / blockRows_ >= blocks_.size()) blocks_.emplace_back(new char[blockRows_ * w]);
+            const size_t inBlock = std::min(count - done, blockRows_ - row % blockRows_);
+            std::memcpy(blocks_[row / blockRows_].get() + (row % blockRows_) * w, bytes.data() + done * w, inBlock * w);
+            done += inBlock;
+            row += inBlock;
+        }
+    }
+    rows_ += static_cast<int>(count);
     endInsertRows();
-    lines.clear();
 }
 
 void LinesModel::Delete(int index) {
+    Unpack();
     beginRemoveRows({}, index, index);
     lines_.erase(lines_.begin() + index);
+    --rows_;
     endRemoveRows();
 }
 
 void LinesModel::Clear() {
     beginResetModel();
     lines_.clear();
+    lines_.shrink_to_fit();
+    blocks_.clear();
+    blocks_.shrink_to_fit();
+    width_ = 0;
+    rows_ = 0;
     endResetModel();
+}
+
+size_t LinesModel::StorageBytes() const {
+    size_t bytes = blocks_.size() * blockRows_ * static_cast<size_t>(width_) + lines_.capacity() * sizeof(std::string);
+    for (const std::string& line : lines_)
+        if (line.capacity() > 15) bytes += line.capacity() + 1;  // beyond the short-string room
+    return bytes;
 }
 
 // ---------------------------------------------------------------- view
@@ -84,6 +142,9 @@ LineListView::LineListView(QWidget* parent) : QListView(parent) {
     setDefaultDropAction(Qt::CopyAction);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Scroll offsets are pixels: the layout places lines by arithmetic.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }
 
 void LineListView::SetScrollWidth(int pixels) {
@@ -102,7 +163,7 @@ int LineListView::LineExtent(int characters) const {
 
 int LineListView::Count() const { return model_.rowCount(); }
 
-std::string LineListView::Line(int index) const { return model_.Lines()[static_cast<size_t>(index)]; }
+std::string LineListView::Line(int index) const { return std::string(model_.Line(index)); }
 
 bool LineListView::Selected(int index) const { return selectionModel()->isSelected(model_.index(index)); }
 

@@ -7,11 +7,16 @@
 #include <QAbstractListModel>
 #include <QListView>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generator/core/ListBoxLines.h"
 
+// The lines of a list. Lines of one width appended in bulk (the results of a
+// Compile) are kept back to back in blocks of bytes, one byte per character
+// and nothing per line; any other change turns them into separate strings.
 class LinesModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -23,17 +28,32 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
-    const std::vector<std::string>& Lines() const { return lines_; }
+    int Count() const { return rows_; }
+    std::string_view Line(int index) const;
+    std::vector<std::string> Lines() const;
     void Insert(int index, const std::string& text);
-    // Appends many lines at once (one notification for the view).
-    void AppendBatch(std::vector<std::string>& lines);
+    // Appends the lines held back to back in `bytes`, each `width` bytes
+    // long (one notification for the view).
+    void AppendFixed(std::string_view bytes, int width);
     void Delete(int index);
     void Clear();
+    // The bytes the lines take, blocks and strings with their spare room.
+    size_t StorageBytes() const;
     // The width of a line for the horizontal scroll range, in pixels.
     int ScrollWidth = 0;
 
 private:
+    static constexpr size_t kBlockBytes = size_t{1} << 20;
+    // Turns fixed-width lines into strings, before a change that is no append.
+    void Unpack();
+
+    int rows_ = 0;
+    // Lines of any width, when width_ is 0.
     std::vector<std::string> lines_;
+    // Otherwise every line has width_ bytes, blockRows_ of them to a block.
+    int width_ = 0;
+    size_t blockRows_ = 0;
+    std::vector<std::unique_ptr<char[]>> blocks_;
 };
 
 class LineListView : public QListView, public dcd::ListBoxLines {
@@ -74,7 +94,24 @@ public:
     std::function<bool(QObject* source)> OnDragOver;
     std::function<void(QObject* source, QPoint point)> OnDragDrop;
 
+    // The list's own layout: every line is ItemHeight pixels high, so where
+    // a line lies follows from its number. The list view's layout visits
+    // every line at each change, which a list of millions cannot afford.
+    void doItemsLayout() override;
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
+    void updateGeometries() override;
+    void paintEvent(QPaintEvent* event) override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    void scrollContentsBy(int dx, int dy) override;
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void startDrag(Qt::DropActions actions) override;

@@ -1,57 +1,186 @@
-// Times a Compile of 5 props, period 10, max throw 9 in the generator window
-// while the main window juggles "5", and the longest gap between two frames
-// of the animation during it. Runs offscreen; prints one line per run and the
+// Times a Compile in the generator window while the main window juggles "5":
+// the whole Compile, the longest gap between two frames of the animation,
+// the longest wait for the result list to grow, the memory the list takes,
+// and the same search with the command line's output in the same process.
+// With --stop it also presses Stop during a run and times how long the
+// Compile takes to end. Runs offscreen; prints one line per run and the
 // medians.
+//
+//   window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop]
+//   window_bench 7                 5 props, period 10, max throw 9
+//   window_bench 3 6 12 11 --stop  the 5,797,136 patterns of 6 / 12 / 11
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "animator/MainWindow.h"
 #include "app/Program.h"
 #include "generator/GeneratorWindow.h"
+#include "generator/core/GeneratorSearch.h"
+
+namespace {
+
+// The resident memory of the process, in bytes.
+long long ResidentBytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::atoll(line.c_str() + 6) * 1024;
+    return 0;
+}
+
+// What denicomdelo-cli generate does with the patterns: a 64 KiB buffer
+// written out when full, here to /dev/null.
+class PrintingSink : public dcd::SearchSink {
+public:
+    PrintingSink() : out_(std::fopen("/dev/null", "wb")) {}
+    ~PrintingSink() override {
+        std::fwrite(buffer_, 1, used_, out_);
+        std::fclose(out_);
+    }
+    void Found(std::string_view pattern) override {
+        if (pattern.size() + 1 > sizeof buffer_ - used_) {
+            std::fwrite(buffer_, 1, used_, out_);
+            used_ = 0;
+        }
+        std::memcpy(buffer_ + used_, pattern.data(), pattern.size());
+        used_ += pattern.size();
+        buffer_[used_++] = '\n';
+    }
+
+private:
+    std::FILE* out_;
+    size_t used_ = 0;
+    char buffer_[64 << 10];
+};
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
+    std::vector<int> numbers;
+    bool timeStop = false;
+    for (int k = 1; k < argc; ++k) {
+        if (std::strcmp(argv[k], "--stop") == 0) timeStop = true;
+        else numbers.push_back(std::atoi(argv[k]));
+    }
+    const int runs = numbers.size() == 1 || numbers.size() == 4 ? numbers[0] : 7;
+    const int props = numbers.size() >= 3 ? numbers[numbers.size() - 3] : 5;
+    const int period = numbers.size() >= 3 ? numbers[numbers.size() - 2] : 10;
+    const int maxThrow = numbers.size() >= 3 ? numbers[numbers.size() - 1] : 9;
+
     dcd::Program program;
     program.mainWindow().windowActivated();
     GeneratorWindow& generator = program.generatorWindow();
-    generator.propsSpin->SetValue(5);
-    generator.periodSpin->SetValue(10);
-    generator.maxThrowSpin->SetValue(9);
+    generator.propsSpin->SetValue(props);
+    generator.periodSpin->SetValue(period);
+    generator.maxThrowSpin->SetValue(maxThrow);
 
     QElapsedTimer clock;
-    qint64 lastFrame = -1, longestGap = 0;
+    qint64 lastFrame = -1, longestGap = 0, lastGrowth = 0, longestWait = 0;
     QObject::connect(program.mainWindow().frameTimer, &dcd::FrameTimer::Tick, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (lastFrame >= 0) longestGap = std::max(longestGap, now - lastFrame);
         lastFrame = now;
     });
+    // The list grows at each batch of results; the first wait counts from
+    // the press of Compile.
+    QObject::connect(&generator.resultList->Model(), &QAbstractItemModel::rowsInserted, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longestWait = std::max(longestWait, now - lastGrowth);
+        lastGrowth = now;
+    });
 
-    const int runs = argc > 1 ? std::atoi(argv[1]) : 7;
-    std::vector<double> compileMs, gapMs;
+    std::printf("%d props, period %d, max throw %d\n", props, period, maxThrow);
+    std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
     for (int run = 0; run < runs; ++run) {
         // Let the animation run a little before each Compile.
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        generator.resultList->Clear();
+        const long long memoryBefore = ResidentBytes();
         clock.start();
-        lastFrame = 0;
-        longestGap = 0;
+        lastFrame = lastGrowth = 0;
+        longestGap = longestWait = 0;
+        const std::clock_t compileCpu = std::clock();
         generator.compileButton->click();
         const qint64 done = clock.nsecsElapsed();
+        const double compileCpuMs = 1000.0 * static_cast<double>(std::clock() - compileCpu) / CLOCKS_PER_SEC;
         longestGap = std::max(longestGap, done - lastFrame);
+        const long long memoryAfter = ResidentBytes();
+        const long long characters = static_cast<long long>(generator.resultList->Count()) * period;
+        const double storage = static_cast<double>(generator.resultList->Model().StorageBytes());
+
+        // The same search as the command line runs it, in this process.
+        dcd::GeneratorSettings unit = program.search;
+        unit.FoundCount = 0;
+        unit.StopRequested = false;
+        QElapsedTimer searchClock;
+        searchClock.start();
+        const std::clock_t searchCpu = std::clock();
+        {
+            PrintingSink sink;
+            dcd::RunSearch(unit, sink);
+        }
+        const double search = searchClock.nsecsElapsed() / 1e6;
+        const double searchCpuMs = 1000.0 * static_cast<double>(std::clock() - searchCpu) / CLOCKS_PER_SEC;
+
         compileMs.push_back(done / 1e6);
         gapMs.push_back(longestGap / 1e6);
-        std::printf("compile %.1f ms, %d patterns listed, longest frame gap %.1f ms\n", done / 1e6,
-                    generator.resultList->Count(), longestGap / 1e6);
+        waitMs.push_back(longestWait / 1e6);
+        searchMs.push_back(search);
+        cpuRatio.push_back(compileCpuMs / searchCpuMs);
+        std::printf(
+            "compile %.1f ms (CPU %.1f ms, %.2f x the search with printing's CPU %.1f ms), %d patterns listed, "
+            "longest frame gap "
+            "%.1f ms, longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
+            "%.1f MB (%.2f bytes per character)\n",
+            done / 1e6, compileCpuMs, compileCpuMs / searchCpuMs, searchCpuMs, generator.resultList->Count(),
+            longestGap / 1e6,
+            longestWait / 1e6, characters ? storage / characters : 0, (memoryAfter - memoryBefore) / 1e6,
+            characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
     }
-    std::sort(compileMs.begin(), compileMs.end());
-    std::sort(gapMs.begin(), gapMs.end());
-    std::printf("median: compile %.1f ms, longest frame gap %.1f ms\n", compileMs[compileMs.size() / 2],
-                gapMs[gapMs.size() / 2]);
+    std::printf("median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
+                "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
+                Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
+
+    if (timeStop) {
+        // Stop pressed 100 ms into the run; the Compile ends soon after.
+        std::vector<double> stopMs;
+        for (int run = 0; run < runs; ++run) {
+            qint64 pressed = 0;
+            QTimer::singleShot(100, generator.stopButton, [&] {
+                pressed = clock.nsecsElapsed();
+                generator.stopButton->click();
+            });
+            clock.start();
+            generator.compileButton->click();
+            const qint64 done = clock.nsecsElapsed();
+            if (pressed == 0) {
+                std::printf("the run ended before the stop\n");
+                QCoreApplication::processEvents();  // the stop's timer, now harmless
+                continue;
+            }
+            stopMs.push_back((done - pressed) / 1e6);
+            std::printf("stop took effect after %.2f ms, %d patterns listed\n", (done - pressed) / 1e6,
+                        generator.resultList->Count());
+        }
+        std::printf("median: stop %.2f ms\n", Median(stopMs));
+    }
     return 0;
 }

@@ -1,14 +1,17 @@
-// The generator's depth-first search. The candidate lives in fixed arrays
+// The generator's call-by-call depth-first search, which RunSearch uses where
+// the state-graph search does not fit, and the settings' checks. The candidate lives in fixed arrays
 // (values, text and taken landing beats) that each call extends by one throw
 // and restores on the way back, with the throw sum carried along, so a call
 // allocates nothing and tests a throw with a few table look-ups.
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <string>
 #include <vector>
 
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
+#include "generator/core/StateGraphSearch.h"
 #include "notation/Notation.h"
 
 namespace dcd {
@@ -125,7 +128,7 @@ private:
         if (!highestKnown && !detail::IsHighestFormValues(values_.data(), period_)) return;
         if (!allowNonPrimes_ && !detail::PrimeValues(values_.data(), period_, values_[0])) return;
         ++unit_.FoundCount;
-        sink_.Found(std::string_view(text_.data(), text_.size()));
+        if (wantsPatterns_) sink_.Found(std::string_view(text_.data(), text_.size()));
     }
 
     // One call of `generate`: the prefix is the first len throws of values_
@@ -290,6 +293,7 @@ private:
     int target_ = 0;
     bool allowConsecutiveOnes_ = false;
     bool allowNonPrimes_ = false;
+    bool wantsPatterns_ = sink_.WantsPatterns();
     bool allowed_[kMaxValue + 1];
     uint64_t allowedMask_ = 0;          // bit v: the value v is not excluded
     uint64_t reversedAllowedMask_ = 0;  // bit 63 - v: the same
@@ -306,11 +310,29 @@ private:
 }  // namespace
 
 uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink) {
-    if (unit.Period < 1) return 0;
+    detail::CheckRanges(unit);
+    if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, sink);
     return Search(unit, sink).Run(true);
 }
 
 namespace detail {
+
+void CheckRanges(const GeneratorSettings& unit) {
+    const auto check = [](const char* what, int32_t value, int32_t lo, int32_t hi) {
+        if (value < lo || value > hi)
+            throw Error(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
+                        " to " + std::to_string(hi));
+    };
+    check("The number of props", unit.PropCount, 1, 39);
+    check("The period", unit.Period, 1, 100);
+    check("The highest throw", unit.GenMaxThrow, 3, 39);
+    if (unit.LowestAllowedThrow > 39) check("The lowest allowed throw", unit.LowestAllowedThrow, 0, 39);
+}
+
+uint64_t RunCallByCallSearch(GeneratorSettings& unit, SearchSink& sink) {
+    if (unit.Period < 1) return 0;
+    return Search(unit, sink).Run(true);
+}
 
 uint64_t RunSearchWithoutMasks(GeneratorSettings& unit, SearchSink& sink) {
     if (unit.Period < 1) return 0;

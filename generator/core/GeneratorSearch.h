@@ -1,6 +1,6 @@
 // The generator's search: its settings (kept by the generator window), the
-// depth-first `generate`, and the prime and
-// highest-rotation tests applied to every complete pattern.
+// search itself, and the prime and highest-rotation tests applied to every
+// complete pattern.
 #pragma once
 
 #include <cstdint>
@@ -38,11 +38,19 @@ public:
     // the last call; a window dispatches its pending messages here (which may
     // set StopRequested).
     virtual void Dispatch() {}
+    // False when the sink only needs FoundCount: the patterns are then
+    // counted in any order and Found is not called.
+    virtual bool WantsPatterns() const { return true; }
 };
 
-// Runs `generate` from the empty prefix with the unit's settings (which must
-// be set, LowestAllowedThrow included). Returns the number of `generate`
-// calls made. Adds to unit.FoundCount for every pattern handed to the sink.
+// Lists every pattern of the unit's settings (which must be set,
+// LowestAllowedThrow included) in the order of the depth-first `generate`
+// from the empty prefix, and adds to unit.FoundCount for each. Returns the
+// number of `generate` calls that search makes: where the juggling states
+// are few enough the patterns come from a walk through them and the calls
+// are counted without being made (see StateGraphSearch.h); otherwise the
+// calls are made. Throws Error for settings outside the generator window's
+// ranges (1 to 39 props, period 1 to 100, highest throw 3 to 39).
 uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink);
 
 // True when the pattern passes through no landing schedule twice within one

@@ -1,7 +1,7 @@
 // Internals of the generator shared by its files and tests: the prime and
 // highest-rotation tests on throw values rather than text (the search keeps
-// its candidate as a value array and calls these directly), and the search
-// without its bit masks.
+// its candidate as a value array and calls these directly), and the
+// call-by-call search with and without its bit masks.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +20,15 @@ bool PrimeWide(const uint8_t* values, int length, int n);
 // True when no rotation of the values is greater than the values themselves.
 bool IsHighestFormValues(const uint8_t* values, int length);
 
-// RunSearch on plain arrays only, without the bit masks that RunSearch uses
+// Throws Error for settings outside the window's ranges.
+void CheckRanges(const GeneratorSettings& unit);
+
+// The depth-first search call by call, with bit masks whenever the period and
+// the throws fit 64 bits; it makes every call it counts. RunSearch uses it
+// where the state-graph search does not fit.
+uint64_t RunCallByCallSearch(GeneratorSettings& unit, SearchSink& sink);
+
+// RunCallByCallSearch on plain arrays only, without the bit masks that RunSearch uses
 // whenever the period and the throws fit 64 bits; the same patterns, order
 // and calls. Kept for the tests, which check both ways.
 uint64_t RunSearchWithoutMasks(GeneratorSettings& unit, SearchSink& sink);

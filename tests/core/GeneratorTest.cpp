@@ -9,6 +9,7 @@
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
 #include "notation/Notation.h"
+#include "tests/support/ReferenceSearch.h"
 
 using namespace dcd;
 
@@ -139,22 +140,20 @@ public:
 };
 
 GeneratorSettings UnitFor(const Settings& s) {
-    GeneratorSettings unit;
-    unit.PropCount = s.props;
-    unit.Period = s.period;
-    unit.GenMaxThrow = s.maxThrow;
-    unit.ExcludedThrows = s.excluded;
-    unit.LowestAllowedThrow = ComputeLowestAllowedThrow(s.excluded);
-    unit.AllowNonPrimes = s.nonPrimes;
-    unit.AllowConsecutiveOnes = s.consecutiveOnes;
-    return unit;
+    return reference::UnitFor({s.props, s.period, s.maxThrow, s.excluded, s.nonPrimes, s.consecutiveOnes});
 }
 
-Outcome Search(const Settings& s, bool withMasks = true) {
+// The ways the search can run: RunSearch (the state graph where it fits),
+// and the call-by-call search with and without its bit masks.
+enum class Way { Run, CallByCall, WithoutMasks };
+
+Outcome Search(const Settings& s, Way way = Way::Run) {
     GeneratorSettings unit = UnitFor(s);
     CollectingSink sink;
     Outcome out;
-    out.calls = withMasks ? RunSearch(unit, sink) : detail::RunSearchWithoutMasks(unit, sink);
+    out.calls = way == Way::Run          ? RunSearch(unit, sink)
+                : way == Way::CallByCall ? detail::RunCallByCallSearch(unit, sink)
+                                         : detail::RunSearchWithoutMasks(unit, sink);
     out.patterns = std::move(sink.patterns);
     out.foundCount = unit.FoundCount;
     return out;
@@ -236,15 +235,20 @@ TEST(GeneratorSearch, LargerRunsKeepTheirCountsAndCalls) {
 }
 
 TEST(GeneratorSearch, MatchesThePlainStringSearchOnManySettings) {
-    // Both ways of the search: with bit masks (periods and throws up to 63)
-    // and on plain arrays (the rest).
+    // Every way of the search: the state graph, the calls with bit masks
+    // (periods and throws up to 63) and on plain arrays (the rest). Settings
+    // outside the window's ranges only reach the call-by-call ways, which
+    // RunSearch refuses them before.
     auto check = [](const Settings& s) {
         const Outcome reference = ReferenceSearch(s).Run();
-        for (bool withMasks : {true, false}) {
-            const Outcome fast = Search(s, withMasks);
-            ASSERT_EQ(fast.patterns, reference.patterns) << Describe(s) << " masks " << withMasks;
-            ASSERT_EQ(fast.calls, reference.calls) << Describe(s) << " masks " << withMasks;
-            ASSERT_EQ(fast.foundCount, reference.foundCount) << Describe(s) << " masks " << withMasks;
+        const bool inRange = s.props <= 39 && s.maxThrow <= 39;
+        for (Way way : {Way::Run, Way::CallByCall, Way::WithoutMasks}) {
+            if (way == Way::Run && !inRange) continue;
+            const Outcome fast = Search(s, way);
+            const int w = static_cast<int>(way);
+            ASSERT_EQ(fast.patterns, reference.patterns) << Describe(s) << " way " << w;
+            ASSERT_EQ(fast.calls, reference.calls) << Describe(s) << " way " << w;
+            ASSERT_EQ(fast.foundCount, reference.foundCount) << Describe(s) << " way " << w;
         }
     };
     const char* exclusions[] = {"", "0", "1", "01", "2", "3", "13"};

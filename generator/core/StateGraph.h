@@ -1,0 +1,58 @@
+// The juggling graph of the state-graph search (StateGraphSearch.h): the
+// states of a number of balls under a highest throw, the throws between them,
+// and for each node the states it reaches in exactly r throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace dcd::detail {
+
+// The juggling states of `props` balls whose throws are at most `cap`: bit t
+// of a state is set when a ball lands t beats from now (bit 0: it lands now
+// and is thrown). A throw of i > 0 needs bit 0 set and bit i clear; a throw
+// of 0 needs bit 0 clear. The walks go through nodes: a state, and, when
+// consecutive 1's are left out, whether the last throw was a 1 (node
+// state + count()), from which no 1 follows.
+class Graph {
+public:
+    Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes);
+
+    // The number of states (nodes without the 1 flag).
+    int count() const { return static_cast<int>(states_.size()); }
+    int State(int node) const { return node >= count() ? node - count() : node; }
+    uint32_t Mask(int node) const { return states_[static_cast<size_t>(State(node))]; }
+    // The throws' next nodes, cap + 1 for each node.
+    const int32_t* NextTable() const { return next_.data(); }
+    int stride() const { return cap_ + 1; }
+    uint64_t Throws(int node) const { return throws_[static_cast<size_t>(node)]; }
+    int Next(int node, int i) const {
+        return next_[static_cast<size_t>(node) * static_cast<size_t>(cap_ + 1) + static_cast<size_t>(i)];
+    }
+    bool Reaches(int r, int from, int state) const {
+        return (reach_[(static_cast<size_t>(r) * static_cast<size_t>(nodes_) + static_cast<size_t>(from)) *
+                           static_cast<size_t>(words_) +
+                       static_cast<size_t>(state / 64)] >>
+                (state % 64)) &
+               1;
+    }
+    int cap() const { return cap_; }
+    int nodes() const { return nodes_; }
+
+private:
+    uint64_t* Row(int r, int node) {
+        return &reach_[(static_cast<size_t>(r) * static_cast<size_t>(nodes_) + static_cast<size_t>(node)) *
+                       static_cast<size_t>(words_)];
+    }
+
+    int cap_;
+    int nodes_ = 0;
+    int words_ = 0;
+    std::vector<uint32_t> states_;
+    std::vector<uint64_t> throws_;
+    std::vector<int32_t> next_;
+    std::vector<uint64_t> reach_;
+};
+
+}  // namespace dcd::detail

@@ -1,0 +1,385 @@
+#include "generator/core/StateGraphSearch.h"
+
+#include <bit>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "generator/core/PlainCallCount.h"
+#include "generator/core/StateGraph.h"
+#include "notation/Notation.h"
+
+namespace dcd::detail {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The clock is read once per this many steps (a step is a throw tried or a
+// pattern listed); a step takes some nanoseconds.
+constexpr uint32_t kStepsPerClockRead = 256;
+constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
+
+// Highest throws up to this many beats: a state is a mask of that many bits,
+// and a table indexed by masks turns it into a state number.
+constexpr int kMaxGraphThrow = 22;
+static_assert(kMaxGraphThrow < 31, "a state's throws fit 31 bits");
+// The reach tables of one highest throw stay within this many bytes.
+constexpr double kMaxReachBytes = 16.0 * 1024 * 1024;
+
+double Binomial(int n, int k) {
+    if (k < 0 || k > n) return 0;
+    double r = 1;
+    for (int j = 1; j <= k; ++j) r = r * (n - k + j) / j;
+    return r;
+}
+
+// Dispatches about every 10 ms of search and tells when a stop was asked.
+class Pacer {
+public:
+    Pacer(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink) {}
+    bool Start() {
+        sink_.Dispatch();
+        last_ = Clock::now();
+        return !unit_.StopRequested;
+    }
+    // One step; false once a dispatch has brought a stop.
+    bool Step() {
+        if (--countdown_ != 0) return true;
+        countdown_ = kStepsPerClockRead;
+        if (Clock::now() - last_ >= kDispatchInterval) {
+            sink_.Dispatch();
+            last_ = Clock::now();
+        }
+        return !unit_.StopRequested;
+    }
+
+private:
+    GeneratorSettings& unit_;
+    SearchSink& sink_;
+    uint32_t countdown_ = kStepsPerClockRead;
+    Clock::time_point last_;
+};
+
+// The walks from one start state whose first throw is the graph's cap, one
+// pattern at a time, from the highest.
+class Walks {
+public:
+    Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer)
+        : graph_(&graph),
+          next_(graph.NextTable()),
+          stride_(graph.stride()),
+          states_(graph.count()),
+          nodes_(graph.nodes()),
+          pacer_(&pacer),
+          start_(start),
+          startMask_(graph.Mask(start)),
+          period_(unit.Period),
+          allowNonPrimes_(unit.AllowNonPrimes),
+          frames_(static_cast<size_t>(unit.Period)),
+          values_(static_cast<size_t>(unit.Period)),
+          text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
+          marks_(static_cast<size_t>(graph.nodes())),
+          divides_(static_cast<size_t>(unit.Period) + 1),
+          reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()), kUnknown) {
+        for (int r = 1; r <= period_; ++r) divides_[static_cast<size_t>(r)] = period_ % r == 0;
+        Mark(start);
+        frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
+        depth_ = 1;
+    }
+
+    // Moves to the next pattern; false when there is none left or a stop was asked.
+    bool Next() {
+        uint64_t unused = 0;
+        return Walk<false>(unused);
+    }
+    // Counts the patterns left into `count`; false when a stop was asked.
+    bool CountAll(uint64_t& count) {
+        Walk<true>(count);
+        return depth_ == 0;
+    }
+
+    const char* Text() const { return text_.data(); }
+    // True when this walk's pattern is higher than the other's. The texts
+    // are compared eight bytes at a time, zeros after the pattern.
+    bool Higher(const Walks& other) const {
+        for (size_t at = 0; at < text_.size(); at += 8) {
+            uint64_t a, b;
+            std::memcpy(&a, text_.data() + at, 8);
+            std::memcpy(&b, other.text_.data() + at, 8);
+            if (a != b) return __builtin_bswap64(a) > __builtin_bswap64(b);
+        }
+        return false;
+    }
+
+private:
+    // Next, or with kCounting every pattern counted instead of returned
+    // (without its text).
+    template <bool kCounting>
+    bool Walk(uint64_t& count) {
+        // Locals, so that the byte stores into values_ need not make the
+        // compiler read the members again.
+        uint8_t* const values = values_.data();
+        char* const text = text_.data();
+        Frame* const frames = frames_.data();
+        const int period = period_;
+        int depth = depth_;
+        while (depth > 0) {
+            Frame& f = frames[depth - 1];
+            if (f.candidates == 0) {
+                if (depth > 1) Unmark(f.state);
+                --depth;
+                continue;
+            }
+            if (!pacer_->Step()) break;
+            const int k = depth - 1;
+            const int i = 63 - std::countl_zero(f.candidates);
+            f.candidates ^= uint64_t{1} << i;
+            const int to = next_[f.state * stride_ + i];
+            const int left = period - 1 - k;
+            values[k] = static_cast<uint8_t>(i);
+            if (!kCounting) text[k] = ThrowCharacter(i);
+            // The highest-rotation test on the prefix (see Extend in the
+            // call-by-call search); a beaten prefix never gets here, as the
+            // candidates stop at the value that would beat it.
+            const int repeat = k == 0 ? 1 : (i < values[k - f.repeat] ? k + 1 : f.repeat);
+            if (left == 1) {  // periods from 2 on: at least one throw follows the first
+                const int j = LastThrow(to, k, repeat);
+                if (j < 0) continue;
+                if (kCounting) {
+                    ++count;
+                    continue;
+                }
+                values[k + 1] = static_cast<uint8_t>(j);
+                text[k + 1] = ThrowCharacter(j);
+                depth_ = depth;
+                return true;
+            }
+            Mark(to);
+            const uint64_t candidates = Candidates(to, k + 1, repeat);
+            if (kCounting && left == 2) {
+                // Counting, the throws before the last are tried here at once.
+                for (uint64_t c = candidates; c != 0;) {
+                    const int i2 = 63 - std::countl_zero(c);
+                    c ^= uint64_t{1} << i2;
+                    values[k + 1] = static_cast<uint8_t>(i2);
+                    const int repeat2 = i2 < values[k + 1 - repeat] ? k + 2 : repeat;
+                    count += LastThrow(next_[to * stride_ + i2], k + 1, repeat2) >= 0;
+                }
+                Unmark(to);
+                continue;
+            }
+            frames[depth] = {to, repeat, candidates};
+            ++depth;
+        }
+        depth_ = depth;
+        return false;
+    }
+
+    // The last throw, from the node `to` that the throw at k (period - 2)
+    // led to, back to the start (which the candidates at k made sure of),
+    // or -1 when the pattern is then not its highest rotation. repeat: that
+    // of the prefix of k + 1 throws.
+    int LastThrow(int to, int k, int repeat) const {
+        const uint32_t mask = graph_->Mask(to);
+        const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
+        const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
+        if (j > earlier || (j == earlier && !divides_[static_cast<size_t>(repeat)])) return -1;
+        return j;
+    }
+
+    static char ThrowCharacter(int v) { return static_cast<char>(v > 9 ? v + 87 : '0' + v); }
+
+    struct Frame {
+        int32_t state;       // the node the walk is at
+        int32_t repeat;      // the prefix's repeat, as in Walk
+        uint64_t candidates; // the throws still to try, one bit each
+    };
+
+    // The throws to try at position k (k >= 1) from the state.
+    uint64_t Candidates(int state, int k, int repeat) {
+        const int limit = values_[static_cast<size_t>(k - repeat)];
+        return Leading(k, state) & ((uint64_t{2} << limit) - 1);
+    }
+    // The throws at position k (k < period - 1) from the state that lead to
+    // a state from which the start is reached with the throws left, and, for
+    // primes, to a state that the walk has not met yet. The walk's states do
+    // not change while a position tries its throws.
+    uint64_t Leading(int k, int state) {
+        // The reaching part is the same at each visit; it is worked out at the first.
+        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) +
+                                    static_cast<size_t>(state)];
+        if (known == kUnknown) {
+            known = 0;
+            const int left = period_ - 1 - k;
+            for (uint64_t t = graph_->Throws(state); t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                if (graph_->Reaches(left, graph_->Next(state, i), start_)) known |= uint32_t{1} << i;
+            }
+        }
+        uint64_t leading = known;
+        if (!allowNonPrimes_) {
+            const int32_t* next = next_ + state * stride_;
+            for (uint64_t t = leading; t != 0; t &= t - 1) {
+                const int i = std::countr_zero(t);
+                leading ^= Marked(next[i]) << i;
+            }
+        }
+        return leading;
+    }
+    // Marks of the walk's states, for primes: a state is marked in both its
+    // nodes, so that a node's mark is one look-up.
+    void Mark(int node) { SetMarks(node, 1); }
+    void Unmark(int node) { SetMarks(node, 0); }
+    void SetMarks(int node, uint32_t on) {
+        if (allowNonPrimes_) return;
+        const int s = node >= states_ ? node - states_ : node;
+        uint32_t* marks = marks_.data();
+        marks[s] = on;
+        if (nodes_ > states_) marks[s + states_] = on;
+    }
+    uint64_t Marked(int node) const { return marks_[static_cast<size_t>(node)]; }
+
+    const Graph* graph_;
+    const int32_t* next_;  // the graph's
+    int stride_;
+    int states_;
+    int nodes_;
+    Pacer* pacer_;
+    int start_;
+    uint32_t startMask_;
+    int period_;
+    bool allowNonPrimes_;
+    int depth_ = 0;
+    std::vector<Frame> frames_;
+    std::vector<uint8_t> values_;
+    std::vector<char> text_;
+    std::vector<uint32_t> marks_;  // [node]: 1 when the walk has met its state
+    std::vector<uint8_t> divides_;  // [r]: r divides the period
+    // [k * states + state]: Leading without the marks, or kUnknown.
+    static constexpr uint32_t kUnknown = ~uint32_t{0};
+    std::vector<uint32_t> reaching_;
+};
+
+uint64_t AllowedThrows(const std::string& excluded) {
+    uint64_t allowed = ~uint64_t{0};
+    for (char c : excluded) {
+        const int v = ThrowValue(static_cast<unsigned char>(c));
+        if (v < 64) allowed &= ~(uint64_t{1} << v);
+    }
+    return allowed;
+}
+
+class Lister {
+public:
+    Lister(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink), pacer_(unit, sink) {}
+
+    // False when stopped.
+    bool Run() {
+        if (!pacer_.Start()) return false;
+        const uint64_t allowed = AllowedThrows(unit_.ExcludedThrows);
+        const int period = unit_.Period, props = unit_.PropCount;
+        if (period == 1) {
+            // The single throw PropCount.
+            if (props <= unit_.GenMaxThrow && ((allowed >> props) & 1)) {
+                const char text = static_cast<char>(props > 9 ? props + 87 : '0' + props);
+                List(std::string_view(&text, 1));
+            }
+            return !unit_.StopRequested;
+        }
+        for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
+            if (!((allowed >> cap) & 1)) continue;
+            const Graph graph(cap, props, period, allowed, unit_.AllowConsecutiveOnes);
+            std::vector<Walks> walks;
+            // A start state has a ball to throw now. None lands cap - 1 beats
+            // from now: only a last throw of cap would land there, and a
+            // pattern that ends with its highest throw and is its highest
+            // rotation would be that throw over and over.
+            for (int s = 0; s < graph.count(); ++s)
+                if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1))
+                    walks.emplace_back(graph, s, unit_, pacer_);
+            if (sink_.WantsPatterns()) {
+                Merge(walks);
+            } else {
+                uint64_t count = 0;
+                for (Walks& w : walks)
+                    if (!w.CountAll(count)) break;
+                unit_.FoundCount += static_cast<int32_t>(count);
+            }
+            if (unit_.StopRequested) return false;
+        }
+        return true;
+    }
+
+    const std::string& last() const { return last_; }
+
+private:
+    void List(std::string_view pattern) {
+        ++unit_.FoundCount;
+        if (!sink_.WantsPatterns()) return;
+        sink_.Found(pattern);
+        last_.assign(pattern);
+    }
+
+    // Lists the walks' patterns from the highest: a heap of the walks by
+    // their current pattern.
+    void Merge(std::vector<Walks>& walks) {
+        const size_t length = static_cast<size_t>(unit_.Period);
+        std::vector<Walks*> heap;
+        for (Walks& w : walks)
+            if (w.Next()) heap.push_back(&w);
+        const auto higher = [](const Walks* a, const Walks* b) { return a->Higher(*b); };
+        const auto siftDown = [&](size_t at) {
+            Walks* item = heap[at];
+            for (;;) {
+                size_t child = 2 * at + 1;
+                if (child >= heap.size()) break;
+                if (child + 1 < heap.size() && higher(heap[child + 1], heap[child])) ++child;
+                if (!higher(heap[child], item)) break;
+                heap[at] = heap[child];
+                at = child;
+            }
+            heap[at] = item;
+        };
+        for (size_t k = heap.size() / 2; k-- > 0;) siftDown(k);
+        while (!heap.empty()) {
+            if (unit_.StopRequested) return;
+            Walks* top = heap[0];
+            List(std::string_view(top->Text(), length));
+            if (!pacer_.Step() || unit_.StopRequested) return;
+            if (!top->Next()) {
+                if (unit_.StopRequested) return;
+                heap[0] = heap.back();
+                heap.pop_back();
+            }
+            if (!heap.empty()) siftDown(0);
+        }
+    }
+
+    GeneratorSettings& unit_;
+    SearchSink& sink_;
+    Pacer pacer_;
+    std::string last_;
+};
+
+}  // namespace
+
+bool StateGraphFits(const GeneratorSettings& unit) {
+    if (unit.Period < 1 || unit.Period > 64 || unit.GenMaxThrow > 63) return false;
+    const int cap = unit.GenMaxThrow;
+    if (unit.Period == 1 || cap <= unit.PropCount) return true;  // no tables needed
+    if (cap > kMaxGraphThrow) return false;
+    const double states = Binomial(cap, unit.PropCount);
+    return unit.Period * states * ((states + 63) / 64) * 8 <= kMaxReachBytes;
+}
+
+uint64_t RunStateGraphSearch(GeneratorSettings& unit, SearchSink& sink) {
+    Lister lister(unit, sink);
+    const bool complete = lister.Run();
+    PlainCallCount calls(unit);
+    if (complete) return calls.Total();
+    return lister.last().empty() ? 1 : calls.Through(lister.last());
+}
+
+}  // namespace dcd::detail
