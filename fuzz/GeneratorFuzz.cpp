@@ -45,14 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.nonPrimes = (byte(5) & 1) != 0;
     settings.consecutiveOnes = (byte(5) & 2) != 0;
 
-    GeneratorSettings unit;
-    unit.PropCount = settings.props;
-    unit.Period = settings.period;
-    unit.GenMaxThrow = settings.maxThrow;
-    unit.ExcludedThrows = settings.excluded;
-    unit.LowestAllowedThrow = ComputeLowestAllowedThrow(settings.excluded);
-    unit.AllowNonPrimes = settings.nonPrimes;
-    unit.AllowConsecutiveOnes = settings.consecutiveOnes;
+    GeneratorSettings unit = reference::UnitFor(settings);
     Listing listing;
     const uint64_t calls = RunSearch(unit, listing);
 
