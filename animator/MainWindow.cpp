@@ -37,28 +37,6 @@ const std::array<PresetPattern, 9> Presets = {{
     {"}|{zyxw", "zyxw1", "}|{zyxw"},
 }};
 
-// ---------------------------------------------------------------- pattern box
-
-PatternEdit::PatternEdit(MainWindow& window, QWidget* parent) : QLineEdit(parent), window_(window) {
-    setAcceptDrops(true);
-}
-
-void PatternEdit::dragEnterEvent(QDragEnterEvent* event) {
-    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void PatternEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
-    else event->ignore();
-}
-
-void PatternEdit::dropEvent(QDropEvent* event) {
-    event->acceptProposedAction();
-    QObject* source = event->source();
-    dcd::Guarded(&window_, [&] { window_.patternDragDrop(this, source); });
-}
-
 // ---------------------------------------------------------------- creation
 
 MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "animator/PatternEdit.h"
 #include "animator/StageView.h"
 #include "animator/ZoomedStage.h"
 #include "animator/core/Animator.h"
@@ -29,23 +30,6 @@ class GeneratorWindow;
 class PlaybackControls;
 class StatusLine;
 class StateStripView;
-
-class MainWindow;
-
-// The pattern box: a one-line edit that takes patterns dragged from the
-// generator's result list.
-class PatternEdit : public QLineEdit {
-public:
-    PatternEdit(MainWindow& window, QWidget* parent);
-
-protected:
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dragMoveEvent(QDragMoveEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    MainWindow& window_;
-};
 
 struct PresetPattern {
     const char* Caption;

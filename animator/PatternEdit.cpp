@@ -1,0 +1,27 @@
+#include "animator/PatternEdit.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+
+#include "animator/MainWindow.h"
+#include "desktop/ErrorBox.h"
+
+PatternEdit::PatternEdit(MainWindow& window, QWidget* parent) : QLineEdit(parent), window_(window) {
+    setAcceptDrops(true);
+}
+
+void PatternEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void PatternEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
+    else event->ignore();
+}
+
+void PatternEdit::dropEvent(QDropEvent* event) {
+    event->acceptProposedAction();
+    QObject* source = event->source();
+    dcd::Guarded(&window_, [&] { window_.patternDragDrop(this, source); });
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QLineEdit>
+
+class MainWindow;
+
+// The pattern box: a one-line edit that takes patterns dragged from the
+// generator's result list.
+class PatternEdit : public QLineEdit {
+public:
+    PatternEdit(MainWindow& window, QWidget* parent);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    MainWindow& window_;
+};
