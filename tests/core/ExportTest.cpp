@@ -69,7 +69,9 @@ TEST(ExportLoop, APatternLoopsOnceAndTwiceWhenItsPeriodIsOdd) {
         // way through an odd loop the hands are swapped, so it is not.
         const auto frames = FramesAt(request, plan, {0, plan.Frames / 2, plan.Frames});
         EXPECT_TRUE(Same(frames[0], frames[2]));
-        if (p.size() % 2) EXPECT_FALSE(Same(frames[0], frames[1]));
+        if (p.size() % 2) {
+            EXPECT_FALSE(Same(frames[0], frames[1]));
+        }
     }
 }
 
@@ -157,7 +159,9 @@ TEST(GifTiming, EverySecondFrameKeepingToTheScreensTime) {
         }
         const double screen = frames * 100.0 / ScreenFramesPerSecond;
         EXPECT_LE(std::abs(total - screen), std::max(0.5, screen * 0.05));
-        if (frames >= 18) EXPECT_LE(std::abs(total - screen), 0.5);
+        if (frames >= 18) {
+            EXPECT_LE(std::abs(total - screen), 0.5);
+        }
     }
 }
 

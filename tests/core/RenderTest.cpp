@@ -190,6 +190,8 @@ TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
         EXPECT_EQ(l.PatternBoxTop, l.StageTop + l.StageHeight + 12);
         // Under the pattern box row a larger stage leaves the room for what
         // sits there, inside the window's client area.
-        if (l.StageHeight > 482) EXPECT_LE(l.PatternBoxTop + 21 + ZoomRoomBelowRow, c.h - 56);
+        if (l.StageHeight > 482) {
+            EXPECT_LE(l.PatternBoxTop + 21 + ZoomRoomBelowRow, c.h - 56);
+        }
     }
 }

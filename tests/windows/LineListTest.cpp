@@ -92,8 +92,9 @@ TEST_F(TheLineLists, ResultsShowWholeInTheListsFont) {
         const int itemWidth = results.visualRect(results.model()->index(0, 0)).width();
         EXPECT_GE(itemWidth, widest);
         // A line wider than the list can be scrolled to its end.
-        if (widest > results.viewport()->width())
+        if (widest > results.viewport()->width()) {
             EXPECT_GE(results.horizontalScrollBar()->maximum(), widest - results.viewport()->width());
+        }
     }
 }
 
