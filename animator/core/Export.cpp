@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "animator/core/AtomicFile.h"
+#include "generator/core/FileReplace.h"
 #include "notation/Notation.h"
 
 namespace dcd {
@@ -15,10 +15,6 @@ bool EndsWith(std::string text, const char* ending) {
     const std::string e = ending;
     return text.size() > e.size() && text.compare(text.size() - e.size(), e.size(), e) == 0;
 }
-
-// Where the file is written: one place, so that the list files' saving and
-// this one can share it.
-void SaveWhole(const std::string& path, const std::string& bytes) { WriteFileAtomically(path, bytes); }
 
 }  // namespace
 
@@ -36,7 +32,9 @@ ExportResult ExportAnimation(const ExportRequest& request, const std::string& pa
     ExportResult result;
     const std::string bytes = format == AnimationFormat::Gif ? EncodeGif(request, plan, encoding, result)
                                                              : EncodeWebP(request, plan, encoding, result);
-    SaveWhole(path, bytes);
+    // Saved as the list files are: whole or not at all, through links, keeping
+    // an existing file's permissions.
+    ReplaceFile(path, bytes);
     result.Bytes = bytes.size();
     if (progress) progress(1);
     return result;

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <filesystem>
 
-#include "animator/core/AtomicFile.h"
 #include "animator/core/EngineSupport.h"
 #include "animator/core/Export.h"
 #include "animator/core/HeadlessHost.h"
@@ -205,14 +204,15 @@ TEST(ExportFile, WritesAGifOrWebPWholeAndNothingOnFailure) {
     EXPECT_EQ(FilesIn(dir.Path()), 3u);
 }
 
-TEST(ExportFile, AtomicWriteReplacesWholeOrNotAtAll) {
+TEST(ExportFile, ReplacesAnExistingFileWholeOrNotAtAll) {
     ScratchDir dir;
     const std::string path = dir.File("a.gif");
-    WriteFileAtomically(path, "first");
-    WriteFileAtomically(path, "second, longer");
-    EXPECT_EQ(test::ReadBytes(path), "second, longer");
+    test::WriteBytes(path, "an older, longer file that the export replaces");
+    const ExportResult result = ExportAnimation(PatternRequest("531"), path);
+    EXPECT_EQ(test::ReadBytes(path).size(), result.Bytes);
+    EXPECT_EQ(test::ReadBytes(path).substr(0, 6), "GIF89a");
     std::filesystem::create_directory(dir.File("folder.gif"));
-    EXPECT_EQ(MessageOf([&] { WriteFileAtomically(dir.File("folder.gif"), "x"); }),
+    EXPECT_EQ(MessageOf([&] { ExportAnimation(PatternRequest("531"), dir.File("folder.gif")); }),
               "Cannot create file " + dir.File("folder.gif"));
     EXPECT_EQ(FilesIn(dir.Path()), 2u);
 }
