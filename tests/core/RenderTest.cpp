@@ -51,7 +51,9 @@ TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
         for (int frame = 1; frame <= 600; ++frame) {
             a.Unit.FrameStep();
             if (frame == 300) {
-                a.Host.Pattern = "3";  // the highest throw falls: a retune after the change
+                // The highest throw falls: a retune after the change. (Assigning
+                // "3" trips a false GCC 12 warning.)
+                a.Host.Pattern.assign(1, '3');
                 a.Unit.Juggle();
             }
             if (frame % 37 != 0) continue;
