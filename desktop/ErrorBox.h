@@ -25,23 +25,25 @@ void ShowCurrentException(QWidget* parent);
 // finishes and the animation goes on behind the box.
 void ShowCurrentExceptionLater(QWidget* parent);
 
+// Runs the handler; a failure goes to `report` (one of the two above).
 template <class F>
-void Guarded(QWidget* parent, F&& handler) {
+void RunReporting(QWidget* parent, F&& handler, void (*report)(QWidget*)) {
     try {
         std::forward<F>(handler)();
     } catch (...) {
-        ShowCurrentException(parent);
+        report(parent);
     }
+}
+
+template <class F>
+void Guarded(QWidget* parent, F&& handler) {
+    RunReporting(parent, std::forward<F>(handler), &ShowCurrentException);
 }
 
 // Guarded, with the error box shown after the handler's event.
 template <class F>
 void GuardedThenReport(QWidget* parent, F&& handler) {
-    try {
-        std::forward<F>(handler)();
-    } catch (...) {
-        ShowCurrentExceptionLater(parent);
-    }
+    RunReporting(parent, std::forward<F>(handler), &ShowCurrentExceptionLater);
 }
 
 // Wraps a handler for connect(): the slot runs it under Guarded.

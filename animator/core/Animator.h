@@ -1,4 +1,4 @@
-// The juggling animator: the state of the main window's unit, the Juggle
+// The juggling animator: its state (balls, pattern, tuning), the Juggle
 // command, the frame step, transitions and random juggling. No windowing code
 // lives here; the window (or a test, or the command line) supplies an
 // AnimatorHost for what the animator reads from and writes to its controls.
