@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
+#include "animator/core/Transition.h"
 #include "bench/LongPattern.h"
 
 namespace {
 
 using dcd::HeadlessAnimator;
+using dcd::Transition;
 using dcd::bench::LongPattern;
 
 void Frame(benchmark::State& state, const char* pattern) {
@@ -31,14 +33,12 @@ BENCHMARK_CAPTURE(Frame, all_throws, "3456789abcdefghijklmnopqrstuvwxyz{|}~");
 void TransitionLong(benchmark::State& state) {
     // Of a few pairs, the one with the longest transition.
     std::mt19937 rng(2024);
-    HeadlessAnimator a;
-    a.Unit.BallCount = 5;
     std::string from, to;
     size_t longest = 0;
     for (int pair = 0; pair < 100; ++pair) {
         const std::string f = LongPattern(rng, 255, 5), t = LongPattern(rng, 255, 5);
         if (t[0] == '0') continue;
-        const size_t n = a.Unit.transition(f, t).size();
+        const size_t n = Transition(f, t, 5).size();
         if (from.empty() || n > longest) {
             from = f;
             to = t;
@@ -47,7 +47,7 @@ void TransitionLong(benchmark::State& state) {
     }
     size_t length = 0;
     for (auto _ : state) {
-        const std::string throws = a.Unit.transition(from, to);
+        const std::string throws = Transition(from, to, 5);
         length = throws.size();
         benchmark::DoNotOptimize(throws.data());
     }

@@ -7,6 +7,7 @@
 
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
+#include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
@@ -98,9 +99,7 @@ int RunTransition(const Args& args) {
     if (static_cast<int>(AverageThrow(to)) != balls)
         throw Error(Printable(from) + " and " + Printable(to) + " have different numbers of balls (" + std::to_string(balls) + " and " +
                     std::to_string(static_cast<int>(AverageThrow(to))) + ")");
-    HeadlessAnimator animator;
-    animator.Unit.BallCount = static_cast<uint8_t>(balls);
-    std::printf("%s\n", animator.Unit.transition(from, to).c_str());
+    std::printf("%s\n", Transition(from, to, balls).c_str());
     return 0;
 }
 

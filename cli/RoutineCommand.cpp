@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "animator/core/HeadlessHost.h"
+#include "animator/core/Animator.h"
+#include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "generator/core/ListFiles.h"
 #include "notation/Notation.h"
@@ -66,7 +67,6 @@ int Run(const Args& args) {
     entries.reserve(lines.size());
     for (const auto& line : lines) entries.push_back(Examine(line));
 
-    HeadlessAnimator animator;
     std::string out;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
@@ -81,8 +81,7 @@ int Run(const Args& args) {
             out += "too long to juggle (" + std::to_string(e.text.size()) + " throws, at most " +
                    std::to_string(MaxPatternLength) + ")";
         } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
-            animator.Unit.BallCount = static_cast<uint8_t>(e.balls);
-            const std::string throws = animator.Unit.transition(before.text, e.text);
+            const std::string throws = Transition(before.text, e.text, e.balls);
             out += throws.empty() ? std::string("(none)") : Shown(throws);
         } else {
             out += '-';

@@ -6,7 +6,8 @@
 // them, are skipped.
 #include <string>
 
-#include "animator/core/HeadlessHost.h"
+#include "animator/core/Animator.h"
+#include "animator/core/Transition.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/StateGraph.h"
 
@@ -35,9 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int balls = BallsOfJuggleablePattern(from);
     if (balls < 0 || BallsOfJuggleablePattern(to) != balls || to[0] == '0') return 0;
 
-    static HeadlessAnimator animator;
-    animator.Unit.BallCount = static_cast<uint8_t>(balls);
-    const std::string throws = animator.Unit.transition(from, to);
+    const std::string throws = Transition(from, to, balls);
     for (const char c : throws) {
         try {
             ThrowValue(static_cast<unsigned char>(c));

@@ -151,8 +151,6 @@ public:
     // Random juggling and its draw.
     void StartRandom();
     void GetNextThrow();
-    // The throws leading from A, repeated, into B, repeated.
-    std::string transition(std::string_view A, std::string_view B) const;
 
     // ---- Options window handlers ----
     void DistanceChanged(int value);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "animator/core/EngineSupport.h"
+#include "animator/core/Transition.h"
 
 namespace dcd {
 
@@ -153,20 +154,16 @@ void Animator::TakePattern(const std::string& text) {
                   IsValidSiteswap(Sequence) && static_cast<int>(AverageThrow(Sequence)) == pattern.balls;
     std::string leadIn;  // the transition throws, with the tail of the old pass in a smooth change
     {
-        // transition reads BallCount: give it the new count while working
-        // the throws out, and put the old one back until the change is made.
-        const uint8_t oldBalls = BallCount;
-        BallCount = static_cast<uint8_t>(pattern.balls);
         if (smooth) {
             const size_t from = std::max<size_t>(ThrowIndex, 1) - 1;
             leadIn = from < Sequence.size() ? Sequence.substr(from) : std::string();
-            leadIn += transition(Sequence, pattern.text);
+            leadIn += Transition(Sequence, pattern.text, pattern.balls);
             // A sequence must fit the 8-bit ThrowIndex; a lead-in too long for
             // it is not played smoothly: the balls start afresh.
             if (leadIn.size() > static_cast<size_t>(MaxPatternLength)) smooth = false;
         }
-        if (!smooth) leadIn = pattern.valid ? transition(ThrowChar(pattern.balls), pattern.text) : std::string();
-        BallCount = oldBalls;
+        if (!smooth)
+            leadIn = pattern.valid ? Transition(ThrowChar(pattern.balls), pattern.text, pattern.balls) : std::string();
         if (leadIn.size() > static_cast<size_t>(MaxPatternLength))
             throw Error("The transition into this pattern would take " + std::to_string(leadIn.size()) +
                         " throws, more than " + std::to_string(MaxPatternLength));

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "animator/core/Animator.h"
+#include "animator/core/Transition.h"
+#include "notation/Notation.h"
 
 namespace dcd {
 
@@ -47,11 +48,8 @@ bool FollowsDirectly(std::string_view played, std::string_view B, size_t balls) 
 
 }  // namespace
 
-// A and B are valid siteswaps of BallCount balls, and B does not start with a
-// 0 (the Juggle command refuses such a pattern): the walk ends only on a beat
-// on which a ball lands and the new pattern's first throw is due.
-std::string Animator::transition(std::string_view A, std::string_view B) const {
-    const size_t n = BallCount;
+std::string Transition(std::string_view A, std::string_view B, int balls) {
+    const size_t n = balls > 0 ? static_cast<size_t>(balls) : 0;
     const size_t a = A.size();
     const size_t b = B.size();
     // Without balls nothing ever lands, and there is nothing to lead into.

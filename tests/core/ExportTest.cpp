@@ -7,6 +7,7 @@
 #include "animator/core/EngineSupport.h"
 #include "animator/core/Export.h"
 #include "animator/core/HeadlessHost.h"
+#include "animator/core/Transition.h"
 #include "animator/core/Renderer.h"
 #include "tests/core/CliRunner.h"
 #include "tests/core/RoutineTestSupport.h"
@@ -89,15 +90,13 @@ TEST(ExportLoop, ARoutineIsEachEntryForItsCyclesWithItsTransitions) {
     // passes; all three entries are 3-ball patterns with 5 as highest throw,
     // so every beat takes the same frames.
     const std::vector<std::string> entries = {"531", "51", "5511"};
-    HeadlessAnimator a;
-    a.Unit.BallCount = 3;
     const int fpb = SettingsForHighestThrow(5).FramesPerBeat;
     for (int cycles : {1, 2, 3}) {
         SCOPED_TRACE(cycles);
         long long beats = 0;
         for (size_t i = 0; i < entries.size(); ++i) {
             const std::string& before = entries[(i + entries.size() - 1) % entries.size()];
-            beats += static_cast<long long>(before.size() + a.Unit.transition(before, entries[i]).size() +
+            beats += static_cast<long long>(before.size() + Transition(before, entries[i], 3).size() +
                                             cycles * entries[i].size());
         }
         const long long passes = beats % 2 ? 2 : 1;  // hands swapped after an odd count

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "animator/core/HeadlessHost.h"
+#include "animator/core/Transition.h"
+#include "notation/Notation.h"
 #include "tests/support/StateGraph.h"
 
 using namespace dcd;
@@ -13,9 +14,7 @@ using namespace dcd;
 namespace {
 
 std::string Transition(const std::string& from, const std::string& to) {
-    static HeadlessAnimator a;
-    a.Unit.BallCount = static_cast<uint8_t>(AverageThrow(to));
-    return a.Unit.transition(from, to);
+    return dcd::Transition(from, to, static_cast<int>(AverageThrow(to)));
 }
 
 // Checks `from` repeated, the transition, then `to` repeated with the state
