@@ -55,7 +55,7 @@ MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    stageView = new StageView(animator.Stage, client);
+    stageView = new StageView(animator.Stage(), client);
     stageView->setObjectName("stageView");
     patternEdit = new PatternEdit(*this, client);
     patternEdit->setObjectName("patternEdit");
@@ -147,7 +147,7 @@ constexpr int RowGap = 6;
 // window grows to hold them, so the stage keeps the figures of its layout.
 void MainWindow::createStatusArea() {
     QWidget* client = centralWidget();
-    playback = new PlaybackControls(*this, *viewMenu, *frameTimer, [this] { return animator.FramesPerBeat; });
+    playback = new PlaybackControls(*this, *viewMenu, *frameTimer, [this] { return animator.Tuning().FramesPerBeat; });
     statusLine = new StatusLine(client);
     statusLine->setObjectName("statusLine");
     statusLine->setFixedHeight(18);
@@ -209,7 +209,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
 }
 
 void MainWindow::windowActivated() {
-    if (animator.FirstActivation) juggle();
+    if (animator.FirstActivation()) juggle();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -223,8 +223,7 @@ void MainWindow::layOut(int width, int height) {
     if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
         resize(this->width() + (l.WindowWidth - width), this->height());
     stageView->setGeometry(l.StageLeft, l.StageTop, l.StageWidth, l.StageHeight);
-    animator.ViewWidth = l.StageWidth;
-    animator.ViewHeight = l.StageHeight;
+    animator.SetViewSize(l.StageWidth, l.StageHeight);
     patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());
     validityIcon->move(l.IconLeft, l.IconTop);
     juggleButton->move(l.JuggleButtonLeft, l.JuggleButtonTop);
@@ -252,7 +251,7 @@ void MainWindow::juggleRoutineEntry(const std::string& entry) {
     updateStrip();
 }
 
-void MainWindow::showRandomMode() { randomAction->setChecked(animator.RandomMode); }
+void MainWindow::showRandomMode() { randomAction->setChecked(animator.Random().Active); }
 
 void MainWindow::frameTick() {
     // No frame starts inside another; a failure in a frame (a refused routine
@@ -281,7 +280,7 @@ void MainWindow::juggleRandom() {
 
 void MainWindow::jugglePreset(int index) {
     patternEdit->setText(FromBytes(Presets.at(static_cast<size_t>(index)).Pattern));
-    animator.RandomMode = false;
+    animator.StopRandom();
     juggle();
 }
 
@@ -320,7 +319,6 @@ void MainWindow::loadBackground() {
 void MainWindow::loadBall() {
     const QString path = choosePicture("balls");
     if (!path.isEmpty()) animator.LoadBall(dcd::BitmapFromImage(ReadPicture(path)));
-    animator.RedrawSprites();
 }
 
 bool MainWindow::patternDragOver(QObject* source) const {
@@ -359,7 +357,7 @@ void MainWindow::SetScoopOption(int value) { options_->scoopSpin->SetValue(value
 
 void MainWindow::ShowValidity(bool valid) {
     validityIcon->setPixmap(valid ? validPicture : notValidPicture);
-    validityIcon->setToolTip(statusLine->showValidity(animator.Siteswap, valid));
+    validityIcon->setToolTip(statusLine->showValidity(animator.Playing().Siteswap, valid));
 }
 
 void MainWindow::Beep() { dcd::ThePlatform().Beep(); }

@@ -17,13 +17,13 @@
 
 dcd::ExportRequest MainWindow::exportRequest() {
     const dcd::Animator& a = animator;
-    if (a.FirstActivation || a.Siteswap.empty()) throw dcd::Error("Nothing is juggled yet, so there is nothing to export");
-    if (a.RandomMode)
+    if (a.FirstActivation() || a.Playing().Siteswap.empty()) throw dcd::Error("Nothing is juggled yet, so there is nothing to export");
+    if (a.Random().Active)
         throw dcd::Error("Random juggling never comes back to where it began, so it has no loop to export: "
                          "juggle a pattern or perform a routine");
     dcd::ExportRequest request;
     char dwell[40];
-    std::snprintf(dwell, sizeof dwell, "%.17g", a.DwellRatio);
+    std::snprintf(dwell, sizeof dwell, "%.17g", a.Tuning().DwellRatio);
     request.DwellRatio = dwell;
     if (animator.Common().RoutineActive) {
         const LineListView& list = *generator_->routineList;
@@ -34,17 +34,17 @@ dcd::ExportRequest MainWindow::exportRequest() {
             request.Entries.push_back(dcd::HasMarker(line) ? dcd::WithoutMarker(line) : line);
         }
     } else {
-        request.Entries.push_back(a.Siteswap);
+        request.Entries.push_back(a.Playing().Siteswap);
         // The Options values it is juggled with, or those it is changing to.
-        const bool changing = a.Retuning || a.RetunePending;
-        request.Look.FramesPerBeat = changing ? a.TargetFramesPerBeat : a.FramesPerBeat;
-        request.Look.BallSize = changing ? a.TargetBallSize : a.BallSize;
-        request.Look.HandSpan = changing ? a.TargetHandSpan : a.HandSpan;
-        request.Look.Scoop = changing ? a.TargetScoop : a.Scoop;
+        const bool changing = a.Retune().Running || a.Retune().Pending;
+        request.Look.FramesPerBeat = changing ? a.Retune().Target.FramesPerBeat : a.Tuning().FramesPerBeat;
+        request.Look.BallSize = changing ? a.Retune().Target.BallSize : a.Tuning().BallSize;
+        request.Look.HandSpan = changing ? a.Retune().Target.HandSpan : a.Tuning().HandSpan;
+        request.Look.Scoop = changing ? a.Retune().Target.Scoop : a.Tuning().Scoop;
     }
-    request.Look.Background = a.Background;
-    request.Look.BallPicture = a.BallPicture;
-    request.Look.BallMask = a.BallMask;
+    request.Look.Background = a.Sprites().Background;
+    request.Look.BallPicture = a.Sprites().BallPicture;
+    request.Look.BallMask = a.Sprites().BallMask;
     request.Look.Hands = zoomedStage.hands;
     request.Look.Scale = zoomedStage.exportScale(stageView->height());
     return request;

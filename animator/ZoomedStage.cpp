@@ -13,7 +13,7 @@
 
 const dcd::Bitmap& ZoomedStage::picture(int viewWidth, int viewHeight) {
     if (zoom == dcd::StageZoom::One) {
-        if (!hands) return animator_.Stage;
+        if (!hands) return animator_.Stage();
         return renderer_.Render(animator_, dcd::StageWidth, dcd::StageRows, true);
     }
     return renderer_.Render(animator_, viewWidth, viewHeight, hands);

@@ -23,7 +23,7 @@ void Frame(benchmark::State& state, const char* pattern) {
     for (int i = 0; i < 2000; ++i) a.Unit.FrameStep();
     for (auto _ : state) {
         a.Unit.FrameStep();
-        benchmark::DoNotOptimize(a.Unit.Stage.Data());
+        benchmark::DoNotOptimize(a.Unit.Stage().Data());
     }
 }
 BENCHMARK_CAPTURE(Frame, five, "5");

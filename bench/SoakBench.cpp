@@ -88,7 +88,7 @@ void Soak(benchmark::State& state) {
             if (f == frames / 10) resident = ResidentKiB();
             // About every 500 frames something new starts.
             if (rng() % 500 == 0) {
-                lastChange = "'" + a.Unit.Siteswap + "'" + (a.Unit.RandomMode ? " (random)" : "") + " then ";
+                lastChange = "'" + a.Unit.Playing().Siteswap + "'" + (a.Unit.Random().Active ? " (random)" : "") + " then ";
                 try {
                     switch (rng() % 4) {
                         case 0:  // random juggling for the pattern box's balls

@@ -130,8 +130,8 @@ int RunTrace(const Args& args) {
     for (long long frame = 1; frame <= frames; ++frame) {
         animator.Unit.FrameStep();
         line = std::to_string(frame);
-        for (int i = 0; i < u.BallCount; ++i) {
-            const Ball& b = u.Balls[i];
+        for (int i = 0; i < u.BallCount(); ++i) {
+            const Ball& b = u.Balls()[i];
             std::snprintf(buffer, sizeof buffer, " %.2f %.2f %.0f %.0f %.0f", b.X, b.Y, b.Throw, b.Time, b.Direction);
             line += buffer;
         }
@@ -158,14 +158,14 @@ int RunRandom(const Args& args) {
     Animator& u = animator.Unit;
     u.Initialize();
     animator.Host.Pattern = ThrowChar(balls);
-    StartRandomSeeded(u, seed);
+    u.StartRandomSeeded(seed);
     // The throws in the order they are handed out: those of the set-up, the
     // one drawn for the first catch, then one a beat.
     std::string throws;
-    for (int i = 0; i < u.BallCount && static_cast<long long>(throws.size()) < count; ++i)
-        throws += ThrowChar(static_cast<int>(u.Balls[i].Throw));
+    for (int i = 0; i < u.BallCount() && static_cast<long long>(throws.size()) < count; ++i)
+        throws += ThrowChar(static_cast<int>(u.Balls()[i].Throw));
     while (static_cast<long long>(throws.size()) < count) {
-        throws += ThrowChar(u.NextRandomThrow);
+        throws += ThrowChar(u.Random().NextThrow);
         u.GetNextThrow();
     }
     std::printf("%s\n", throws.c_str());

@@ -47,7 +47,7 @@ void CheckBackground(const Animator& u, const Bitmap& picture) {
         for (int x = 0; x < StageWidth; ++x) {
             const bool inPicture = x < picture.Width() && y < picture.Height();
             const uint32_t want = inPicture ? picture.Pixel(x, y) : expected.Pixel(x, y);
-            if (u.Stage.Pixel(x, y) != want)
+            if (u.Stage().Pixel(x, y) != want)
                 fuzz::Broken("the stage at (" + std::to_string(x) + ", " + std::to_string(y) +
                              ") is not the background");
         }
@@ -55,12 +55,12 @@ void CheckBackground(const Animator& u, const Bitmap& picture) {
 
 // `colours`: those of the ball picture; none for an empty picture.
 void CheckBall(const Animator& u, const std::unordered_set<uint32_t>& colours) {
-    fuzz::Check(u.ScaledBall.Width() == u.BallSize && u.ScaledBall.Height() == u.BallSize,
+    fuzz::Check(u.Sprites().ScaledBall.Width() == u.Tuning().BallSize && u.Sprites().ScaledBall.Height() == u.Tuning().BallSize,
                 "the scaled ball is not BallSize square");
     if (colours.empty()) return;
-    for (int y = 0; y < u.ScaledBall.Height(); ++y)
-        for (int x = 0; x < u.ScaledBall.Width(); ++x)
-            if (colours.count(u.ScaledBall.Pixel(x, y)) == 0) fuzz::Broken("a ball pixel that is not in the picture");
+    for (int y = 0; y < u.Sprites().ScaledBall.Height(); ++y)
+        for (int x = 0; x < u.Sprites().ScaledBall.Width(); ++x)
+            if (colours.count(u.Sprites().ScaledBall.Pixel(x, y)) == 0) fuzz::Broken("a ball pixel that is not in the picture");
 }
 
 }  // namespace

@@ -29,106 +29,116 @@ double ParseDwellRatio(const std::string& text, char separator) {
 }
 
 Animator::Animator(AnimatorHost& host, SharedState& common) : host_(host), common_(common) {
-    Stage.SetSize(StageWidth, StageRows);
-    BallPicture = MakeBuiltinBall();
-    BallMask = MakeBuiltinMask();
+    stage_.SetSize(StageWidth, StageRows);
+    sprites_.BallPicture = MakeBuiltinBall();
+    sprites_.BallMask = MakeBuiltinMask();
 }
 
 void Animator::Initialize() {
-    PaintDefaultBackground(Background);
-    ClearStage(ViewWidth, ViewHeight);
-    HandSpan = 50;
-    Scoop = 30;
-    Gravity = 0.7;
-    FramesPerBeat = 8;
-    BallSize = 20;
-    DwellRatio = 0.5;
-    BallCount = 5;
-    RandomMode = false;
-    SyncingOptions = true;
-    StageHeight = StageRows;
-    FirstActivation = true;
-    SmoothChange = false;
-    Sequence.assign(1, '5');  // (assigning "5" trips a false GCC 12 warning)
-    Retuning = false;
+    PaintDefaultBackground(sprites_.Background);
+    ClearStage(viewWidth_, viewHeight_);
+    tuning_.HandSpan = 50;
+    tuning_.Scoop = 30;
+    tuning_.Gravity = 0.7;
+    tuning_.FramesPerBeat = 8;
+    tuning_.BallSize = 20;
+    tuning_.DwellRatio = 0.5;
+    ballCount_ = 5;
+    random_.Active = false;
+    syncingOptions_ = true;
+    tuning_.StageHeight = StageRows;
+    firstActivation_ = true;
+    playing_.SmoothChange = false;
+    playing_.Sequence.assign(1, '5');  // (assigning "5" trips a false GCC 12 warning)
+    retune_.Running = false;
     common_.RoutineActive = false;
     common_.RoutineIndex = -1;
     host_.ShowValidity(true);
 }
 
 void Animator::UpdateThrowPositions() {
-    LeftThrowX = static_cast<int32_t>((322.0 - HandSpan - BallSize) / 2.0);
-    RightThrowX = static_cast<int32_t>((HandSpan + 322.0 - BallSize) / 2.0);
+    tuning_.LeftThrowX = static_cast<int32_t>((322.0 - tuning_.HandSpan - tuning_.BallSize) / 2.0);
+    tuning_.RightThrowX = static_cast<int32_t>((tuning_.HandSpan + 322.0 - tuning_.BallSize) / 2.0);
 }
 
 void Animator::RescaleSprites() {
-    ScaledMask.SetSize(BallSize, BallSize);
-    ScaledBall.SetSize(BallSize, BallSize);
+    sprites_.ScaledMask.SetSize(tuning_.BallSize, tuning_.BallSize);
+    sprites_.ScaledBall.SetSize(tuning_.BallSize, tuning_.BallSize);
     RedrawSprites();
 }
 
 void Animator::RedrawSprites() {
-    const Rect r{0, 0, ScaledMask.Width(), ScaledMask.Height()};
-    ScaledMask.StretchDraw(r, BallMask);
-    ScaledBall.StretchDraw(r, BallPicture);
+    const Rect r{0, 0, sprites_.ScaledMask.Width(), sprites_.ScaledMask.Height()};
+    sprites_.ScaledMask.StretchDraw(r, sprites_.BallMask);
+    sprites_.ScaledBall.StretchDraw(r, sprites_.BallPicture);
 }
 
 void Animator::RescaleBallTimes(int old) {
-    for (int i = 0; i < BallCount; ++i) {
-        Ball& b = Balls[i];
-        b.FlightFrames = static_cast<double>(static_cast<int64_t>((b.Throw - DwellRatio) * FramesPerBeat));
+    for (int i = 0; i < ballCount_; ++i) {
+        Ball& b = balls_[i];
+        b.FlightFrames = static_cast<double>(static_cast<int64_t>((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat));
         b.Time = static_cast<double>(
-            static_cast<int64_t>(FramesPerBeat * b.Throw * b.Time / (static_cast<double>(old) * b.Throw)));
+            static_cast<int64_t>(tuning_.FramesPerBeat * b.Throw * b.Time / (static_cast<double>(old) * b.Throw)));
     }
 }
 
 double Animator::ComputeGravity(int F) const {
-    const double a = (MaxThrow - DwellRatio) * F;
-    return static_cast<double>((StageHeight - 60) * 8) / (a * a);
+    const double a = (tuning_.MaxThrow - tuning_.DwellRatio) * F;
+    return static_cast<double>((tuning_.StageHeight - 60) * 8) / (a * a);
 }
 
 void Animator::ClearStage(int width, int height) {
     const Rect r{0, 0, width, height};
-    Stage.CopyRect(r, Background, r, CopyMode::Copy);
-    DrawnCount = 0;
+    stage_.CopyRect(r, sprites_.Background, r, CopyMode::Copy);
+    drawn_.Count = 0;
 }
 
 int Animator::DwellFrames() const {
-    return std::max(1, static_cast<int>(FramesPerBeat * DwellRatio));
+    return std::max(1, static_cast<int>(tuning_.FramesPerBeat * tuning_.DwellRatio));
 }
 
 void Animator::DistanceChanged(int value) {
-    HandSpan = value;
+    tuning_.HandSpan = value;
     UpdateThrowPositions();
 }
 
-void Animator::ScoopChanged(int value) { Scoop = value; }
+void Animator::ScoopChanged(int value) { tuning_.Scoop = value; }
 
 void Animator::BallDiameterChanged(int value) {
-    BallSize = static_cast<uint8_t>(value);
+    tuning_.BallSize = static_cast<uint8_t>(value);
     UpdateThrowPositions();
     RescaleSprites();
 }
 
 void Animator::FramesPerBeatChanged(int value) {
-    if (SyncingOptions) return;
-    const int old = FramesPerBeat;
-    FramesPerBeat = static_cast<uint8_t>(value);
+    if (syncingOptions_) return;
+    const int old = tuning_.FramesPerBeat;
+    tuning_.FramesPerBeat = static_cast<uint8_t>(value);
     RescaleBallTimes(old);
-    Gravity = ComputeGravity(FramesPerBeat);
+    tuning_.Gravity = ComputeGravity(tuning_.FramesPerBeat);
 }
 
 void Animator::LoadBackground(const Bitmap& picture) {
     // Outside a picture smaller than the stage the default gradient shows.
-    PaintDefaultBackground(Background);
+    PaintDefaultBackground(sprites_.Background);
     const Rect r{0, 0, picture.Width(), picture.Height()};
-    Background.CopyRect(r, picture, r, CopyMode::Copy);
+    sprites_.Background.CopyRect(r, picture, r, CopyMode::Copy);
     ClearStage(StageWidth, StageRows);
 }
 
 void Animator::LoadBall(const Bitmap& picture) {
-    BallPicture = picture;
+    sprites_.BallPicture = picture;
     RedrawSprites();
+}
+
+void Animator::LoadMask(const Bitmap& mask) {
+    sprites_.BallMask = mask;
+    RedrawSprites();
+}
+
+void Animator::SetViewSize(int width, int height) {
+    viewWidth_ = width;
+    viewHeight_ = height;
 }
 
 }  // namespace dcd

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
 
@@ -60,83 +61,93 @@ public:
 // Throws InvalidFloat when the text is not a number.
 double ParseDwellRatio(const std::string& text, char separator);
 
+// What the animator derives from a pattern's highest throw: frames per beat,
+// ball diameter, distance between the throw positions and scoop.
+struct HighestThrowSettings {
+    uint8_t FramesPerBeat = 0;
+    uint8_t BallSize = 0;
+    int32_t HandSpan = 0;
+    int32_t Scoop = 0;
+};
+
+// The figures every frame is drawn with: the four values the Options window
+// shows, the gravity and dwell ratio, the highest throw they were derived
+// from, and the throw positions the hand span and ball size give.
+struct TuningState {
+    uint8_t FramesPerBeat = 0;
+    uint8_t BallSize = 0;
+    int32_t HandSpan = 0;
+    int32_t Scoop = 0;
+    double Gravity = 0;
+    double DwellRatio = 0;
+    uint8_t MaxThrow = 0;
+    uint8_t PrevMaxThrow = 0;  // the highest throw before the last Juggle
+    int32_t LeftThrowX = 0;
+    int32_t RightThrowX = 0;
+    int32_t StageHeight = 0;
+};
+
+// A change of highest throw made gradually: over 30 frames the tuning moves
+// from Start to Target. It runs at once when the highest throw rose, and is
+// owed (Pending) until the new pattern has been played once when it fell.
+struct RetuneState {
+    HighestThrowSettings Start{};  // its FramesPerBeat is not used: the frames per beat switch at the end
+    HighestThrowSettings Target{};
+    double StartGravity = 0;
+    double TargetGravity = 0;
+    int32_t Tick = 0;
+    bool Pending = false;
+    bool Running = false;
+};
+
+// The throws being played: Sequence is the lead-in (a transition) or the
+// pattern itself, ThrowIndex (1-based) the throw the next caught ball takes.
+struct PlayingSequence {
+    std::string Sequence;
+    std::string Siteswap;          // the pattern juggled
+    std::string TransitionThrows;  // the lead-in of the last Juggle, kept until the next
+    std::string PrevSiteswap;      // the sequence played before the last Juggle
+    uint8_t ThrowIndex = 0;
+    bool PlayingTransition = false;
+    bool SmoothChange = false;  // the last Juggle kept the balls in the air
+};
+
+// Random juggling: the landing schedule ('2' where a ball is due, '1' where
+// none is, one beat a character) and the throw drawn for the next ball.
+struct RandomSchedule {
+    bool Active = false;
+    std::string LandingState;
+    int32_t NextThrow = 0;
+};
+
+// The pictures the stage is made of: the background, the ball and its mask
+// at full size, and the two at the ball size of the moment.
+struct SpriteSet {
+    Bitmap Background;
+    Bitmap BallPicture;
+    Bitmap BallMask;
+    Bitmap ScaledBall;
+    Bitmap ScaledMask;
+};
+
+// The balls the last frame step drew, as they were when drawn (before the
+// step moved them): what a zoomed or exported stage draws.
+struct DrawnFrame {
+    std::array<Ball, MaxBalls> Balls{};
+    int Count = 0;
+};
+
+// A pattern read from the pattern box and checked (JuggleCommand.cpp).
+struct PatternToTake;
+
 class Animator {
 public:
     Animator(AnimatorHost& host, SharedState& common);
-
-    // ---- state ----
-    std::array<Ball, MaxBalls> Balls{};
-    uint8_t BallCount = 0;
-    uint8_t ThrowIndex = 0;
-    uint8_t FramesPerBeat = 0;
-    uint8_t TargetFramesPerBeat = 0;
-    uint8_t MaxThrow = 0;
-    uint8_t PrevMaxThrow = 0;
-    uint8_t BallSize = 0;
-    uint8_t TargetBallSize = 0;
-    uint8_t StartBallSize = 0;
-    std::string Sequence;
-    std::string Siteswap;
-    std::string TransitionThrows;
-    std::string PrevSiteswap;
-    std::string LandingState;
-    int32_t LeftThrowX = 0;
-    int32_t RightThrowX = 0;
-    int32_t HandSpan = 0;
-    int32_t TargetHandSpan = 0;
-    int32_t StartHandSpan = 0;
-    int32_t Scoop = 0;
-    int32_t TargetScoop = 0;
-    int32_t StartScoop = 0;
-    int32_t NextRandomThrow = 0;
-    int32_t StageHeight = 0;
-    int32_t RetuneTick = 0;
-    double DwellRatio = 0;
-    double Gravity = 0;
-    double StartGravity = 0;
-    double TargetGravity = 0;
-    bool PlayingTransition = false;
-    bool RandomMode = false;
-    bool SyncingOptions = false;
-    bool FirstActivation = false;
-    bool SmoothChange = false;
-    bool RetunePending = false;
-    bool Retuning = false;
-    // Counts the patterns taken (a Juggle that went through, random juggling
-    // started): views that follow the animation start afresh when it moves.
-    uint32_t PatternStarts = 0;
-    // Counts the Juggle command's fresh set-ups of the balls, so that a frame
-    // step can tell that a Juggle run at the end of a pass set them up.
-    uint32_t SetUps = 0;
-
-    // ---- pictures ----
-    Bitmap Stage;        // what the stage view shows, 322 x 482
-    Bitmap Background;   // the background
-    Bitmap BallPicture;  // ball picture at full size
-    Bitmap BallMask;     // its mask
-    Bitmap ScaledBall;   // the two at BallSize x BallSize
-    Bitmap ScaledMask;
-    // The stage view's size on screen, kept up to date by the window's layout; the
-    // Juggle command and random juggling clear this much of the stage.
-    int ViewWidth = 322;
-    int ViewHeight = 482;
-    // The balls the last frame step drew, as they were when drawn (before the
-    // step moved them): what a zoomed or exported stage draws.
-    std::array<Ball, MaxBalls> DrawnBalls{};
-    int DrawnCount = 0;
 
     // ---- start-up ----
     // Paints the background, clears the stage, sets the defaults and shows the
     // valid picture (the window runs its layout in between).
     void Initialize();
-
-    // ---- shared operations ----
-    void UpdateThrowPositions();
-    void RescaleSprites();
-    void RescaleBallTimes(int old);
-    double ComputeGravity(int F) const;
-    // Copies (0, 0, width, height) of the background onto the stage.
-    void ClearStage(int width, int height);
 
     // ---- commands ----
     // The Juggle command: takes the host's pattern text, without the white
@@ -148,9 +159,15 @@ public:
     void JuggleEntry(const std::string& entry);
     // One frame of the animation.
     void FrameStep();
-    // Random juggling and its draw.
+    // Random juggling, seeded from the clock; StartRandomSeeded seeds the
+    // program's random generator with `seed` instead, for reproducible runs.
     void StartRandom();
+    void StartRandomSeeded(uint32_t seed);
+    // Draws the next random throw into Random().NextThrow.
     void GetNextThrow();
+    // Leaves random juggling without juggling anything yet: the next Juggle
+    // sets the balls up afresh as after any pattern.
+    void StopRandom() { random_.Active = false; }
 
     // ---- Options window handlers ----
     void DistanceChanged(int value);
@@ -158,27 +175,103 @@ public:
     void BallDiameterChanged(int value);
     void FramesPerBeatChanged(int value);
 
-    // ---- pictures ----
+    // ---- pictures and the view ----
     // Replaces the background (used at its own size; outside a smaller
     // picture the default gradient shows) and copies it onto the stage.
     void LoadBackground(const Bitmap& picture);
-    // Replaces the ball picture; the mask stays. Redraws the scaled sprites.
+    // Replaces the ball picture, or its mask; redraws the scaled sprites.
     void LoadBall(const Bitmap& picture);
-    // Redraws ScaledMask and ScaledBall at their current size.
-    void RedrawSprites();
+    void LoadMask(const Bitmap& mask);
+    // The stage view's size on screen, kept up to date by the window's
+    // layout; the Juggle command and random juggling clear this much of the
+    // stage.
+    void SetViewSize(int width, int height);
 
+    // ---- what the views, the command line and the tests read ----
+    const std::array<Ball, MaxBalls>& Balls() const { return balls_; }
+    int BallCount() const { return ballCount_; }
+    const PlayingSequence& Playing() const { return playing_; }
+    const TuningState& Tuning() const { return tuning_; }
+    const RetuneState& Retune() const { return retune_; }
+    const RandomSchedule& Random() const { return random_; }
+    const SpriteSet& Sprites() const { return sprites_; }
+    const DrawnFrame& Drawn() const { return drawn_; }
+    // What the stage view shows, 322 x 482.
+    const Bitmap& Stage() const { return stage_; }
+    // Nothing has been juggled yet: the first activation's Juggle is due.
+    bool FirstActivation() const { return firstActivation_; }
+    // The animator is writing its own values into the Options window.
+    bool SyncingOptions() const { return syncingOptions_; }
+    // Counts the patterns taken (a Juggle that went through, random juggling
+    // started): views that follow the animation start afresh when it moves.
+    uint32_t PatternStarts() const { return patternStarts_; }
+    // Counts the Juggle command's fresh set-ups of the balls, so that a frame
+    // step can tell that a Juggle run at the end of a pass set them up.
+    uint32_t SetUps() const { return setUps_; }
     // Dwell length in frames, never below 1.
     int DwellFrames() const;
+    // The gravity that brings the highest throw back in time at `F` frames
+    // per beat.
+    double ComputeGravity(int F) const;
 
     AnimatorHost& Host() { return host_; }
     SharedState& Common() { return common_; }
 
 private:
-    // The Juggle command after the leading-0 rule: checks `text` and takes it.
+    friend struct AnimatorTestAccess;
+
+    // ---- shared operations ----
+    void UpdateThrowPositions();
+    void RescaleSprites();
+    void RedrawSprites();
+    void RescaleBallTimes(int old);
+    // Copies (0, 0, width, height) of the background onto the stage.
+    void ClearStage(int width, int height);
+
+    // ---- the Juggle command's steps (JuggleCommand.cpp) ----
     void TakePattern(const std::string& text);
+    void TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn);
+    void TakeTargets(const PatternToTake& pattern, double dwell);
+    void ApplyTargetsNow(int oldFramesPerBeat);
+    void StartRetune();
+    void SetUpBalls();
+    void AdvanceAtSetUp();
+
+    // ---- the frame step's steps (FrameStep.cpp) ----
+    void AdvanceRetune();
+    void FinishRetune();
+    void DrawBackground();
+    void DrawBall(const Ball& b);
+    void MoveBall(Ball& b) const;
+    // Catches `b` and gives it its next throw; false when a Juggle at the end
+    // of the pass set the balls up afresh.
+    bool CatchAndRethrow(Ball& b, std::exception_ptr& failure);
+    void AdvanceInFrame(std::exception_ptr& failure);
+    // The throw at ThrowIndex in Sequence.
+    int ThrowAtIndex() const;
+
+    // ---- random juggling (RandomJuggling.cpp) ----
+    template <class Seed>
+    void StartRandomWith(Seed seed);
 
     AnimatorHost& host_;
     SharedState& common_;
+
+    std::array<Ball, MaxBalls> balls_{};
+    uint8_t ballCount_ = 0;
+    PlayingSequence playing_;
+    TuningState tuning_;
+    RetuneState retune_;
+    RandomSchedule random_;
+    SpriteSet sprites_;
+    Bitmap stage_;
+    DrawnFrame drawn_;
+    int viewWidth_ = 322;
+    int viewHeight_ = 482;
+    bool syncingOptions_ = false;
+    bool firstActivation_ = false;
+    uint32_t patternStarts_ = 0;
+    uint32_t setUps_ = 0;
 };
 
 }  // namespace dcd

@@ -24,14 +24,7 @@ std::string ReadPatternBox(AnimatorHost& host);
 // what to write instead.
 void CheckThrowCharacters(std::string_view text);
 
-// What the animator derives from a pattern's highest throw: frames per beat,
-// ball diameter, distance between the throw positions and scoop.
-struct HighestThrowSettings {
-    uint8_t FramesPerBeat;
-    uint8_t BallSize;
-    int32_t HandSpan;
-    int32_t Scoop;
-};
+// The settings for a pattern whose highest throw is `highest`.
 HighestThrowSettings SettingsForHighestThrow(int highest);
 
 // A drawing coordinate: truncated toward zero, kept well inside int.
@@ -41,19 +34,10 @@ inline int DrawingPixel(double v) {
     return static_cast<int>(v);
 }
 
-// The throw at ThrowIndex in Sequence.
-inline int ThrowAtIndex(const Animator& u) {
-    return ThrowValue(static_cast<unsigned char>(u.Sequence[u.ThrowIndex - 1]));
-}
-
 // A ball set up in the left hand (or the right) for its first throw: an odd
 // throw crosses to the other hand, an even one comes back.
 inline double StartDirection(bool leftHand, int firstThrow) {
     return (leftHand == (firstThrow % 2 != 0)) ? 1 : -1;
 }
-
-// Random juggling started as by the "Random" command, with the random
-// generator seeded with `seed` instead of the clock, for reproducible runs.
-void StartRandomSeeded(Animator& unit, uint32_t seed);
 
 }  // namespace dcd

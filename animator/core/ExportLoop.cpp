@@ -60,9 +60,8 @@ ExportSimulation::ExportSimulation(const ExportRequest& request)
     u.Initialize();
     const ExportLook& look = request_.Look;
     if (!look.Background.Empty()) u.LoadBackground(look.Background);
-    if (!look.BallMask.Empty()) u.BallMask = look.BallMask;
+    if (!look.BallMask.Empty()) u.LoadMask(look.BallMask);
     if (!look.BallPicture.Empty()) u.LoadBall(look.BallPicture);
-    u.RedrawSprites();
 
     a.Host.OnEndOfPass = [this](bool transitionPass) {
         passEnds_.push_back(frame_ + 1);
@@ -107,35 +106,38 @@ std::string ExportSimulation::StateKey() const {
     const Animator& u = animator_->Unit;
     const HeadlessHost& h = animator_->Host;
     std::vector<std::tuple<double, double, double, double, double, double>> balls;
-    for (int i = 0; i < u.BallCount; ++i) {
-        const Ball& b = u.Balls[i];
+    for (int i = 0; i < u.BallCount(); ++i) {
+        const Ball& b = u.Balls()[i];
         balls.emplace_back(b.Time, b.Throw, b.Direction, b.X, b.Y, b.FlightFrames);
     }
     std::sort(balls.begin(), balls.end());
     std::string key;
     for (const auto& b : balls) Put(key, b);
-    for (const std::string* s : {&u.Sequence, &u.Siteswap, &u.TransitionThrows}) {
+    const PlayingSequence& play = u.Playing();
+    const TuningState& tune = u.Tuning();
+    const RetuneState& retune = u.Retune();
+    for (const std::string* s : {&play.Sequence, &play.Siteswap, &play.TransitionThrows}) {
         Put(key, s->size());
         key += *s;
     }
-    for (int v : {int(u.BallCount), int(u.ThrowIndex), int(u.FramesPerBeat), int(u.TargetFramesPerBeat),
-                  int(u.MaxThrow), int(u.BallSize), int(u.TargetBallSize), int(u.HandSpan), int(u.TargetHandSpan),
-                  int(u.Scoop), int(u.TargetScoop), int(u.RetuneTick), int(u.PlayingTransition),
-                  int(u.RetunePending), int(u.Retuning), int(u.SyncingOptions), h.FramesPerBeat, h.BallDiameter,
-                  h.Distance, h.ScoopValue, static_cast<int>(entry_), cycleCount_})
+    for (int v : {int(u.BallCount()), int(play.ThrowIndex), int(tune.FramesPerBeat), int(retune.Target.FramesPerBeat),
+                  int(tune.MaxThrow), int(tune.BallSize), int(retune.Target.BallSize), int(tune.HandSpan),
+                  int(retune.Target.HandSpan), int(tune.Scoop), int(retune.Target.Scoop), int(retune.Tick),
+                  int(play.PlayingTransition), int(retune.Pending), int(retune.Running), int(u.SyncingOptions()),
+                  h.FramesPerBeat, h.BallDiameter, h.Distance, h.ScoopValue, static_cast<int>(entry_), cycleCount_})
         Put(key, v);
-    for (double v : {u.Gravity, u.DwellRatio, u.StartGravity, u.TargetGravity}) Put(key, v);
+    for (double v : {tune.Gravity, tune.DwellRatio, retune.StartGravity, retune.TargetGravity}) Put(key, v);
     return key;
 }
 
 bool ExportSimulation::BallsTouch() const {
     const Animator& u = animator_->Unit;
-    const int size = u.BallSize + 1;
-    for (int i = 0; i < u.BallCount; ++i) {
-        const Ball& a = u.Balls[i];
+    const int size = u.Tuning().BallSize + 1;
+    for (int i = 0; i < u.BallCount(); ++i) {
+        const Ball& a = u.Balls()[i];
         if (a.Time < 0) continue;
-        for (int j = i + 1; j < u.BallCount; ++j) {
-            const Ball& b = u.Balls[j];
+        for (int j = i + 1; j < u.BallCount(); ++j) {
+            const Ball& b = u.Balls()[j];
             if (b.Time < 0) continue;
             if (std::abs(DrawingPixel(a.X) - DrawingPixel(b.X)) < size &&
                 std::abs(DrawingPixel(a.Y) - DrawingPixel(b.Y)) < size)

@@ -33,146 +33,164 @@ private:
     bool busy_;
 };
 
-// Advances ThrowIndex during the frame step. Past the end of the sequence a
-// pass is complete: the transition gives way to the pattern, or an owed
-// retune starts, and then the routine's end-of-pass rule runs. That rule may
-// run the Juggle command; a failure there is kept in `failure` so that the
-// frame is finished before it is reported.
-void Advance(Animator& u, std::exception_ptr& failure) {
-    if (u.ThrowIndex < u.Sequence.size()) {
-        ++u.ThrowIndex;
-        return;
-    }
-    u.ThrowIndex = 1;
-    const bool transitionPass = u.PlayingTransition;
-    if (u.PlayingTransition) {
-        u.PlayingTransition = false;
-        u.Sequence = u.Siteswap;
-    } else if (u.RetunePending && !u.Retuning) {
-        u.Retuning = true;
-        u.RetunePending = false;
-    }
-    try {
-        u.Host().EndOfPass(transitionPass);
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
-}
-
 bool IsOdd(double throwValue) { return static_cast<long long>(throwValue) % 2 != 0; }
+
+constexpr int RetuneFrames = 30;
 
 }  // namespace
 
 void Animator::FrameStep() {
     // Nothing is set up before the first Juggle.
-    if (FirstActivation) return;
+    if (firstActivation_) return;
     const FrameGuard guard(*this);
     if (guard.Busy()) return;
     std::exception_ptr failure;
 
-    // 1. Retune: 30 frames from the starting values to the targets.
-    if (Retuning) {
-        ++RetuneTick;
-        if (RetuneTick >= 30) {
-            Retuning = false;
-            const int old = FramesPerBeat;
-            FramesPerBeat = TargetFramesPerBeat;
-            RescaleBallTimes(old);
-            Gravity = ComputeGravity(FramesPerBeat);
-            SyncingOptions = true;
-            host_.SetFramesPerBeatOption(FramesPerBeat);
-            host_.SetBallDiameterOption(TargetBallSize);
-            host_.SetDistanceOption(TargetHandSpan);
-            host_.SetScoopOption(TargetScoop);
-            SyncingOptions = false;
-        }
-        const double f = RetuneTick / 30.0;
-        if (Retuning) Gravity = StartGravity + (TargetGravity - StartGravity) * f;
-        BallSize = static_cast<uint8_t>(StartBallSize + static_cast<int>((TargetBallSize - StartBallSize) * f));
-        RescaleSprites();
-        HandSpan = StartHandSpan + static_cast<int32_t>((TargetHandSpan - StartHandSpan) * f);
-        Scoop = StartScoop + static_cast<int32_t>((TargetScoop - StartScoop) * f);
-        UpdateThrowPositions();
-    }
+    if (retune_.Running) AdvanceRetune();
+    DrawBackground();
 
-    // 2. Background.
-    const Rect whole{0, 0, StageWidth, StageRows};
-    Stage.CopyRect(whole, Background, whole, CopyMode::Copy);
-
-    // 3. Balls. The count is taken now: a Juggle run at the end of a pass may
-    // change it smoothly, and the balls up to this count are still processed.
-    const int n = BallCount;
-    DrawnCount = 0;
+    // The count is taken now: a Juggle run at the end of a pass may change it
+    // smoothly, and the balls up to this count are still processed.
+    const int n = ballCount_;
+    drawn_.Count = 0;
     bool freshStart = false;
     for (int i = 0; i < n; ++i) {
-        Ball& b = Balls[i];
+        Ball& b = balls_[i];
         if (b.Time < 0) continue;  // still waiting for its first throw
-
-        // Draw where the previous frame left it: the mask cuts a black hole
-        // into the stage, the ball fills it.
-        DrawnBalls[DrawnCount++] = b;
-        const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
-        const Rect source{0, 0, BallSize, BallSize};
-        const Rect target{x, y, x + BallSize, y + BallSize};
-        Stage.CopyRect(target, ScaledMask, source, CopyMode::And);
-        Stage.CopyRect(target, ScaledBall, source, CopyMode::Or);
-
-        if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - DwellRatio) * FramesPerBeat);
-
-        const double t = b.Time;
-        const double F = b.FlightFrames;
-        const double L = LeftThrowX, R = RightThrowX, S = Scoop;
-        if (t <= F && F > 0) {
-            // Flight: a parabola from the throw point to the catch point.
-            const bool odd = IsOdd(b.Throw);
-            if (b.Direction < 0)
-                b.X = odd ? R - std::trunc((R - L + S) * t / F) : L - std::trunc(S * t / F);
-            else
-                b.X = odd ? L + std::trunc((R - L + S) * t / F) : R + std::trunc(S * t / F);
-            b.Y = (StageHeight - 50) - Gravity * F * t / 2 + Gravity * t * t / 2;
-        } else {
-            // Dwell: the hand carries the ball from the catch point to the
-            // throw point. A dwell is never shorter than one frame.
-            const double Dw = DwellFrames();
-            if (b.Direction < 0)
-                b.X = L + std::trunc((t - F) * S / Dw) - S;
-            else
-                b.X = (R + S) - std::trunc((t - F) * S / Dw);
-        }
-
-        // Catch and rethrow on the last frame of the throw.
-        if (b.Time == FramesPerBeat * b.Throw - 1) {
-            b.X = b.Direction < 0 ? LeftThrowX : RightThrowX;
-            if (!RandomMode) {
-                const uint32_t setUps = SetUps;
-                while (ThrowAtIndex(*this) == 0 && SetUps == setUps) Advance(*this, failure);
-                if (SetUps == setUps) {
-                    b.Throw = ThrowAtIndex(*this);
-                    Advance(*this, failure);
-                }
-                // A Juggle at the end of the pass set the balls up afresh:
-                // the frame ends here, with the balls as the set-up left
-                // them, so that they start on the next frame one beat apart
-                // as after any fresh start.
-                if (SetUps != setUps) {
-                    freshStart = true;
-                    break;
-                }
-            } else {
-                while (NextRandomThrow == 0) GetNextThrow();
-                b.Throw = NextRandomThrow;
-                GetNextThrow();
-            }
-            if (IsOdd(b.Throw)) b.Direction = -b.Direction;
-            b.Time = -1;
+        DrawBall(b);
+        if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
+        MoveBall(b);
+        // Caught and rethrown on the last frame of the throw. A Juggle at the
+        // end of the pass that set the balls up afresh ends the frame here,
+        // with the balls as the set-up left them, so that they start on the
+        // next frame one beat apart as after any fresh start.
+        if (b.Time == tuning_.FramesPerBeat * b.Throw - 1 && !CatchAndRethrow(b, failure)) {
+            freshStart = true;
+            break;
         }
     }
 
-    // 4. Clocks, for the balls counted now.
+    // The clocks, for the balls counted now.
     if (!freshStart)
-        for (int i = 0; i < BallCount; ++i) Balls[i].Time += 1;
+        for (int i = 0; i < ballCount_; ++i) balls_[i].Time += 1;
 
     if (failure) std::rethrow_exception(failure);
+}
+
+void Animator::AdvanceRetune() {
+    ++retune_.Tick;
+    if (retune_.Tick >= RetuneFrames) FinishRetune();
+    const double f = retune_.Tick / static_cast<double>(RetuneFrames);
+    const HighestThrowSettings& start = retune_.Start;
+    const HighestThrowSettings& target = retune_.Target;
+    if (retune_.Running) tuning_.Gravity = retune_.StartGravity + (retune_.TargetGravity - retune_.StartGravity) * f;
+    tuning_.BallSize = static_cast<uint8_t>(start.BallSize + static_cast<int>((target.BallSize - start.BallSize) * f));
+    RescaleSprites();
+    tuning_.HandSpan = start.HandSpan + static_cast<int32_t>((target.HandSpan - start.HandSpan) * f);
+    tuning_.Scoop = start.Scoop + static_cast<int32_t>((target.Scoop - start.Scoop) * f);
+    UpdateThrowPositions();
+}
+
+// The last frame of a retune: the frames per beat switch, every ball's clock
+// is rescaled to them, and the Options window shows the new values.
+void Animator::FinishRetune() {
+    retune_.Running = false;
+    const int old = tuning_.FramesPerBeat;
+    tuning_.FramesPerBeat = retune_.Target.FramesPerBeat;
+    RescaleBallTimes(old);
+    tuning_.Gravity = ComputeGravity(tuning_.FramesPerBeat);
+    syncingOptions_ = true;
+    host_.SetFramesPerBeatOption(tuning_.FramesPerBeat);
+    host_.SetBallDiameterOption(retune_.Target.BallSize);
+    host_.SetDistanceOption(retune_.Target.HandSpan);
+    host_.SetScoopOption(retune_.Target.Scoop);
+    syncingOptions_ = false;
+}
+
+void Animator::DrawBackground() {
+    const Rect whole{0, 0, StageWidth, StageRows};
+    stage_.CopyRect(whole, sprites_.Background, whole, CopyMode::Copy);
+}
+
+// Draws the ball where the previous frame left it: the mask cuts a black
+// hole into the stage, the ball fills it.
+void Animator::DrawBall(const Ball& b) {
+    drawn_.Balls[drawn_.Count++] = b;
+    const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
+    const int size = tuning_.BallSize;
+    const Rect source{0, 0, size, size};
+    const Rect target{x, y, x + size, y + size};
+    stage_.CopyRect(target, sprites_.ScaledMask, source, CopyMode::And);
+    stage_.CopyRect(target, sprites_.ScaledBall, source, CopyMode::Or);
+}
+
+void Animator::MoveBall(Ball& b) const {
+    const double t = b.Time;
+    const double F = b.FlightFrames;
+    const double L = tuning_.LeftThrowX, R = tuning_.RightThrowX, S = tuning_.Scoop;
+    if (t <= F && F > 0) {
+        // Flight: a parabola from the throw point to the catch point.
+        const bool odd = IsOdd(b.Throw);
+        if (b.Direction < 0)
+            b.X = odd ? R - std::trunc((R - L + S) * t / F) : L - std::trunc(S * t / F);
+        else
+            b.X = odd ? L + std::trunc((R - L + S) * t / F) : R + std::trunc(S * t / F);
+        const double g = tuning_.Gravity;
+        b.Y = (tuning_.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
+    } else {
+        // Dwell: the hand carries the ball from the catch point to the throw
+        // point. A dwell is never shorter than one frame.
+        const double Dw = DwellFrames();
+        if (b.Direction < 0)
+            b.X = L + std::trunc((t - F) * S / Dw) - S;
+        else
+            b.X = (R + S) - std::trunc((t - F) * S / Dw);
+    }
+}
+
+bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
+    b.X = b.Direction < 0 ? tuning_.LeftThrowX : tuning_.RightThrowX;
+    if (random_.Active) {
+        while (random_.NextThrow == 0) GetNextThrow();
+        b.Throw = random_.NextThrow;
+        GetNextThrow();
+    } else {
+        const uint32_t setUps = setUps_;
+        while (ThrowAtIndex() == 0 && setUps_ == setUps) AdvanceInFrame(failure);
+        if (setUps_ != setUps) return false;
+        b.Throw = ThrowAtIndex();
+        AdvanceInFrame(failure);
+        if (setUps_ != setUps) return false;
+    }
+    if (IsOdd(b.Throw)) b.Direction = -b.Direction;
+    b.Time = -1;
+    return true;
+}
+
+// Advances ThrowIndex during the frame step. Past the end of the sequence a
+// pass is complete: the transition gives way to the pattern, or an owed
+// retune starts, and then the routine's end-of-pass rule runs. That rule may
+// run the Juggle command; a failure there is kept in `failure` so that the
+// frame is finished before it is reported.
+void Animator::AdvanceInFrame(std::exception_ptr& failure) {
+    if (playing_.ThrowIndex < playing_.Sequence.size()) {
+        ++playing_.ThrowIndex;
+        return;
+    }
+    playing_.ThrowIndex = 1;
+    const bool transitionPass = playing_.PlayingTransition;
+    if (playing_.PlayingTransition) {
+        playing_.PlayingTransition = false;
+        playing_.Sequence = playing_.Siteswap;
+    } else if (retune_.Pending && !retune_.Running) {
+        retune_.Running = true;
+        retune_.Pending = false;
+    }
+    try {
+        host_.EndOfPass(transitionPass);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
 }
 
 }  // namespace dcd

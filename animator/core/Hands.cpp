@@ -21,11 +21,11 @@ struct HandView {
 }  // namespace
 
 std::array<HandFigure, 2> ComputeHands(const Animator& u) {
-    const double fpb = u.FramesPerBeat;
+    const double fpb = u.Tuning().FramesPerBeat;
     std::array<HandView, 2> views{};  // 0: left, 1: right
-    for (int i = 0; i < u.DrawnCount; ++i) {
-        const Ball& b = u.DrawnBalls[i];
-        const double flight = std::trunc((b.Throw - u.DwellRatio) * fpb);
+    for (int i = 0; i < u.Drawn().Count; ++i) {
+        const Ball& b = u.Drawn().Balls[i];
+        const double flight = std::trunc((b.Throw - u.Tuning().DwellRatio) * fpb);
         const int to = b.Direction < 0 ? 0 : 1;  // the hand it flies to or rests in
         const bool odd = static_cast<long long>(b.Throw) % 2 != 0;
         if (b.Time > flight || flight <= 0) {
@@ -43,13 +43,13 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
         }
     }
 
-    const double size = u.BallSize;
-    const double top = (u.StageHeight - 50) + size * 0.6;
+    const double size = u.Tuning().BallSize;
+    const double top = (u.Tuning().StageHeight - 50) + size * 0.6;
     std::array<HandFigure, 2> hands{};
     for (int side = 0; side < 2; ++side) {
         const HandView& v = views[side];
-        const double throwX = side == 0 ? u.LeftThrowX : u.RightThrowX;
-        const double catchX = side == 0 ? throwX - u.Scoop : throwX + u.Scoop;
+        const double throwX = side == 0 ? u.Tuning().LeftThrowX : u.Tuning().RightThrowX;
+        const double catchX = side == 0 ? throwX - u.Tuning().Scoop : throwX + u.Tuning().Scoop;
         double x = throwX;
         if (v.holding) {
             x = v.heldX;

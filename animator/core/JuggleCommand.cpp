@@ -14,49 +14,73 @@ namespace {
 
 constexpr const char* LeadingZeroMessage = "You cannot start a siteswap with a '0'";
 
-// What the pattern box holds, read and checked before anything changes.
-struct NewPattern {
-    std::string text;
-    int balls = 0;    // truncated average
-    int highest = 0;  // highest throw value
-    bool valid = false;
+bool StartsWithZero(const std::string& text) { return !text.empty() && text[0] == '0'; }
+
+// The throws that lead into a new pattern, and whether the balls stay in the
+// air on the way.
+struct LeadIn {
+    std::string Throws;
+    bool Smooth = false;
 };
 
-NewPattern ReadPattern(const std::string& text) {
+}  // namespace
+
+// What the pattern box holds, read and checked before anything changes.
+struct PatternToTake {
+    std::string Text;
+    int Balls = 0;    // truncated average
+    int Highest = 0;  // highest throw value
+    bool Valid = false;
+};
+
+namespace {
+
+PatternToTake ReadPattern(const std::string& text) {
     if (text.empty()) throw Error("There is no pattern to juggle: type one in the pattern box");
     if (text.size() > static_cast<size_t>(MaxPatternLength))
         throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) + " throws; this one has " +
                     std::to_string(text.size()));
     CheckThrowCharacters(text);
-    NewPattern p;
-    p.text = text;
+    PatternToTake p;
+    p.Text = text;
     long sum = 0;
     for (char c : text) {
         const int v = ThrowValue(static_cast<unsigned char>(c));
         sum += v;
-        p.highest = std::max(p.highest, v);
+        p.Highest = std::max(p.Highest, v);
     }
-    p.balls = static_cast<int>(static_cast<double>(sum) / static_cast<double>(text.size()));
-    if (p.balls > MaxBalls)
+    p.Balls = static_cast<int>(static_cast<double>(sum) / static_cast<double>(text.size()));
+    if (p.Balls > MaxBalls)
         throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
-                    std::to_string(p.balls));
-    p.valid = IsValidSiteswap(text);
+                    std::to_string(p.Balls));
+    p.Valid = IsValidSiteswap(text);
     return p;
 }
 
-bool StartsWithZero(const std::string& text) { return !text.empty() && text[0] == '0'; }
-
-// Advances ThrowIndex while the balls are being set up: past the end of the
-// sequence it starts again, and a played transition gives way to the pattern.
-void AdvanceAtSetUp(Animator& u) {
-    ++u.ThrowIndex;
-    if (u.ThrowIndex > u.Sequence.size() || u.ThrowIndex == 0) {
-        u.ThrowIndex = 1;
-        if (u.PlayingTransition) {
-            u.PlayingTransition = false;
-            u.Sequence = u.Siteswap;
-        }
+// The lead-in of a smooth change, when one may be made (`mayKeepBalls`: a
+// pattern has been juggled and random juggling is not running): the rest of
+// the pass under way, then the transition from the sequence played. Otherwise
+// the balls start afresh, led in from the plain cascade of the ball count (an
+// invalid pattern has no lead-in). A smooth lead-in too long for the 8-bit
+// ThrowIndex starts afresh too; one too long even then is refused.
+LeadIn ChooseLeadIn(const PlayingSequence& playing, bool mayKeepBalls, const PatternToTake& pattern) {
+    LeadIn leadIn;
+    const std::string& sequence = playing.Sequence;
+    leadIn.Smooth = mayKeepBalls && pattern.Valid && !sequence.empty() && IsValidSiteswap(sequence) &&
+                    static_cast<int>(AverageThrow(sequence)) == pattern.Balls;
+    if (leadIn.Smooth) {
+        const size_t from = std::max<size_t>(playing.ThrowIndex, 1) - 1;
+        leadIn.Throws = from < sequence.size() ? sequence.substr(from) : std::string();
+        leadIn.Throws += Transition(sequence, pattern.Text, pattern.Balls);
+        if (leadIn.Throws.size() > static_cast<size_t>(MaxPatternLength)) leadIn.Smooth = false;
     }
+    if (!leadIn.Smooth)
+        leadIn.Throws =
+            pattern.Valid ? Transition(ThrowChar(pattern.Balls), pattern.Text, pattern.Balls) : std::string();
+    if (leadIn.Throws.size() > static_cast<size_t>(MaxPatternLength))
+        throw Error("The transition into this pattern would take " + std::to_string(leadIn.Throws.size()) +
+                    " throws, more than " + std::to_string(MaxPatternLength));
+    return leadIn;
 }
 
 }  // namespace
@@ -121,11 +145,11 @@ void CheckThrowCharacters(std::string_view text) {
 void Animator::Juggle() {
     const std::string text = ReadPatternBox(host_);
 
-    // 1. A pattern cannot start with a 0.
+    // A pattern cannot start with a 0.
     if (StartsWithZero(text)) {
         host_.Beep();
         host_.ShowMessage(LeadingZeroMessage);
-        host_.SetPatternText(Siteswap);
+        host_.SetPatternText(playing_.Siteswap);
         return;
     }
     TakePattern(text);
@@ -138,7 +162,7 @@ void Animator::JuggleEntry(const std::string& entry) {
         if (StartsWithZero(text)) throw Error(LeadingZeroMessage);
         TakePattern(text);
     } catch (...) {
-        host_.SetPatternText(Siteswap);
+        host_.SetPatternText(playing_.Siteswap);
         throw;
     }
 }
@@ -147,139 +171,118 @@ void Animator::TakePattern(const std::string& text) {
     // Everything that can refuse the pattern is checked before anything
     // changes: its characters, its length and ball count, the dwell ratio,
     // and the length of the sequence that will lead into it.
-    const NewPattern pattern = ReadPattern(text);
-    const double dwell = CheckedDwellRatio(host_, pattern.highest, "the pattern's highest throw");
+    const PatternToTake pattern = ReadPattern(text);
+    const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");
+    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active, pattern);
 
-    bool smooth = !FirstActivation && !RandomMode && pattern.valid && !Sequence.empty() &&
-                  IsValidSiteswap(Sequence) && static_cast<int>(AverageThrow(Sequence)) == pattern.balls;
-    std::string leadIn;  // the transition throws, with the tail of the old pass in a smooth change
-    {
-        if (smooth) {
-            const size_t from = std::max<size_t>(ThrowIndex, 1) - 1;
-            leadIn = from < Sequence.size() ? Sequence.substr(from) : std::string();
-            leadIn += Transition(Sequence, pattern.text, pattern.balls);
-            // A sequence must fit the 8-bit ThrowIndex; a lead-in too long for
-            // it is not played smoothly: the balls start afresh.
-            if (leadIn.size() > static_cast<size_t>(MaxPatternLength)) smooth = false;
-        }
-        if (!smooth)
-            leadIn = pattern.valid ? Transition(ThrowChar(pattern.balls), pattern.text, pattern.balls) : std::string();
-        if (leadIn.size() > static_cast<size_t>(MaxPatternLength))
-            throw Error("The transition into this pattern would take " + std::to_string(leadIn.size()) +
-                        " throws, more than " + std::to_string(MaxPatternLength));
+    TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
+    TakeTargets(pattern, dwell);
+    if (playing_.SmoothChange)
+        playing_.PlayingTransition = true;
+    else
+        SetUpBalls();
+    firstActivation_ = false;
+    ++patternStarts_;
+}
+
+void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
+    playing_.PrevSiteswap = playing_.Sequence;
+    playing_.Siteswap = pattern.Text;
+    ballCount_ = static_cast<uint8_t>(pattern.Balls);
+    playing_.SmoothChange = smooth;
+    random_.Active = false;
+    playing_.TransitionThrows = leadIn;
+    if (!smooth) {
+        // A fresh start plays its lead-in as a transition. (A smooth change
+        // is marked as one once the targets are taken: its lead-in ends the
+        // pass under way, even when no transition throws follow.)
+        host_.ShowValidity(pattern.Valid);
+        playing_.PlayingTransition = !leadIn.empty();
     }
+    playing_.Sequence = leadIn.empty() ? playing_.Siteswap : leadIn;
+    playing_.ThrowIndex = 1;
+}
 
-    // 2. Take the pattern.
-    PrevSiteswap = Sequence;
-    Siteswap = pattern.text;
-    BallCount = static_cast<uint8_t>(pattern.balls);
+void Animator::TakeTargets(const PatternToTake& pattern, double dwell) {
+    tuning_.PrevMaxThrow = tuning_.MaxThrow;
+    tuning_.MaxThrow = static_cast<uint8_t>(pattern.Highest);
+    retune_.Pending = playing_.SmoothChange && tuning_.MaxThrow != tuning_.PrevMaxThrow;
 
-    // 3. Smooth or fresh.
-    SmoothChange = smooth;
-    if (SmoothChange) {
-        TransitionThrows = leadIn;
-        Sequence = TransitionThrows.empty() ? Siteswap : TransitionThrows;
-    }
+    tuning_.DwellRatio = dwell;
+    retune_.StartGravity = tuning_.Gravity;
+    retune_.Start = {tuning_.FramesPerBeat, tuning_.BallSize, tuning_.HandSpan, tuning_.Scoop};
+    const int old = tuning_.FramesPerBeat;
+    retune_.Target = SettingsForHighestThrow(tuning_.MaxThrow);
+    retune_.TargetGravity = ComputeGravity(retune_.Pending ? tuning_.FramesPerBeat : retune_.Target.FramesPerBeat);
 
-    // 4.
-    RandomMode = false;
+    if (retune_.Pending)
+        StartRetune();
+    else
+        ApplyTargetsNow(old);
+}
 
-    // 5. Fresh start.
-    if (!SmoothChange) {
-        PlayingTransition = true;
-        TransitionThrows.clear();
-        if (pattern.valid) {
-            TransitionThrows = leadIn;
-            host_.ShowValidity(true);
-        } else {
-            host_.ShowValidity(false);
-        }
-        if (TransitionThrows.empty()) {
-            PlayingTransition = false;
-            Sequence = Siteswap;
-        } else {
-            Sequence = TransitionThrows;
-        }
-    }
+void Animator::ApplyTargetsNow(int oldFramesPerBeat) {
+    const HighestThrowSettings& target = retune_.Target;
+    tuning_.FramesPerBeat = target.FramesPerBeat;
+    syncingOptions_ = false;
+    if (playing_.SmoothChange) RescaleBallTimes(oldFramesPerBeat);
+    syncingOptions_ = true;
+    host_.SetFramesPerBeatOption(target.FramesPerBeat);
+    syncingOptions_ = false;
+    tuning_.Gravity = retune_.TargetGravity;
+    tuning_.BallSize = target.BallSize;
+    RescaleSprites();
+    host_.SetBallDiameterOption(target.BallSize);
+    tuning_.HandSpan = target.HandSpan;
+    host_.SetDistanceOption(target.HandSpan);
+    tuning_.Scoop = target.Scoop;
+    host_.SetScoopOption(target.Scoop);
+    UpdateThrowPositions();
+}
 
-    // 6.
-    ThrowIndex = 1;
-
-    // 7. Highest throw.
-    PrevMaxThrow = MaxThrow;
-    MaxThrow = static_cast<uint8_t>(pattern.highest);
-
-    // 8.
-    RetunePending = SmoothChange && MaxThrow != PrevMaxThrow;
-
-    // 9. Dwell ratio and starting values.
-    DwellRatio = dwell;
-    StartGravity = Gravity;
-    StartBallSize = BallSize;
-    StartHandSpan = HandSpan;
-    StartScoop = Scoop;
-    const int old = FramesPerBeat;
-
-    // 10. Targets from the highest throw.
-    const HighestThrowSettings target = SettingsForHighestThrow(MaxThrow);
-    TargetFramesPerBeat = target.FramesPerBeat;
-    TargetGravity = ComputeGravity(RetunePending ? FramesPerBeat : TargetFramesPerBeat);
-    TargetBallSize = target.BallSize;
-    TargetHandSpan = target.HandSpan;
-    TargetScoop = target.Scoop;
-
-    if (!RetunePending) {
-        // 11. Apply now.
-        FramesPerBeat = TargetFramesPerBeat;
-        SyncingOptions = false;
-        if (SmoothChange) RescaleBallTimes(old);
-        SyncingOptions = true;
-        host_.SetFramesPerBeatOption(TargetFramesPerBeat);
-        SyncingOptions = false;
-        Gravity = TargetGravity;
-        BallSize = TargetBallSize;
-        RescaleSprites();
-        host_.SetBallDiameterOption(TargetBallSize);
-        HandSpan = TargetHandSpan;
-        host_.SetDistanceOption(TargetHandSpan);
-        Scoop = TargetScoop;
-        host_.SetScoopOption(TargetScoop);
-        UpdateThrowPositions();
+void Animator::StartRetune() {
+    // At once when the highest throw rose, after the new pattern has been
+    // played once when it fell.
+    retune_.Tick = 0;
+    if (tuning_.MaxThrow > tuning_.PrevMaxThrow) {
+        retune_.Running = true;
+        retune_.Pending = false;
     } else {
-        // 12. Or retune: at once when the highest throw rose, after the new
-        // pattern has been played once when it fell.
-        RetuneTick = 0;
-        if (MaxThrow > PrevMaxThrow) {
-            Retuning = true;
-            RetunePending = false;
-        } else {
-            Retuning = false;
+        retune_.Running = false;
+    }
+}
+
+void Animator::SetUpBalls() {
+    ++setUps_;
+    for (int i = 1; i <= ballCount_; ++i) {
+        Ball& b = balls_[i - 1];
+        const bool leftHand = i % 2 == 1;
+        b.X = leftHand ? tuning_.LeftThrowX : tuning_.RightThrowX;
+        b.Y = tuning_.StageHeight - 50;
+        while (ThrowAtIndex() == 0) AdvanceAtSetUp();
+        b.Throw = ThrowAtIndex();
+        AdvanceAtSetUp();
+        b.Direction = StartDirection(leftHand, static_cast<int>(b.Throw));
+        b.Time = static_cast<double>((1 - i) * tuning_.FramesPerBeat);
+    }
+    ClearStage(viewWidth_, viewHeight_);
+}
+
+// Past the end of the sequence it starts again, and a played transition gives
+// way to the pattern.
+void Animator::AdvanceAtSetUp() {
+    ++playing_.ThrowIndex;
+    if (playing_.ThrowIndex > playing_.Sequence.size() || playing_.ThrowIndex == 0) {
+        playing_.ThrowIndex = 1;
+        if (playing_.PlayingTransition) {
+            playing_.PlayingTransition = false;
+            playing_.Sequence = playing_.Siteswap;
         }
     }
+}
 
-    // 13. Set up the balls.
-    if (!SmoothChange) {
-        ++SetUps;
-        for (int i = 1; i <= BallCount; ++i) {
-            Ball& b = Balls[i - 1];
-            const bool leftHand = i % 2 == 1;
-            b.X = leftHand ? LeftThrowX : RightThrowX;
-            b.Y = StageHeight - 50;
-            while (ThrowAtIndex(*this) == 0) AdvanceAtSetUp(*this);
-            b.Throw = ThrowAtIndex(*this);
-            AdvanceAtSetUp(*this);
-            b.Direction = StartDirection(leftHand, static_cast<int>(b.Throw));
-            b.Time = static_cast<double>((1 - i) * FramesPerBeat);
-        }
-        ClearStage(ViewWidth, ViewHeight);
-    }
-
-    // 14.
-    if (SmoothChange) PlayingTransition = true;
-
-    // 15.
-    FirstActivation = false;
-    ++PatternStarts;
+int Animator::ThrowAtIndex() const {
+    return ThrowValue(static_cast<unsigned char>(playing_.Sequence[playing_.ThrowIndex - 1]));
 }
 
 }  // namespace dcd

@@ -9,97 +9,91 @@
 
 namespace dcd {
 
-namespace {
-
 // Random juggling, with `seed` deciding how the generator is seeded.
 template <class Seed>
-void StartRandomWith(Animator& u, Seed seed) {
-    AnimatorHost& host = u.Host();
-
+void Animator::StartRandomWith(Seed seed) {
     // Checked before anything changes: the pattern box's characters, the
     // ball count and the dwell ratio.
-    const std::string text = ReadPatternBox(host);
+    const std::string text = ReadPatternBox(host_);
     CheckThrowCharacters(text);
-    const int balls = text.empty() ? u.BallCount : static_cast<uint8_t>(static_cast<int>(AverageThrow(text)));
+    const int balls = text.empty() ? ballCount_ : static_cast<uint8_t>(static_cast<int>(AverageThrow(text)));
     if (balls > MaxRandomBalls)
         throw Error("Random juggling takes at most " + std::to_string(MaxRandomBalls) + " balls, not " +
                     std::to_string(balls));
     const int highest = std::min(static_cast<uint8_t>(2 * balls - 1), uint8_t{39});
-    const double dwell = CheckedDwellRatio(host, highest, "the highest random throw");
+    const double dwell = CheckedDwellRatio(host_, highest, "the highest random throw");
 
-    // 1.-4. Ball count, highest throw, landing schedule.
-    u.BallCount = static_cast<uint8_t>(balls);
-    u.MaxThrow = static_cast<uint8_t>(highest);
-    u.NextRandomThrow = 0;
-    u.LandingState.assign(static_cast<size_t>(u.MaxThrow) + 1, '1');
-    std::fill_n(u.LandingState.begin(), u.BallCount, '2');
+    // The ball count, the highest throw and a landing schedule with a ball
+    // due on each of the next beats.
+    ballCount_ = static_cast<uint8_t>(balls);
+    tuning_.MaxThrow = static_cast<uint8_t>(highest);
+    random_.NextThrow = 0;
+    random_.LandingState.assign(static_cast<size_t>(tuning_.MaxThrow) + 1, '1');
+    std::fill_n(random_.LandingState.begin(), ballCount_, '2');
 
-    // 5.-6.
-    seed(u.Common().Random);
-    u.RandomMode = true;
-    host.ShowValidity(true);
+    seed(common_.Random);
+    random_.Active = true;
+    host_.ShowValidity(true);
 
-    // 7.-15. Settings for the highest throw, applied at once.
-    const HighestThrowSettings settings = SettingsForHighestThrow(u.MaxThrow);
-    u.FramesPerBeat = settings.FramesPerBeat;
-    u.SyncingOptions = true;
-    host.SetFramesPerBeatOption(u.FramesPerBeat);
-    u.SyncingOptions = false;
-    u.DwellRatio = dwell;
-    u.Gravity = u.ComputeGravity(u.FramesPerBeat);
-    u.BallSize = settings.BallSize;
-    host.SetBallDiameterOption(u.BallSize);
-    u.RescaleSprites();
-    u.HandSpan = settings.HandSpan;
-    host.SetDistanceOption(u.HandSpan);
-    u.Scoop = settings.Scoop;
-    host.SetScoopOption(u.Scoop);
-    u.UpdateThrowPositions();
+    // The settings for the highest throw, applied at once.
+    const HighestThrowSettings settings = SettingsForHighestThrow(tuning_.MaxThrow);
+    tuning_.FramesPerBeat = settings.FramesPerBeat;
+    syncingOptions_ = true;
+    host_.SetFramesPerBeatOption(tuning_.FramesPerBeat);
+    syncingOptions_ = false;
+    tuning_.DwellRatio = dwell;
+    tuning_.Gravity = ComputeGravity(tuning_.FramesPerBeat);
+    tuning_.BallSize = settings.BallSize;
+    host_.SetBallDiameterOption(tuning_.BallSize);
+    RescaleSprites();
+    tuning_.HandSpan = settings.HandSpan;
+    host_.SetDistanceOption(tuning_.HandSpan);
+    tuning_.Scoop = settings.Scoop;
+    host_.SetScoopOption(tuning_.Scoop);
+    UpdateThrowPositions();
 
-    // 16. Set up the balls, one beat apart, the first in the left hand.
-    for (int j = 1; j <= u.BallCount; ++j) {
-        Ball& b = u.Balls[j - 1];
-        u.GetNextThrow();
+    // The balls, one beat apart, the first in the left hand.
+    for (int j = 1; j <= ballCount_; ++j) {
+        Ball& b = balls_[j - 1];
+        GetNextThrow();
         const bool leftHand = j % 2 == 1;
-        b.X = leftHand ? u.LeftThrowX : u.RightThrowX;
-        b.Direction = StartDirection(leftHand, u.NextRandomThrow);
-        b.Y = u.StageHeight - 50;
-        while (u.NextRandomThrow == 0) u.GetNextThrow();
-        b.Throw = u.NextRandomThrow;
-        if (j == u.BallCount) u.GetNextThrow();
-        b.Time = static_cast<double>((1 - j) * u.FramesPerBeat);
+        b.X = leftHand ? tuning_.LeftThrowX : tuning_.RightThrowX;
+        b.Direction = StartDirection(leftHand, random_.NextThrow);
+        b.Y = tuning_.StageHeight - 50;
+        while (random_.NextThrow == 0) GetNextThrow();
+        b.Throw = random_.NextThrow;
+        if (j == ballCount_) GetNextThrow();
+        b.Time = static_cast<double>((1 - j) * tuning_.FramesPerBeat);
     }
 
-    // 17.
-    u.ClearStage(u.ViewWidth, u.ViewHeight);
-    ++u.PatternStarts;
+    ClearStage(viewWidth_, viewHeight_);
+    ++patternStarts_;
 }
-
-}  // namespace
 
 void Animator::StartRandom() {
-    StartRandomWith(*this, [](RandomGenerator& r) { r.SeedFromClock(); });
+    StartRandomWith([](RandomGenerator& r) { r.SeedFromClock(); });
 }
 
-void StartRandomSeeded(Animator& unit, uint32_t seed) {
-    StartRandomWith(unit, [seed](RandomGenerator& r) { r.Seed = seed; });
+void Animator::StartRandomSeeded(uint32_t seed) {
+    StartRandomWith([seed](RandomGenerator& r) { r.Seed = seed; });
 }
 
 void Animator::GetNextThrow() {
     // Without a schedule (random juggling never started) there is nothing to draw.
-    if (LandingState.size() < 2) return;
-    char* s = LandingState.data();
+    std::string& schedule = random_.LandingState;
+    if (schedule.size() < 2) return;
+    char* s = schedule.data();
     int x = 1;
     if (s[1] == '2') {
         // Uniform over the beats 1 to MaxThrow ahead that no ball lands on yet.
-        do x = common_.Random.Draw(static_cast<int>(LandingState.size()));
+        do x = common_.Random.Draw(static_cast<int>(schedule.size()));
         while (s[x] == '2');
     }
     s[x] = '2';
-    NextRandomThrow = x;
+    random_.NextThrow = x;
     // One beat on.
-    std::memmove(s, s + 1, LandingState.size() - 1);
-    s[LandingState.size() - 1] = '1';
+    std::memmove(s, s + 1, schedule.size() - 1);
+    s[schedule.size() - 1] = '1';
 }
 
 }  // namespace dcd

@@ -71,22 +71,22 @@ const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bo
     // come out as they would if painted at this size.
     const Rect whole{0, 0, width, height};
     if (width == StageWidth && height == StageRows)
-        out_.CopyRect(whole, u.Background, whole, CopyMode::Copy);
+        out_.CopyRect(whole, u.Sprites().Background, whole, CopyMode::Copy);
     else
-        out_.CopyRect(whole, background_.Of(u.Background, width, height), whole, CopyMode::Copy);
+        out_.CopyRect(whole, background_.Of(u.Sprites().Background, width, height), whole, CopyMode::Copy);
 
     if (hands)
         for (const HandFigure& h : ComputeHands(u)) DrawHand(out_, h, sx, sy);
 
     // The balls, from the full-size ball picture and mask straight to the
     // size they have here.
-    const int bw = std::max(1, static_cast<int>(std::lround(u.BallSize * sx)));
-    const int bh = std::max(1, static_cast<int>(std::lround(u.BallSize * sy)));
-    const Bitmap& mask = mask_.Of(u.BallMask, bw, bh);
-    const Bitmap& ball = ball_.Of(u.BallPicture, bw, bh);
+    const int bw = std::max(1, static_cast<int>(std::lround(u.Tuning().BallSize * sx)));
+    const int bh = std::max(1, static_cast<int>(std::lround(u.Tuning().BallSize * sy)));
+    const Bitmap& mask = mask_.Of(u.Sprites().BallMask, bw, bh);
+    const Bitmap& ball = ball_.Of(u.Sprites().BallPicture, bw, bh);
     const Rect source{0, 0, bw, bh};
-    for (int i = 0; i < u.DrawnCount; ++i) {
-        const Ball& b = u.DrawnBalls[i];
+    for (int i = 0; i < u.Drawn().Count; ++i) {
+        const Ball& b = u.Drawn().Balls[i];
         const int x = DrawingPixel(b.X * sx), y = DrawingPixel(b.Y * sy);
         const Rect target{x, y, x + bw, y + bh};
         out_.CopyRect(target, mask, source, CopyMode::And);

@@ -15,13 +15,13 @@ namespace dcd::test {
 // and in the Options window.
 inline void ExpectSettingsForHighestThrowFive(const HeadlessAnimator& a) {
     const Animator& u = a.Unit;
-    EXPECT_EQ(u.FramesPerBeat, 9);
-    EXPECT_EQ(u.BallSize, 25);
-    EXPECT_EQ(u.HandSpan, 93);
-    EXPECT_EQ(u.Scoop, 51);
-    EXPECT_EQ(u.LeftThrowX, 102);
-    EXPECT_EQ(u.RightThrowX, 195);
-    EXPECT_DOUBLE_EQ(u.Gravity, 3376 / (40.5 * 40.5));
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
+    EXPECT_EQ(u.Tuning().BallSize, 25);
+    EXPECT_EQ(u.Tuning().HandSpan, 93);
+    EXPECT_EQ(u.Tuning().Scoop, 51);
+    EXPECT_EQ(u.Tuning().LeftThrowX, 102);
+    EXPECT_EQ(u.Tuning().RightThrowX, 195);
+    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, 3376 / (40.5 * 40.5));
     EXPECT_EQ(a.Host.FramesPerBeat, 9);
     EXPECT_EQ(a.Host.BallDiameter, 25);
     EXPECT_EQ(a.Host.Distance, 93);
@@ -39,22 +39,22 @@ struct EngineState {
     static EngineState Of(HeadlessAnimator& a) {
         const Animator& u = a.Unit;
         EngineState s;
-        for (const Ball& b : u.Balls) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
-        s.sequence = u.Sequence;
-        s.siteswap = u.Siteswap;
-        s.prevSiteswap = u.PrevSiteswap;
-        s.transitionThrows = u.TransitionThrows;
-        s.landing = u.LandingState;
+        for (const Ball& b : u.Balls()) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
+        s.sequence = u.Playing().Sequence;
+        s.siteswap = u.Playing().Siteswap;
+        s.prevSiteswap = u.Playing().PrevSiteswap;
+        s.transitionThrows = u.Playing().TransitionThrows;
+        s.landing = u.Random().LandingState;
         s.pattern = a.Host.Pattern;
-        s.numbers = {double(u.BallCount),   double(u.ThrowIndex),      double(u.FramesPerBeat),
-                     double(u.MaxThrow),    double(u.PrevMaxThrow),    double(u.BallSize),
-                     double(u.HandSpan),    double(u.Scoop),           double(u.LeftThrowX),
-                     double(u.RightThrowX), double(u.NextRandomThrow), u.DwellRatio,
-                     u.Gravity,             double(u.PlayingTransition), double(u.RandomMode),
-                     double(u.SmoothChange), double(u.Retuning),       double(u.RetunePending),
-                     double(u.FirstActivation), double(a.Common.Random.Seed)};
+        s.numbers = {double(u.BallCount()),   double(u.Playing().ThrowIndex),      double(u.Tuning().FramesPerBeat),
+                     double(u.Tuning().MaxThrow),    double(u.Tuning().PrevMaxThrow),    double(u.Tuning().BallSize),
+                     double(u.Tuning().HandSpan),    double(u.Tuning().Scoop),           double(u.Tuning().LeftThrowX),
+                     double(u.Tuning().RightThrowX), double(u.Random().NextThrow), u.Tuning().DwellRatio,
+                     u.Tuning().Gravity,             double(u.Playing().PlayingTransition), double(u.Random().Active),
+                     double(u.Playing().SmoothChange), double(u.Retune().Running),       double(u.Retune().Pending),
+                     double(u.FirstActivation()), double(a.Common.Random.Seed)};
         s.options = {a.Host.Distance, a.Host.ScoopValue, a.Host.BallDiameter, a.Host.FramesPerBeat, a.Host.Valid};
-        s.stage.assign(u.Stage.Data(), u.Stage.Data() + u.Stage.Width() * u.Stage.Height());
+        s.stage.assign(u.Stage().Data(), u.Stage().Data() + u.Stage().Width() * u.Stage().Height());
         return s;
     }
     bool operator==(const EngineState&) const = default;

@@ -24,15 +24,15 @@ std::vector<Position> Track(HeadlessAnimator& a, int i, int count) {
     std::vector<Position> p;
     for (int f = 0; f < count; ++f) {
         a.Unit.FrameStep();
-        p.push_back({a.Unit.Balls[i].X, a.Unit.Balls[i].Y});
+        p.push_back({a.Unit.Balls()[i].X, a.Unit.Balls()[i].Y});
     }
     return p;
 }
 
 // The ball whose throw ends in the coming frame, or -1.
 int BallCaughtNext(const Animator& u) {
-    for (int i = 0; i < u.BallCount; ++i)
-        if (u.Balls[i].Time == u.FramesPerBeat * u.Balls[i].Throw - 1) return i;
+    for (int i = 0; i < u.BallCount(); ++i)
+        if (u.Balls()[i].Time == u.Tuning().FramesPerBeat * u.Balls()[i].Throw - 1) return i;
     return -1;
 }
 
@@ -42,10 +42,10 @@ TEST(FrameStep, AThrowFiveAtNineFramesPerBeat) {
     HeadlessAnimator a;
     a.Start("5");
     const Animator& u = a.Unit;
-    const double g = u.Gravity;
+    const double g = u.Tuning().Gravity;
     // Ball 1 starts at once: flight over Time 0 to 40, dwell 41 to 44.
     const std::vector<Position> p = Track(a, 0, 46);
-    EXPECT_EQ(u.Balls[0].FlightFrames, 40);
+    EXPECT_EQ(u.Balls()[0].FlightFrames, 40);
     EXPECT_EQ(p[0].x, 102);
     EXPECT_EQ(p[0].y, 432);
     EXPECT_EQ(p[20].x, 102 + 72);
@@ -61,8 +61,8 @@ TEST(FrameStep, AThrowFiveAtNineFramesPerBeat) {
     EXPECT_DOUBLE_EQ(p[44].y, 432);
     // Rethrown from the right hand on the next frame, crossing to the left.
     EXPECT_EQ(p[45].x, 195);
-    EXPECT_EQ(u.Balls[0].Direction, -1);
-    EXPECT_EQ(u.Balls[0].Time, 1);
+    EXPECT_EQ(u.Balls()[0].Direction, -1);
+    EXPECT_EQ(u.Balls()[0].Time, 1);
 }
 
 TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
@@ -73,14 +73,14 @@ TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
         HeadlessAnimator a;
         a.Start(c.pattern);
         const Animator& u = a.Unit;
-        EXPECT_EQ(u.Balls[0].Direction, c.direction);
+        EXPECT_EQ(u.Balls()[0].Direction, c.direction);
         a.Unit.FrameStep();
-        EXPECT_EQ(u.Balls[0].X, u.LeftThrowX);
-        const int flight = static_cast<int>(u.Balls[0].FlightFrames);
+        EXPECT_EQ(u.Balls()[0].X, u.Tuning().LeftThrowX);
+        const int flight = static_cast<int>(u.Balls()[0].FlightFrames);
         Frames(a, flight);
-        const double expected = c.direction > 0 ? u.RightThrowX + u.Scoop : u.LeftThrowX - u.Scoop;
-        EXPECT_EQ(u.Balls[0].X, expected);
-        EXPECT_DOUBLE_EQ(u.Balls[0].Y, 432);
+        const double expected = c.direction > 0 ? u.Tuning().RightThrowX + u.Tuning().Scoop : u.Tuning().LeftThrowX - u.Tuning().Scoop;
+        EXPECT_EQ(u.Balls()[0].X, expected);
+        EXPECT_DOUBLE_EQ(u.Balls()[0].Y, 432);
     }
 }
 
@@ -88,7 +88,7 @@ TEST(FrameStep, ANegativeScoopCatchesInsideAndCarriesOutward) {
     HeadlessAnimator a;
     a.Start("5");
     a.Host.SetScoopOption(-20);
-    EXPECT_EQ(a.Unit.Scoop, -20);
+    EXPECT_EQ(a.Unit.Tuning().Scoop, -20);
     const std::vector<Position> p = Track(a, 0, 45);
     EXPECT_EQ(p[40].x, 195 - 20);
     for (int t = 41; t <= 44; ++t) EXPECT_GT(p[t].x, p[t - 1].x) << t;
@@ -102,12 +102,12 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
     a.Host.DwellRatio.assign(1, '1');  // (assigning "1" trips a false GCC 12 warning)
     a.Start("31");
     const Animator& u = a.Unit;
-    ASSERT_EQ(u.Balls[1].Throw, 1);
-    ASSERT_EQ(u.Balls[1].Direction, -1);
-    Frames(a, u.FramesPerBeat + 1);
-    EXPECT_EQ(u.Balls[1].FlightFrames, 0);
-    EXPECT_EQ(u.Balls[1].X, u.LeftThrowX - u.Scoop);
-    EXPECT_DOUBLE_EQ(u.Balls[1].Y, 432);
+    ASSERT_EQ(u.Balls()[1].Throw, 1);
+    ASSERT_EQ(u.Balls()[1].Direction, -1);
+    Frames(a, u.Tuning().FramesPerBeat + 1);
+    EXPECT_EQ(u.Balls()[1].FlightFrames, 0);
+    EXPECT_EQ(u.Balls()[1].X, u.Tuning().LeftThrowX - u.Tuning().Scoop);
+    EXPECT_DOUBLE_EQ(u.Balls()[1].Y, 432);
 }
 
 TEST(FrameStep, ADwellTooShortToHaveALengthLastsOneFrame) {
@@ -118,9 +118,9 @@ TEST(FrameStep, ADwellTooShortToHaveALengthLastsOneFrame) {
     for (int f = 0; f < 400; ++f) {
         a.Unit.FrameStep();
         for (int i = 0; i < 5; ++i) {
-            ASSERT_TRUE(std::isfinite(a.Unit.Balls[i].X)) << f;
-            ASSERT_GE(a.Unit.Balls[i].X, 0) << f;
-            ASSERT_LE(a.Unit.Balls[i].X, 322) << f;
+            ASSERT_TRUE(std::isfinite(a.Unit.Balls()[i].X)) << f;
+            ASSERT_GE(a.Unit.Balls()[i].X, 0) << f;
+            ASSERT_LE(a.Unit.Balls()[i].X, 322) << f;
         }
     }
 }
@@ -133,7 +133,7 @@ TEST(FrameStep, ZerosAreNeverThrown) {
     for (int f = 0; f < 2000; ++f) {
         const int caught = BallCaughtNext(a.Unit);
         a.Unit.FrameStep();
-        if (caught >= 0) thrown.push_back(static_cast<int>(a.Unit.Balls[caught].Throw));
+        if (caught >= 0) thrown.push_back(static_cast<int>(a.Unit.Balls()[caught].Throw));
     }
     ASSERT_GT(thrown.size(), 100u);
     // Past the lead-in: 5, 1, 5, 1, ...
@@ -149,10 +149,10 @@ TEST(FrameStep, TheBallsAreDrawnWhereTheyAre) {
     a.Unit.FrameStep();
     const Animator& u = a.Unit;
     // Ball 1 at (102, 432), ball 2 still waiting in the right hand.
-    EXPECT_EQ(u.Stage.Pixel(102 + 12, 432 + 12), u.ScaledBall.Pixel(12, 12));
-    EXPECT_NE(u.ScaledBall.Pixel(12, 12), u.Background.Pixel(114, 444));
-    EXPECT_EQ(u.Stage.Pixel(195 + 12, 432 + 12), u.Background.Pixel(195 + 12, 432 + 12));
-    EXPECT_EQ(u.Stage.Pixel(102, 432), u.Background.Pixel(102, 432));  // corner, outside the disc
+    EXPECT_EQ(u.Stage().Pixel(102 + 12, 432 + 12), u.Sprites().ScaledBall.Pixel(12, 12));
+    EXPECT_NE(u.Sprites().ScaledBall.Pixel(12, 12), u.Sprites().Background.Pixel(114, 444));
+    EXPECT_EQ(u.Stage().Pixel(195 + 12, 432 + 12), u.Sprites().Background.Pixel(195 + 12, 432 + 12));
+    EXPECT_EQ(u.Stage().Pixel(102, 432), u.Sprites().Background.Pixel(102, 432));  // corner, outside the disc
 }
 
 TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
@@ -162,38 +162,38 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     a.Host.Pattern = "744";
     a.Unit.Juggle();
     const Animator& u = a.Unit;
-    const double startGravity = u.StartGravity;
+    const double startGravity = u.Retune().StartGravity;
     Frames(a, 15);
-    EXPECT_EQ(u.BallSize, 23);
-    EXPECT_EQ(u.ScaledBall.Width(), 23);
-    EXPECT_EQ(u.HandSpan, 84);
-    EXPECT_EQ(u.Scoop, 46);
-    EXPECT_DOUBLE_EQ(u.Gravity, startGravity + (u.TargetGravity - startGravity) * 0.5);
-    EXPECT_EQ(u.LeftThrowX, static_cast<int>((322 - 84 - 23) / 2.0));
+    EXPECT_EQ(u.Tuning().BallSize, 23);
+    EXPECT_EQ(u.Sprites().ScaledBall.Width(), 23);
+    EXPECT_EQ(u.Tuning().HandSpan, 84);
+    EXPECT_EQ(u.Tuning().Scoop, 46);
+    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, startGravity + (u.Retune().TargetGravity - startGravity) * 0.5);
+    EXPECT_EQ(u.Tuning().LeftThrowX, static_cast<int>((322 - 84 - 23) / 2.0));
     Frames(a, 14);
-    EXPECT_TRUE(u.Retuning);
-    EXPECT_EQ(u.FramesPerBeat, 9);
+    EXPECT_TRUE(u.Retune().Running);
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
     EXPECT_EQ(a.Host.FramesPerBeat, 9);
 
     std::vector<double> expected;
     for (int i = 0; i < 5; ++i) {
-        const Ball& b = u.Balls[i];
+        const Ball& b = u.Balls()[i];
         const double t = std::trunc(7 * b.Throw * b.Time / (9 * b.Throw));
         expected.push_back(t == 7 * b.Throw - 1 ? 0 : t + 1);
     }
     a.Unit.FrameStep();
-    EXPECT_FALSE(u.Retuning);
-    EXPECT_EQ(u.FramesPerBeat, 7);
-    EXPECT_DOUBLE_EQ(u.Gravity, u.ComputeGravity(7));
+    EXPECT_FALSE(u.Retune().Running);
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
+    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, u.ComputeGravity(7));
     EXPECT_EQ(a.Host.FramesPerBeat, 7);
     EXPECT_EQ(a.Host.BallDiameter, 20);
     EXPECT_EQ(a.Host.Distance, 74);
     EXPECT_EQ(a.Host.ScoopValue, 40);
-    EXPECT_EQ(u.BallSize, 20);
-    EXPECT_EQ(u.HandSpan, 74);
-    EXPECT_EQ(u.Scoop, 40);
-    EXPECT_FALSE(u.SyncingOptions);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls[i].Time, expected[i]) << i;
+    EXPECT_EQ(u.Tuning().BallSize, 20);
+    EXPECT_EQ(u.Tuning().HandSpan, 74);
+    EXPECT_EQ(u.Tuning().Scoop, 40);
+    EXPECT_FALSE(u.SyncingOptions());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls()[i].Time, expected[i]) << i;
 }
 
 TEST(FrameStep, AJuggleAtTheEndOfAPassThatSetsUpAfreshEndsTheFrame) {
@@ -211,10 +211,10 @@ TEST(FrameStep, AJuggleAtTheEndOfAPassThatSetsUpAfreshEndsTheFrame) {
     };
     while (passes == 0) a.Unit.FrameStep();
     const Animator& u = a.Unit;
-    EXPECT_EQ(u.BallCount, 5);
-    EXPECT_EQ(u.Balls[0].Throw, 5);
-    EXPECT_EQ(u.Balls[0].Direction, 1);  // as set up, for the left hand's odd throw
-    for (int j = 1; j <= 5; ++j) EXPECT_EQ(u.Balls[j - 1].Time, (1 - j) * 9) << j;
+    EXPECT_EQ(u.BallCount(), 5);
+    EXPECT_EQ(u.Balls()[0].Throw, 5);
+    EXPECT_EQ(u.Balls()[0].Direction, 1);  // as set up, for the left hand's odd throw
+    for (int j = 1; j <= 5; ++j) EXPECT_EQ(u.Balls()[j - 1].Time, (1 - j) * 9) << j;
 }
 
 TEST(FrameStep, APassEndingAmongZerosGoesOnInTheNewSequence) {
@@ -228,8 +228,8 @@ TEST(FrameStep, APassEndingAmongZerosGoesOnInTheNewSequence) {
         if (transitionPass || expected) return;
         a.Host.Pattern = "531";
         a.Unit.Juggle();
-        expected = a.Unit.Sequence[a.Unit.ThrowIndex - 1];
-        expectedIndex = a.Unit.ThrowIndex + 1;
+        expected = a.Unit.Playing().Sequence[a.Unit.Playing().ThrowIndex - 1];
+        expectedIndex = a.Unit.Playing().ThrowIndex + 1;
     };
     int caught = -1;
     while (!expected) {
@@ -237,9 +237,9 @@ TEST(FrameStep, APassEndingAmongZerosGoesOnInTheNewSequence) {
         a.Unit.FrameStep();
     }
     ASSERT_GE(caught, 0);
-    EXPECT_EQ(a.Unit.Balls[caught].Throw, ThrowValue(static_cast<unsigned char>(expected)));
-    EXPECT_EQ(a.Unit.Balls[caught].Time, 0);
-    EXPECT_EQ(a.Unit.ThrowIndex, expectedIndex);
+    EXPECT_EQ(a.Unit.Balls()[caught].Throw, ThrowValue(static_cast<unsigned char>(expected)));
+    EXPECT_EQ(a.Unit.Balls()[caught].Time, 0);
+    EXPECT_EQ(a.Unit.Playing().ThrowIndex, expectedIndex);
 }
 
 TEST(FrameStep, ARoutineChangingPatternEveryPassStaysConsistent) {
@@ -258,16 +258,16 @@ TEST(FrameStep, ARoutineChangingPatternEveryPassStaysConsistent) {
     for (int f = 0; f < 20000; ++f) {
         a.Unit.FrameStep();
         // Balls set up afresh at the end of a pass leave one beat apart.
-        const std::string fault = oracle::FrameFault(u, IsValidSiteswap(u.Siteswap));
+        const std::string fault = oracle::FrameFault(u, IsValidSiteswap(u.Playing().Siteswap));
         ASSERT_TRUE(fault.empty()) << f << ": " << fault;
-        ASSERT_GE(u.ThrowIndex, 1) << f;
-        ASSERT_LE(u.ThrowIndex, u.Sequence.size()) << f;
-        for (int i = 0; i < u.BallCount; ++i) {
-            const Ball& b = u.Balls[i];
+        ASSERT_GE(u.Playing().ThrowIndex, 1) << f;
+        ASSERT_LE(u.Playing().ThrowIndex, u.Playing().Sequence.size()) << f;
+        for (int i = 0; i < u.BallCount(); ++i) {
+            const Ball& b = u.Balls()[i];
             ASSERT_GE(b.Throw, 1) << f << " ball " << i;
             ASSERT_TRUE(b.Direction == 1 || b.Direction == -1) << f << " ball " << i;
             ASSERT_TRUE(std::isfinite(b.X) && std::isfinite(b.Y)) << f << " ball " << i;
-            ASSERT_LT(b.Time, u.FramesPerBeat * b.Throw) << f << " ball " << i;
+            ASSERT_LT(b.Time, u.Tuning().FramesPerBeat * b.Throw) << f << " ball " << i;
         }
     }
     EXPECT_GT(juggles, 2 * static_cast<int>(patterns.size()));
@@ -303,8 +303,8 @@ TEST(FrameStep, AFailureAtTheEndOfAPassIsReportedAfterTheFrame) {
     ASSERT_TRUE(failed);
     // The frame was finished: the caught ball's new throw has begun, and the
     // next frame runs normally.
-    EXPECT_EQ(a.Unit.Balls[0].Time, 0);
+    EXPECT_EQ(a.Unit.Balls()[0].Time, 0);
     a.Host.OnEndOfPass = nullptr;
     a.Unit.FrameStep();
-    EXPECT_EQ(a.Unit.Balls[0].Time, 1);
+    EXPECT_EQ(a.Unit.Balls()[0].Time, 1);
 }

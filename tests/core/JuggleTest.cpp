@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/AnimatorTestAccess.h"
 
 using namespace dcd;
 using dcd::test::EngineState;
@@ -29,36 +30,36 @@ void Frames(HeadlessAnimator& a, int count) {
 TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
     HeadlessAnimator a;
     a.Unit.Initialize();
-    EXPECT_TRUE(a.Unit.SyncingOptions);
+    EXPECT_TRUE(a.Unit.SyncingOptions());
     a.Host.Pattern = "5";
     a.Unit.Juggle();
     const Animator& u = a.Unit;
 
     // The Options window shows the values in force.
     ExpectSettingsForHighestThrowFive(a);
-    EXPECT_EQ(u.ScaledBall.Width(), 25);
-    EXPECT_EQ(u.ScaledMask.Height(), 25);
-    EXPECT_FALSE(u.SyncingOptions);
-    EXPECT_FALSE(u.FirstActivation);
-    EXPECT_FALSE(u.SmoothChange);
+    EXPECT_EQ(u.Sprites().ScaledBall.Width(), 25);
+    EXPECT_EQ(u.Sprites().ScaledMask.Height(), 25);
+    EXPECT_FALSE(u.SyncingOptions());
+    EXPECT_FALSE(u.FirstActivation());
+    EXPECT_FALSE(u.Playing().SmoothChange);
     EXPECT_TRUE(a.Host.Valid);
 
-    EXPECT_EQ(u.Sequence, "5");
-    EXPECT_FALSE(u.PlayingTransition);
-    EXPECT_EQ(u.ThrowIndex, 1);
-    EXPECT_EQ(u.BallCount, 5);
+    EXPECT_EQ(u.Playing().Sequence, "5");
+    EXPECT_FALSE(u.Playing().PlayingTransition);
+    EXPECT_EQ(u.Playing().ThrowIndex, 1);
+    EXPECT_EQ(u.BallCount(), 5);
     const double x[] = {102, 195, 102, 195, 102};
     const double direction[] = {1, -1, 1, -1, 1};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(u.Balls[i].X, x[i]);
-        EXPECT_EQ(u.Balls[i].Y, 432);
-        EXPECT_EQ(u.Balls[i].Throw, 5);
-        EXPECT_EQ(u.Balls[i].Direction, direction[i]);
-        EXPECT_EQ(u.Balls[i].Time, -9 * i);
+        EXPECT_EQ(u.Balls()[i].X, x[i]);
+        EXPECT_EQ(u.Balls()[i].Y, 432);
+        EXPECT_EQ(u.Balls()[i].Throw, 5);
+        EXPECT_EQ(u.Balls()[i].Direction, direction[i]);
+        EXPECT_EQ(u.Balls()[i].Time, -9 * i);
     }
     // The stage shows the bare background.
-    EXPECT_EQ(u.Stage.Pixel(160, 300), u.Background.Pixel(160, 300));
+    EXPECT_EQ(u.Stage().Pixel(160, 300), u.Sprites().Background.Pixel(160, 300));
 }
 
 TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
@@ -71,14 +72,14 @@ TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
         HeadlessAnimator a;
         a.Start(c.pattern);
         const Animator& u = a.Unit;
-        EXPECT_EQ(u.TargetFramesPerBeat, c.fpb);
-        EXPECT_EQ(u.TargetBallSize, c.size);
-        EXPECT_EQ(u.TargetHandSpan, c.span);
-        EXPECT_EQ(u.TargetScoop, c.scoop);
-        EXPECT_EQ(u.FramesPerBeat, c.fpb);
-        EXPECT_EQ(u.BallSize, c.size);
-        EXPECT_EQ(u.HandSpan, c.span);
-        EXPECT_EQ(u.Scoop, c.scoop);
+        EXPECT_EQ(u.Retune().Target.FramesPerBeat, c.fpb);
+        EXPECT_EQ(u.Retune().Target.BallSize, c.size);
+        EXPECT_EQ(u.Retune().Target.HandSpan, c.span);
+        EXPECT_EQ(u.Retune().Target.Scoop, c.scoop);
+        EXPECT_EQ(u.Tuning().FramesPerBeat, c.fpb);
+        EXPECT_EQ(u.Tuning().BallSize, c.size);
+        EXPECT_EQ(u.Tuning().HandSpan, c.span);
+        EXPECT_EQ(u.Tuning().Scoop, c.scoop);
         EXPECT_EQ(a.Host.FramesPerBeat, c.fpb);
         EXPECT_EQ(a.Host.BallDiameter, c.size);
         EXPECT_EQ(a.Host.Distance, c.span);
@@ -92,21 +93,21 @@ TEST(JuggleCommand, FreshStartsPlayTheTransitionFromTheCascade) {
     HeadlessAnimator a;
     a.Start("51");
     const Animator& u = a.Unit;
-    EXPECT_EQ(u.TransitionThrows, "52");
-    EXPECT_EQ(u.Balls[0].Throw, 5);
-    EXPECT_EQ(u.Balls[1].Throw, 2);
-    EXPECT_EQ(u.Balls[2].Throw, 5);
-    EXPECT_EQ(u.Balls[1].Direction, 1);  // right hand, even throw: stays
-    EXPECT_EQ(u.Sequence, "51");
-    EXPECT_FALSE(u.PlayingTransition);
-    EXPECT_EQ(u.ThrowIndex, 2);
+    EXPECT_EQ(u.Playing().TransitionThrows, "52");
+    EXPECT_EQ(u.Balls()[0].Throw, 5);
+    EXPECT_EQ(u.Balls()[1].Throw, 2);
+    EXPECT_EQ(u.Balls()[2].Throw, 5);
+    EXPECT_EQ(u.Balls()[1].Direction, 1);  // right hand, even throw: stays
+    EXPECT_EQ(u.Playing().Sequence, "51");
+    EXPECT_FALSE(u.Playing().PlayingTransition);
+    EXPECT_EQ(u.Playing().ThrowIndex, 2);
 
     // Another ball count: a fresh start.
     Juggle(a, "531");
-    EXPECT_TRUE(u.SmoothChange);
+    EXPECT_TRUE(u.Playing().SmoothChange);
     Juggle(a, "5");
-    EXPECT_FALSE(u.SmoothChange);
-    EXPECT_EQ(u.Balls[4].Time, -36);
+    EXPECT_FALSE(u.Playing().SmoothChange);
+    EXPECT_EQ(u.Balls()[4].Time, -36);
 }
 
 TEST(JuggleCommand, ZerosAreSkippedWhenTheBallsAreSetUp) {
@@ -116,24 +117,24 @@ TEST(JuggleCommand, ZerosAreSkippedWhenTheBallsAreSetUp) {
     a.Start("5008");
     const Animator& u = a.Unit;
     EXPECT_FALSE(a.Host.Valid);
-    EXPECT_EQ(u.BallCount, 3);
-    EXPECT_EQ(u.Sequence, "5008");
-    EXPECT_EQ(u.Balls[0].Throw, 5);
-    EXPECT_EQ(u.Balls[0].Direction, 1);
-    EXPECT_EQ(u.Balls[1].Throw, 8);
-    EXPECT_EQ(u.Balls[1].Direction, 1);
-    EXPECT_EQ(u.Balls[2].Throw, 5);
-    EXPECT_EQ(u.ThrowIndex, 2);
+    EXPECT_EQ(u.BallCount(), 3);
+    EXPECT_EQ(u.Playing().Sequence, "5008");
+    EXPECT_EQ(u.Balls()[0].Throw, 5);
+    EXPECT_EQ(u.Balls()[0].Direction, 1);
+    EXPECT_EQ(u.Balls()[1].Throw, 8);
+    EXPECT_EQ(u.Balls()[1].Direction, 1);
+    EXPECT_EQ(u.Balls()[2].Throw, 5);
+    EXPECT_EQ(u.Playing().ThrowIndex, 2);
 }
 
 TEST(JuggleCommand, PatternTenHasNoBalls) {
     HeadlessAnimator a;
     a.Start("10");
-    EXPECT_EQ(a.Unit.BallCount, 0);
+    EXPECT_EQ(a.Unit.BallCount(), 0);
     EXPECT_FALSE(a.Host.Valid);
-    EXPECT_EQ(a.Unit.Sequence, "10");
+    EXPECT_EQ(a.Unit.Playing().Sequence, "10");
     Frames(a, 20);
-    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage.Pixel(100, y), a.Unit.Background.Pixel(100, y));
+    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage().Pixel(100, y), a.Unit.Sprites().Background.Pixel(100, y));
 }
 
 TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
@@ -141,62 +142,62 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     a.Start("5");
     Frames(a, 100);
     const EngineState before = EngineState::Of(a);
-    const uint8_t index = a.Unit.ThrowIndex;
+    const uint8_t index = a.Unit.Playing().ThrowIndex;
     Juggle(a, "744");
     const Animator& u = a.Unit;
 
-    EXPECT_TRUE(u.SmoothChange);
-    EXPECT_EQ(u.PrevSiteswap, "5");
-    EXPECT_EQ(u.TransitionThrows, std::string("5").substr(index - 1));
-    EXPECT_EQ(u.Sequence, "5");
-    EXPECT_TRUE(u.PlayingTransition);
-    EXPECT_TRUE(u.Retuning);
-    EXPECT_FALSE(u.RetunePending);
-    EXPECT_EQ(u.RetuneTick, 0);
-    EXPECT_EQ(u.PrevMaxThrow, 5);
-    EXPECT_EQ(u.MaxThrow, 7);
+    EXPECT_TRUE(u.Playing().SmoothChange);
+    EXPECT_EQ(u.Playing().PrevSiteswap, "5");
+    EXPECT_EQ(u.Playing().TransitionThrows, std::string("5").substr(index - 1));
+    EXPECT_EQ(u.Playing().Sequence, "5");
+    EXPECT_TRUE(u.Playing().PlayingTransition);
+    EXPECT_TRUE(u.Retune().Running);
+    EXPECT_FALSE(u.Retune().Pending);
+    EXPECT_EQ(u.Retune().Tick, 0);
+    EXPECT_EQ(u.Tuning().PrevMaxThrow, 5);
+    EXPECT_EQ(u.Tuning().MaxThrow, 7);
     // Nothing applied yet; the targets are those of a highest throw of 7,
     // gravity for the frames per beat still in force.
-    EXPECT_EQ(u.FramesPerBeat, 9);
-    EXPECT_EQ(u.BallSize, 25);
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
+    EXPECT_EQ(u.Tuning().BallSize, 25);
     EXPECT_EQ(a.Host.FramesPerBeat, 9);
-    EXPECT_EQ(u.TargetFramesPerBeat, 7);
-    EXPECT_EQ(u.TargetBallSize, 20);
-    EXPECT_EQ(u.TargetHandSpan, 74);
-    EXPECT_EQ(u.TargetScoop, 40);
-    EXPECT_DOUBLE_EQ(u.TargetGravity, 3376 / (6.5 * 9 * 6.5 * 9));
-    EXPECT_EQ(u.StartBallSize, 25);
+    EXPECT_EQ(u.Retune().Target.FramesPerBeat, 7);
+    EXPECT_EQ(u.Retune().Target.BallSize, 20);
+    EXPECT_EQ(u.Retune().Target.HandSpan, 74);
+    EXPECT_EQ(u.Retune().Target.Scoop, 40);
+    EXPECT_DOUBLE_EQ(u.Retune().TargetGravity, 3376 / (6.5 * 9 * 6.5 * 9));
+    EXPECT_EQ(u.Retune().Start.BallSize, 25);
     // The balls fly on untouched.
     EXPECT_EQ(EngineState::Of(a).balls, before.balls);
 
     Frames(a, 30);
-    EXPECT_FALSE(u.Retuning);
-    EXPECT_EQ(u.FramesPerBeat, 7);
-    EXPECT_EQ(u.BallSize, 20);
-    EXPECT_EQ(u.HandSpan, 74);
-    EXPECT_EQ(u.Scoop, 40);
+    EXPECT_FALSE(u.Retune().Running);
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
+    EXPECT_EQ(u.Tuning().BallSize, 20);
+    EXPECT_EQ(u.Tuning().HandSpan, 74);
+    EXPECT_EQ(u.Tuning().Scoop, 40);
 
     // After the lead-in the pattern plays: 7, 4, 4 again and again.
     Frames(a, 200);
-    EXPECT_EQ(u.Sequence, "744");
-    EXPECT_FALSE(u.PlayingTransition);
+    EXPECT_EQ(u.Playing().Sequence, "744");
+    EXPECT_FALSE(u.Playing().PlayingTransition);
 
     // Back down to 5: the retune waits for a full pass of the new pattern.
     Juggle(a, "5");
-    EXPECT_TRUE(u.SmoothChange);
-    EXPECT_TRUE(u.RetunePending);
-    EXPECT_FALSE(u.Retuning);
-    EXPECT_EQ(u.FramesPerBeat, 7);
-    EXPECT_DOUBLE_EQ(u.TargetGravity, u.ComputeGravity(7));
+    EXPECT_TRUE(u.Playing().SmoothChange);
+    EXPECT_TRUE(u.Retune().Pending);
+    EXPECT_FALSE(u.Retune().Running);
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
+    EXPECT_DOUBLE_EQ(u.Retune().TargetGravity, u.ComputeGravity(7));
     std::vector<std::pair<bool, bool>> passes;  // (transition pass, retuning)
-    a.Host.OnEndOfPass = [&](bool transitionPass) { passes.emplace_back(transitionPass, u.Retuning); };
+    a.Host.OnEndOfPass = [&](bool transitionPass) { passes.emplace_back(transitionPass, u.Retune().Running); };
     while (passes.size() < 2) a.Unit.FrameStep();
     EXPECT_EQ(passes[0], std::make_pair(true, false));
     EXPECT_EQ(passes[1], std::make_pair(false, true));
     Frames(a, 30);
-    EXPECT_EQ(u.FramesPerBeat, 9);
+    EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
     EXPECT_EQ(a.Host.FramesPerBeat, 9);
-    EXPECT_EQ(u.BallSize, 25);
+    EXPECT_EQ(u.Tuning().BallSize, 25);
 }
 
 TEST(JuggleCommand, SmoothChangeWithTheSameHighestThrowRescalesAtOnce) {
@@ -206,9 +207,9 @@ TEST(JuggleCommand, SmoothChangeWithTheSameHighestThrowRescalesAtOnce) {
     Frames(a, 50);
     const EngineState before = EngineState::Of(a);
     Juggle(a, "5");
-    EXPECT_TRUE(a.Unit.SmoothChange);
-    EXPECT_TRUE(a.Unit.PlayingTransition);
-    EXPECT_FALSE(a.Unit.RetunePending);
+    EXPECT_TRUE(a.Unit.Playing().SmoothChange);
+    EXPECT_TRUE(a.Unit.Playing().PlayingTransition);
+    EXPECT_FALSE(a.Unit.Retune().Pending);
     EXPECT_EQ(EngineState::Of(a).balls, before.balls);
 }
 
@@ -218,9 +219,9 @@ TEST(JuggleCommand, JugglingDuringRandomJugglingStartsAfresh) {
     a.Unit.StartRandom();
     Frames(a, 40);
     Juggle(a, "3");
-    EXPECT_FALSE(a.Unit.RandomMode);
-    EXPECT_FALSE(a.Unit.SmoothChange);
-    EXPECT_EQ(a.Unit.Balls[2].Time, -26);
+    EXPECT_FALSE(a.Unit.Random().Active);
+    EXPECT_FALSE(a.Unit.Playing().SmoothChange);
+    EXPECT_EQ(a.Unit.Balls()[2].Time, -26);
 }
 
 TEST(JuggleCommand, LeadingZeroIsRefusedWithAMessage) {
@@ -271,7 +272,7 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
         EXPECT_TRUE(EngineState::Of(a) == before);
         // The animation goes on as before.
         Frames(a, 200);
-        EXPECT_EQ(a.Unit.Sequence, "5");
+        EXPECT_EQ(a.Unit.Playing().Sequence, "5");
     }
 }
 
@@ -283,7 +284,7 @@ TEST(JuggleCommand, WhiteSpaceAroundThePatternIsTrimmedAndPutBack) {
         HeadlessAnimator a;
         a.Start("3");
         Juggle(a, c.typed);
-        EXPECT_EQ(a.Unit.Siteswap, c.juggled);
+        EXPECT_EQ(a.Unit.Playing().Siteswap, c.juggled);
         EXPECT_EQ(a.Host.Pattern, c.juggled);
         EXPECT_TRUE(a.Host.Messages.empty());
     }
@@ -325,19 +326,19 @@ TEST(JuggleCommand, RoutineEntriesAreRefusedWithAnErrorAndTheBoxShowsThePatternG
     HeadlessAnimator a;
     a.Start("531");
     a.Unit.JuggleEntry("744\r\n");
-    EXPECT_EQ(a.Unit.Siteswap, "744");
+    EXPECT_EQ(a.Unit.Playing().Siteswap, "744");
     EXPECT_EQ(a.Host.Pattern, "744");
 }
 
 TEST(JuggleCommand, LimitsThatStillFit) {
     HeadlessAnimator a;
     a.Start(std::string(255, '3'));
-    EXPECT_EQ(a.Unit.BallCount, 3);
+    EXPECT_EQ(a.Unit.BallCount(), 3);
     a.Host.DwellRatio = "0,25";  // the desktop's separator also reads
     a.Host.Separator = ',';
     Juggle(a, "\xBB");  // 100 balls
-    EXPECT_EQ(a.Unit.BallCount, 100);
-    EXPECT_EQ(a.Unit.DwellRatio, 0.25);
+    EXPECT_EQ(a.Unit.BallCount(), 100);
+    EXPECT_EQ(a.Unit.Tuning().DwellRatio, 0.25);
     Frames(a, 500);
 }
 
@@ -348,16 +349,16 @@ TEST(JuggleCommand, ALeadInTooLongForTheSequenceStartsAfresh) {
     std::string long744;
     for (int i = 0; i < 85; ++i) long744 += "744";
     a.Start(long744);
-    a.Unit.ThrowIndex = 1;
+    AnimatorTestAccess::Playing(a.Unit).ThrowIndex = 1;
     Juggle(a, "73");
-    EXPECT_FALSE(a.Unit.SmoothChange);
-    EXPECT_LE(a.Unit.Sequence.size(), 255u);
-    EXPECT_EQ(a.Unit.Balls[4].Time, -28);
+    EXPECT_FALSE(a.Unit.Playing().SmoothChange);
+    EXPECT_LE(a.Unit.Playing().Sequence.size(), 255u);
+    EXPECT_EQ(a.Unit.Balls()[4].Time, -28);
 
     // With a few throws of the pass left the change is smooth.
     a.Start(long744);
-    a.Unit.ThrowIndex = 250;
+    AnimatorTestAccess::Playing(a.Unit).ThrowIndex = 250;
     Juggle(a, "73");
-    EXPECT_TRUE(a.Unit.SmoothChange);
-    EXPECT_EQ(a.Unit.Sequence, long744.substr(249) + "74");
+    EXPECT_TRUE(a.Unit.Playing().SmoothChange);
+    EXPECT_EQ(a.Unit.Playing().Sequence, long744.substr(249) + "74");
 }

@@ -19,7 +19,7 @@ namespace {
 // Random juggling started on `pattern` in the pattern box.
 void StartRandom(HeadlessAnimator& a, const std::string& pattern, uint32_t seed) {
     a.Host.Pattern = pattern;
-    StartRandomSeeded(a.Unit, seed);
+    a.Unit.StartRandomSeeded(seed);
 }
 
 // The throws handed out beat after beat: the set-up, the throw waiting for
@@ -27,9 +27,9 @@ void StartRandom(HeadlessAnimator& a, const std::string& pattern, uint32_t seed)
 std::vector<int> ThrowsHandedOut(HeadlessAnimator& a, int more) {
     Animator& u = a.Unit;
     std::vector<int> throws;
-    for (int i = 0; i < u.BallCount; ++i) throws.push_back(static_cast<int>(u.Balls[i].Throw));
+    for (int i = 0; i < u.BallCount(); ++i) throws.push_back(static_cast<int>(u.Balls()[i].Throw));
     for (int i = 0; i < more; ++i) {
-        throws.push_back(u.NextRandomThrow);
+        throws.push_back(u.Random().NextThrow);
         u.GetNextThrow();
     }
     return throws;
@@ -44,18 +44,18 @@ TEST(RandomJuggling, ThreeBalls) {
         a.Start("5");
         StartRandom(a, pattern, 1234);
         const Animator& u = a.Unit;
-        EXPECT_TRUE(u.RandomMode);
-        EXPECT_EQ(u.BallCount, 3);
-        EXPECT_EQ(u.MaxThrow, 5);
-        EXPECT_EQ(u.LandingState.size(), 6u);
+        EXPECT_TRUE(u.Random().Active);
+        EXPECT_EQ(u.BallCount(), 3);
+        EXPECT_EQ(u.Tuning().MaxThrow, 5);
+        EXPECT_EQ(u.Random().LandingState.size(), 6u);
         ExpectSettingsForHighestThrowFive(a);
         EXPECT_EQ(a.Host.Pattern, pattern);
         EXPECT_TRUE(a.Host.Valid);
         // The pattern that played is kept for later.
-        EXPECT_EQ(u.Sequence, "5");
-        EXPECT_EQ(u.Siteswap, "5");
+        EXPECT_EQ(u.Playing().Sequence, "5");
+        EXPECT_EQ(u.Playing().Siteswap, "5");
         for (int j = 1; j <= 3; ++j) {
-            const Ball& b = u.Balls[j - 1];
+            const Ball& b = u.Balls()[j - 1];
             EXPECT_GE(b.Throw, 1);
             EXPECT_LE(b.Throw, 5);
             const bool odd = static_cast<int>(b.Throw) % 2 == 1;
@@ -64,7 +64,7 @@ TEST(RandomJuggling, ThreeBalls) {
             EXPECT_EQ(b.Y, 432);
             EXPECT_EQ(b.Time, (1 - j) * 9);
         }
-        EXPECT_GE(u.NextRandomThrow, 1);
+        EXPECT_GE(u.Random().NextThrow, 1);
     }
 }
 
@@ -83,9 +83,9 @@ TEST(RandomJuggling, BallCountsAtTheEdges) {
         a.Start("3");
         StartRandom(a, c.pattern, 99);
         const Animator& u = a.Unit;
-        EXPECT_EQ(u.BallCount, c.balls);
-        EXPECT_EQ(u.MaxThrow, c.maxThrow);
-        EXPECT_EQ(u.FramesPerBeat, c.fpb);
+        EXPECT_EQ(u.BallCount(), c.balls);
+        EXPECT_EQ(u.Tuning().MaxThrow, c.maxThrow);
+        EXPECT_EQ(u.Tuning().FramesPerBeat, c.fpb);
         EXPECT_EQ(a.Host.BallDiameter, c.size);
         EXPECT_EQ(a.Host.Distance, c.span);
         EXPECT_EQ(a.Host.ScoopValue, c.scoop);
@@ -97,9 +97,9 @@ TEST(RandomJuggling, BallCountsAtTheEdges) {
     HeadlessAnimator a;
     a.Start("3");
     StartRandom(a, "10", 1);
-    EXPECT_EQ(a.Unit.LandingState, std::string(40, '1'));
+    EXPECT_EQ(a.Unit.Random().LandingState, std::string(40, '1'));
     a.Unit.FrameStep();
-    EXPECT_EQ(a.Unit.Stage.Pixel(102 + 3, 432 + 3), a.Unit.Background.Pixel(102 + 3, 432 + 3));
+    EXPECT_EQ(a.Unit.Stage().Pixel(102 + 3, 432 + 3), a.Unit.Sprites().Background.Pixel(102 + 3, 432 + 3));
 }
 
 TEST(RandomJuggling, EveryBeatOneBallNeverTwo) {
@@ -111,7 +111,7 @@ TEST(RandomJuggling, EveryBeatOneBallNeverTwo) {
             HeadlessAnimator a;
             a.Start("3");
             StartRandom(a, ThrowChar(balls), seed);
-            const int maxThrow = a.Unit.MaxThrow;
+            const int maxThrow = a.Unit.Tuning().MaxThrow;
             const std::vector<int> throws = ThrowsHandedOut(a, 3000);
             std::vector<int> landings(throws.size() + 64, 0);
             std::fill_n(landings.begin(), balls, 1);  // the balls waiting for their first throws
@@ -159,9 +159,9 @@ TEST(RandomJuggling, AnimatedBallsNeverMeet) {
         a.Unit.FrameStep();
         int starting = 0;
         for (int i = 0; i < 5; ++i) {
-            ASSERT_GE(u.Balls[i].Throw, 1);
-            ASSERT_LE(u.Balls[i].Throw, u.MaxThrow);
-            starting += u.Balls[i].Time == 0;
+            ASSERT_GE(u.Balls()[i].Throw, 1);
+            ASSERT_LE(u.Balls()[i].Throw, u.Tuning().MaxThrow);
+            starting += u.Balls()[i].Time == 0;
         }
         ASSERT_LE(starting, 1) << f;
         throwsBegun += starting;
@@ -184,8 +184,8 @@ TEST(RandomJuggling, AnEmptyPatternBoxKeepsTheBallCount) {
     HeadlessAnimator a;
     a.Start("744");
     StartRandom(a, "", 3);
-    EXPECT_EQ(a.Unit.BallCount, 5);
-    EXPECT_EQ(a.Unit.MaxThrow, 9);
+    EXPECT_EQ(a.Unit.BallCount(), 5);
+    EXPECT_EQ(a.Unit.Tuning().MaxThrow, 9);
 }
 
 TEST(RandomJuggling, RefusalsChangeNothing) {
@@ -215,7 +215,7 @@ TEST(RandomJuggling, RefusalsChangeNothing) {
         a.Host.Pattern = "4\r\n";
         a.Unit.StartRandom();
         EXPECT_EQ(a.Host.Pattern, "4");
-        EXPECT_EQ(a.Unit.BallCount, 4);
+        EXPECT_EQ(a.Unit.BallCount(), 4);
     }
     // An empty pattern box after a pattern of 40 balls or more.
     HeadlessAnimator a;

@@ -7,6 +7,7 @@
 
 #include "animator/core/Hands.h"
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/AnimatorTestAccess.h"
 #include "animator/core/Layout.h"
 #include "animator/core/Pictures.h"
 #include "animator/core/Renderer.h"
@@ -57,7 +58,7 @@ TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
                 a.Unit.Juggle();
             }
             if (frame % 37 != 0) continue;
-            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage)) << "frame " << frame;
+            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage())) << "frame " << frame;
         }
     }
 }
@@ -69,12 +70,12 @@ TEST(Renderer, TwiceAsLargeIsDrawnFromThePictureWithEdgesAsHard) {
     const uint32_t plain = Rgb(0x10, 0x60, 0x90);
     a.Unit.LoadBackground(Bitmap(322, 482, plain));
     a.Host.SetBallDiameterOption(20);
-    Ball& b = a.Unit.DrawnBalls[0];
+    Ball& b = AnimatorTestAccess::Drawn(a.Unit).Balls[0];
     b = Ball{};
     b.X = 100;
     b.Y = 200;
-    a.Unit.DrawnCount = 1;
-    const std::set<uint32_t> pictureColours = ColoursOf(a.Unit.BallPicture, Rect{0, 0, 50, 50});
+    AnimatorTestAccess::Drawn(a.Unit).Count = 1;
+    const std::set<uint32_t> pictureColours = ColoursOf(a.Unit.Sprites().BallPicture, Rect{0, 0, 50, 50});
 
     StageRenderer renderer;
     std::vector<size_t> distinct;
@@ -111,8 +112,8 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
     HeadlessAnimator a;
     a.Start("3");
     Animator& u = a.Unit;
-    const double fpb = u.FramesPerBeat, flight = std::trunc((3 - u.DwellRatio) * fpb), size = u.BallSize;
-    const double L = u.LeftThrowX, R = u.RightThrowX, S = u.Scoop;
+    const double fpb = u.Tuning().FramesPerBeat, flight = std::trunc((3 - u.Tuning().DwellRatio) * fpb), size = u.Tuning().BallSize;
+    const double L = u.Tuning().LeftThrowX, R = u.Tuning().RightThrowX, S = u.Tuning().Scoop;
     struct Case {
         const char* what;
         double time, direction, x;  // one ball: its time in its 3, the hand it goes to, its X
@@ -130,17 +131,17 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        u.DrawnCount = 1;
-        u.DrawnBalls[0] = Ball{};
-        u.DrawnBalls[0].Throw = 3;
-        u.DrawnBalls[0].Time = c.time;
-        u.DrawnBalls[0].Direction = c.direction;
-        u.DrawnBalls[0].X = c.x;
+        AnimatorTestAccess::Drawn(u).Count = 1;
+        AnimatorTestAccess::Drawn(u).Balls[0] = Ball{};
+        AnimatorTestAccess::Drawn(u).Balls[0].Throw = 3;
+        AnimatorTestAccess::Drawn(u).Balls[0].Time = c.time;
+        AnimatorTestAccess::Drawn(u).Balls[0].Direction = c.direction;
+        AnimatorTestAccess::Drawn(u).Balls[0].X = c.x;
         const auto hands = ComputeHands(u);
         EXPECT_NEAR(hands[0].CentreX, c.leftCentre, 1e-9);
         EXPECT_NEAR(hands[1].CentreX, c.rightCentre, 1e-9);
-        EXPECT_GT(hands[0].Top, u.StageHeight - 50);  // below a held ball's top
-        EXPECT_LT(hands[0].Top, u.StageHeight - 50 + size);
+        EXPECT_GT(hands[0].Top, u.Tuning().StageHeight - 50);  // below a held ball's top
+        EXPECT_LT(hands[0].Top, u.Tuning().StageHeight - 50 + size);
     }
 }
 
@@ -162,7 +163,7 @@ TEST(Hands, AreDrawnBehindTheBallsOnlyWhenShown) {
                 return std::abs(x + 0.5 - h.CentreX) <= h.Width / 2 && y + 0.5 >= h.Top && y + 0.5 <= h.Top + h.Depth;
             });
             EXPECT_TRUE(inHand) << x << "," << y;
-            EXPECT_EQ(without.Pixel(x, y), a.Unit.Background.Pixel(x, y)) << x << "," << y;
+            EXPECT_EQ(without.Pixel(x, y), a.Unit.Sprites().Background.Pixel(x, y)) << x << "," << y;
         }
     EXPECT_GT(changed, 100);
 }

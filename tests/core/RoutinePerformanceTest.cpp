@@ -371,7 +371,7 @@ TEST(RoutineWithAnimator, EachEntryPlaysItsCyclesAfterItsTransition) {
     r.RunUntil(5);
     ASSERT_EQ(r.Host.Juggled, (Lines{"51", "720", "441", "51", "720"}));
     EXPECT_GE(std::count(r.Events.begin(), r.Events.end(), "P"), 8);
-    EXPECT_EQ(r.Animator.Unit.Siteswap, "720");
+    EXPECT_EQ(r.Animator.Unit.Playing().Siteswap, "720");
     EXPECT_EQ(r.Routine.Line(1), "720" + M);
 
     // Between two entries: passes that carried a transition are not counted,
@@ -405,8 +405,8 @@ TEST(RoutineWithAnimator, TheFirstBadEntryHoldsAfterItsFrameAndTheLastGoodPatter
     EXPECT_EQ(errors, Lines{"Routine entry 2, \"051\": You cannot start a siteswap with a '0'."});
     EXPECT_FALSE(r.Animator.Common.RoutineActive);
     EXPECT_EQ(r.Host.Caption, "Perform");
-    EXPECT_EQ(r.Animator.Unit.Siteswap, "531");
-    EXPECT_EQ(r.Animator.Unit.Sequence, "531");
+    EXPECT_EQ(r.Animator.Unit.Playing().Siteswap, "531");
+    EXPECT_EQ(r.Animator.Unit.Playing().Sequence, "531");
     EXPECT_EQ(r.Animator.Host.Pattern, "531");
     EXPECT_EQ(r.Host.Juggled, (Lines{"531", "051"}));
     EXPECT_TRUE(r.Animator.Host.Messages.empty());

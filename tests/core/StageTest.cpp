@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/AnimatorTestAccess.h"
 #include "animator/core/Layout.h"
 #include "animator/core/Pictures.h"
 
@@ -11,19 +12,19 @@ TEST(Stage, ThrowPositionsAreCentredOnTheStage) {
     const Case cases[] = {{50, 20, 126, 176}, {100, 20, 101, 201}, {51, 20, 125, 176}, {200, 50, 36, 236}};
     HeadlessAnimator a;
     for (const auto& c : cases) {
-        a.Unit.HandSpan = c.span;
-        a.Unit.BallSize = static_cast<uint8_t>(c.size);
-        a.Unit.UpdateThrowPositions();
-        EXPECT_EQ(a.Unit.LeftThrowX, c.left) << c.span << "/" << c.size;
-        EXPECT_EQ(a.Unit.RightThrowX, c.right) << c.span << "/" << c.size;
+        AnimatorTestAccess::Tuning(a.Unit).HandSpan = c.span;
+        AnimatorTestAccess::Tuning(a.Unit).BallSize = static_cast<uint8_t>(c.size);
+        AnimatorTestAccess::UpdateThrowPositions(a.Unit);
+        EXPECT_EQ(a.Unit.Tuning().LeftThrowX, c.left) << c.span << "/" << c.size;
+        EXPECT_EQ(a.Unit.Tuning().RightThrowX, c.right) << c.span << "/" << c.size;
     }
 }
 
 TEST(Stage, GravityLiftsTheHighestThrowToTheTop) {
     HeadlessAnimator a;
-    a.Unit.StageHeight = 482;
-    a.Unit.MaxThrow = 5;
-    a.Unit.DwellRatio = 0.5;
+    AnimatorTestAccess::Tuning(a.Unit).StageHeight = 482;
+    AnimatorTestAccess::Tuning(a.Unit).MaxThrow = 5;
+    AnimatorTestAccess::Tuning(a.Unit).DwellRatio = 0.5;
     EXPECT_DOUBLE_EQ(a.Unit.ComputeGravity(9), 3376 / (40.5 * 40.5));
     EXPECT_NEAR(a.Unit.ComputeGravity(9), 2.0582, 1e-4);
 }
@@ -35,14 +36,14 @@ TEST(Stage, RescaledTimesKeepTheirPlaceInTheThrow) {
     };
     for (const auto& c : cases) {
         HeadlessAnimator a;
-        a.Unit.BallCount = 1;
-        a.Unit.DwellRatio = 0.5;
-        a.Unit.Balls[0].Throw = c.throwValue;
-        a.Unit.Balls[0].Time = c.time;
-        a.Unit.FramesPerBeat = static_cast<uint8_t>(c.now);
-        a.Unit.RescaleBallTimes(c.old);
-        EXPECT_EQ(a.Unit.Balls[0].Time, c.newTime) << c.old << "->" << c.now << " at " << c.time;
-        EXPECT_EQ(a.Unit.Balls[0].FlightFrames, c.flight);
+        AnimatorTestAccess::BallCount(a.Unit) = 1;
+        AnimatorTestAccess::Tuning(a.Unit).DwellRatio = 0.5;
+        AnimatorTestAccess::Balls(a.Unit)[0].Throw = c.throwValue;
+        AnimatorTestAccess::Balls(a.Unit)[0].Time = c.time;
+        AnimatorTestAccess::Tuning(a.Unit).FramesPerBeat = static_cast<uint8_t>(c.now);
+        AnimatorTestAccess::RescaleBallTimes(a.Unit, c.old);
+        EXPECT_EQ(a.Unit.Balls()[0].Time, c.newTime) << c.old << "->" << c.now << " at " << c.time;
+        EXPECT_EQ(a.Unit.Balls()[0].FlightFrames, c.flight);
     }
 }
 
@@ -65,25 +66,25 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
     HeadlessAnimator a;
     a.Start("1");
     Animator& u = a.Unit;
-    ASSERT_EQ(u.BallSize, 50);
+    ASSERT_EQ(u.Tuning().BallSize, 50);
     const uint32_t plain = Rgb(0x10, 0x60, 0x90);
     u.LoadBackground(Bitmap(322, 482, plain));
-    const uint32_t centre = u.ScaledBall.Pixel(25, 25);
+    const uint32_t centre = u.Sprites().ScaledBall.Pixel(25, 25);
     ASSERT_NE(centre & 0xFFFFFF, 0u);
 
     struct Case { int x, y; };
     for (const Case& c : {Case{100, 200}, Case{290, 450}, Case{-25, -10}}) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        u.Balls[0].X = c.x;
-        u.Balls[0].Y = c.y;
-        u.Balls[0].Time = 1;
+        AnimatorTestAccess::Balls(u)[0].X = c.x;
+        AnimatorTestAccess::Balls(u)[0].Y = c.y;
+        AnimatorTestAccess::Balls(u)[0].Time = 1;
         u.FrameStep();
         for (int dy : {0, 25, 49}) {
             for (int dx : {0, 25, 49}) {
                 const int sx = c.x + dx, sy = c.y + dy;
                 if (sx < 0 || sy < 0 || sx >= 322 || sy >= 482) continue;
-                const uint32_t expected = u.ScaledMask.Pixel(dx, dy) == White ? plain : u.ScaledBall.Pixel(dx, dy);
-                EXPECT_EQ(u.Stage.Pixel(sx, sy), expected) << dx << "," << dy;
+                const uint32_t expected = u.Sprites().ScaledMask.Pixel(dx, dy) == White ? plain : u.Sprites().ScaledBall.Pixel(dx, dy);
+                EXPECT_EQ(u.Stage().Pixel(sx, sy), expected) << dx << "," << dy;
             }
         }
     }
@@ -92,12 +93,12 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
     // background outside it.
     const uint32_t picture = Rgb(0x81, 0x02, 0x04);
     u.LoadBall(Bitmap(50, 50, picture));
-    u.Balls[0].X = 100;
-    u.Balls[0].Y = 200;
-    u.Balls[0].Time = 1;
+    AnimatorTestAccess::Balls(u)[0].X = 100;
+    AnimatorTestAccess::Balls(u)[0].Y = 200;
+    AnimatorTestAccess::Balls(u)[0].Time = 1;
     u.FrameStep();
-    EXPECT_EQ(u.Stage.Pixel(125, 225), picture);
-    EXPECT_EQ(u.Stage.Pixel(100, 200), plain | picture);
+    EXPECT_EQ(u.Stage().Pixel(125, 225), picture);
+    EXPECT_EQ(u.Stage().Pixel(100, 200), plain | picture);
 }
 
 TEST(Stage, MainWindowLayout) {

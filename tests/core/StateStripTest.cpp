@@ -7,6 +7,7 @@
 
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/AnimatorTestAccess.h"
 #include "animator/core/StateStrip.h"
 
 using namespace dcd;
@@ -30,8 +31,8 @@ struct StripRun {
     }
     // The ball thrown in the last frame, if any.
     const Ball* JustThrown() const {
-        for (int i = 0; i < a.Unit.BallCount; ++i)
-            if (a.Unit.Balls[i].Time == 0) return &a.Unit.Balls[i];
+        for (int i = 0; i < a.Unit.BallCount(); ++i)
+            if (a.Unit.Balls()[i].Time == 0) return &a.Unit.Balls()[i];
         return nullptr;
     }
     char CurrentThrow() const {
@@ -83,7 +84,7 @@ TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
         run.Update();
         for (int i = 0; i < 600; ++i) run.Frame();
         const StripFigures& f = run.strip.Figures();
-        EXPECT_EQ(f.Throws, run.a.Unit.TransitionThrows + pattern);
+        EXPECT_EQ(f.Throws, run.a.Unit.Playing().TransitionThrows + pattern);
         EXPECT_EQ(f.Mode, "pattern");
         int throwsSeen = 0, groundStates = 0, framesSinceThrow = -1;
         for (int frame = 0; frame < 400; ++frame) {
@@ -99,11 +100,11 @@ TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
             // The schedule moves on a beat at every beat, also on the beat of
             // a 0 where no ball is thrown.
             const int beat =
-                f.Current - static_cast<int>(f.TransitionLength) + framesSinceThrow / run.a.Unit.FramesPerBeat;
+                f.Current - static_cast<int>(f.TransitionLength) + framesSinceThrow / run.a.Unit.Tuning().FramesPerBeat;
             const std::vector<bool> expected = Trimmed(ScheduleAfter(pattern, beat));
             ASSERT_EQ(Trimmed(AsBeats(f.Due)), expected) << pattern << " frame " << frame << " throw " << f.Current;
-            const bool ground = std::count(expected.begin(), expected.end(), true) == run.a.Unit.BallCount &&
-                                expected.size() == run.a.Unit.BallCount;
+            const bool ground = std::count(expected.begin(), expected.end(), true) == run.a.Unit.BallCount() &&
+                                expected.size() == run.a.Unit.BallCount();
             EXPECT_EQ(f.GroundState, ground) << pattern << " " << f.Current;
             groundStates += ground;
         }
@@ -119,7 +120,7 @@ TEST(StateStrip, LeadsThroughATransitionIntoThePattern) {
     for (int i = 0; i < 500; ++i) run.Frame();
     run.Juggle("720");
     const StripFigures& f = run.strip.Figures();
-    const std::string lead = run.a.Unit.TransitionThrows;
+    const std::string lead = run.a.Unit.Playing().TransitionThrows;
     ASSERT_FALSE(lead.empty());
     EXPECT_EQ(f.Throws, lead + "720");
     EXPECT_EQ(f.TransitionLength, lead.size());
@@ -131,7 +132,7 @@ TEST(StateStrip, LeadsThroughATransitionIntoThePattern) {
     std::vector<int> made;
     for (int frame = 0; frame < 600; ++frame) {
         run.Frame();
-        EXPECT_EQ(f.Mode, run.a.Unit.PlayingTransition ? "transition" : "pattern") << frame;
+        EXPECT_EQ(f.Mode, run.a.Unit.Playing().PlayingTransition ? "transition" : "pattern") << frame;
         if (const Ball* thrown = run.JustThrown()) {
             ASSERT_EQ(run.CurrentThrow(), ThrowChar(static_cast<int>(thrown->Throw))[0]) << frame;
             made.push_back(f.Current);
@@ -168,7 +169,7 @@ TEST(StateStrip, ShowsTheRandomThrowsAsTheyAreMade) {
     StripRun run;
     run.a.Start("5");
     run.a.Host.Pattern = "4";
-    StartRandomSeeded(run.a.Unit, 7);
+    run.a.Unit.StartRandomSeeded(7);
     run.Update();
     std::string made;
     for (int frame = 0; frame < 2000; ++frame) {
@@ -200,7 +201,7 @@ TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
         run.a.Common.RoutineIndex = c.index;
         run.a.Common.CyclesPerPattern = static_cast<uint8_t>(c.cycles);
         run.a.Common.CycleCount = static_cast<uint8_t>(c.count);
-        run.a.Unit.PlayingTransition = c.transition;
+        AnimatorTestAccess::Playing(run.a.Unit).PlayingTransition = c.transition;
         run.routine.Entries = c.entries;
         run.Update();
         EXPECT_EQ(run.strip.Figures().Mode, c.mode);

@@ -17,17 +17,17 @@ namespace dcd::oracle {
 // `oneThrowPerFrame`: the patterns played are valid siteswaps, so a ball is
 // thrown (its clock starts again at 0) on a beat of its own.
 inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
-    if (u.FirstActivation) return {};  // no ball is set up before the first Juggle
+    if (u.FirstActivation()) return {};  // no ball is set up before the first Juggle
     int thrown = 0;
-    for (int i = 0; i < u.BallCount; ++i) {
-        const Ball& b = u.Balls[static_cast<size_t>(i)];
+    for (int i = 0; i < u.BallCount(); ++i) {
+        const Ball& b = u.Balls()[static_cast<size_t>(i)];
         if (!std::isfinite(b.X) || !std::isfinite(b.Y) || !std::isfinite(b.Time) || !std::isfinite(b.Throw))
             return "ball " + std::to_string(i) + " is not at a finite place";
         if (b.Time == 0) ++thrown;
     }
     if (oneThrowPerFrame && thrown > 1)
-        return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Sequence) + "'";
-    if (u.Stage.Width() != 322 || u.Stage.Height() != 482) return "the stage changed its size";
+        return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Playing().Sequence) + "'";
+    if (u.Stage().Width() != 322 || u.Stage().Height() != 482) return "the stage changed its size";
     return {};
 }
 

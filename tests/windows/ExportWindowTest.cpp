@@ -39,7 +39,7 @@ TEST_F(ZoomAndExport, OneTimesIsTheDefaultAndTodaysStage) {
     mainWindow().layOut(808, 580);
     EXPECT_EQ(mainWindow().stageView->geometry(), QRect(240, 8, 322, 482));
     for (int i = 0; i < 50; ++i) animator().FrameStep();
-    EXPECT_EQ(mainWindow().stageView->Image(), ImageOf(animator().Stage));
+    EXPECT_EQ(mainWindow().stageView->Image(), ImageOf(animator().Stage()));
 }
 
 TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {

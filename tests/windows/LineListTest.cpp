@@ -104,10 +104,10 @@ TEST_F(TheLineLists, ADoubleClickedResultIsJuggledAsOneDraggedOntoThePatternBox)
     LineListView& results = *generatorWindow().resultList;
     DoubleClick(results, 6);  // 504
     EXPECT_EQ(mainWindow().patternEdit->text(), "504");
-    EXPECT_EQ(animator().Siteswap, "504");
+    EXPECT_EQ(animator().Playing().Siteswap, "504");
     EXPECT_TRUE(platform.Errors.isEmpty());
     // A double-click in the routine list juggles nothing.
     generatorWindow().routineList->Append("441");
     DoubleClick(*generatorWindow().routineList, 0);
-    EXPECT_EQ(animator().Siteswap, "504");
+    EXPECT_EQ(animator().Playing().Siteswap, "504");
 }

@@ -5,6 +5,7 @@
 
 #include "desktop/ErrorBox.h"
 #include "generator/core/ListBoxLines.h"
+#include "tests/support/AnimatorTestAccess.h"
 #include "tests/windows/WindowFixture.h"
 
 TEST(ErrorBox, AppendsAFullStopAfterCharactersAboveIt) {
@@ -54,7 +55,7 @@ TEST_F(TheMainWindow, LaysTheStageOutForTheWindowSize) {
         EXPECT_EQ(mainWindow().stageView->geometry(), c.stage) << c.w << "x" << c.h;
         EXPECT_EQ(mainWindow().patternEdit->y(), c.editTop);
         EXPECT_EQ(mainWindow().patternEdit->width(), c.editWidth);
-        EXPECT_EQ(animator().ViewWidth, c.stage.width());
+        EXPECT_EQ(dcd::AnimatorTestAccess::ViewWidth(animator()), c.stage.width());
     }
     mainWindow().layOut(808, 580);
     EXPECT_EQ(mainWindow().validityIcon->pos(), QPoint(479, 502));
@@ -74,25 +75,25 @@ TEST_F(TheMainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
     EXPECT_EQ(mainWindow().patternsMenu->actions()[2]->objectName(), "N11");
     // The valid picture shows from creation on.
     EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
-    EXPECT_TRUE(animator().FirstActivation);
+    EXPECT_TRUE(animator().FirstActivation());
 }
 
 TEST_F(TheMainWindow, FirstActivationJugglesFiveAndFillsTheOptions) {
     Start();
-    EXPECT_FALSE(animator().FirstActivation);
-    EXPECT_EQ(animator().Sequence, "5");
+    EXPECT_FALSE(animator().FirstActivation());
+    EXPECT_EQ(animator().Playing().Sequence, "5");
     EXPECT_EQ(optionsWindow().framesPerBeatSpin->Value(), 9);
     EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 25);
     EXPECT_EQ(optionsWindow().distanceSpin->Value(), 93);
     EXPECT_EQ(optionsWindow().scoopSpin->Value(), 51);
-    EXPECT_EQ(animator().FramesPerBeat, 9);
-    EXPECT_EQ(animator().BallSize, 25);
-    EXPECT_EQ(animator().LeftThrowX, 102);
-    EXPECT_EQ(animator().RightThrowX, 195);
+    EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
+    EXPECT_EQ(animator().Tuning().BallSize, 25);
+    EXPECT_EQ(animator().Tuning().LeftThrowX, 102);
+    EXPECT_EQ(animator().Tuning().RightThrowX, 195);
     // Later activations change nothing.
     mainWindow().patternEdit->setText("3");
     mainWindow().windowActivated();
-    EXPECT_EQ(animator().Siteswap, "5");
+    EXPECT_EQ(animator().Playing().Siteswap, "5");
 }
 
 TEST_F(TheMainWindow, RefusesALeadingZeroWithABeepAndTheMessage) {
@@ -111,7 +112,7 @@ TEST_F(TheMainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(platform.Errors[0], "Denicomdelo|'A' is not a valid integer value. Throws are written 0 to 9, then a "
                                   "to z (small letters) for 10 to 35, then { | } ~ for 36 to 39.");
-    EXPECT_EQ(animator().Siteswap, "5");
+    EXPECT_EQ(animator().Playing().Siteswap, "5");
 }
 
 TEST_F(TheMainWindow, ShowsWhetherThePatternIsValid) {
@@ -125,15 +126,15 @@ TEST_F(TheMainWindow, ShowsWhetherThePatternIsValid) {
 TEST_F(TheMainWindow, PresetsPutTheirPatternInTheBoxAndJuggleIt) {
     Start();
     mainWindow().randomAction->trigger();
-    EXPECT_TRUE(animator().RandomMode);
+    EXPECT_TRUE(animator().Random().Active);
     mainWindow().presetActions[1]->trigger();  // "~1"
     EXPECT_EQ(mainWindow().patternEdit->text(), "~1");
-    EXPECT_FALSE(animator().RandomMode);
-    EXPECT_EQ(animator().BallCount, 20);
-    EXPECT_EQ(animator().MaxThrow, 39);
+    EXPECT_FALSE(animator().Random().Active);
+    EXPECT_EQ(animator().BallCount(), 20);
+    EXPECT_EQ(animator().Tuning().MaxThrow, 39);
     mainWindow().presetActions[0]->trigger();  // "5 ball routine"
-    EXPECT_EQ(animator().Siteswap.size(), 86u);
-    EXPECT_EQ(animator().BallCount, 5);
+    EXPECT_EQ(animator().Playing().Siteswap.size(), 86u);
+    EXPECT_EQ(animator().BallCount(), 5);
 }
 
 TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnimationGoingOn) {
@@ -141,14 +142,14 @@ TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnim
     for (const char* entry : {"531", "051", "5X", ""}) generatorWindow().routineList->Append(entry);
     generatorWindow().cyclesSpin->SetValue(1);
     generatorWindow().performOrHold();
-    EXPECT_EQ(animator().Siteswap, "531");
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
     // Frames while the box is up: each one moves the balls on.
     int framesBehindTheBox = 0;
     platform.WhileModal = [&] {
         for (int i = 0; i < 5; ++i) {
-            const double before = animator().Balls[0].Time;
+            const double before = animator().Balls()[0].Time;
             mainWindow().frameTick();
-            if (animator().Balls[0].Time != before) ++framesBehindTheBox;
+            if (animator().Balls()[0].Time != before) ++framesBehindTheBox;
         }
     };
     // The frame that reaches entry 2 holds the routine; its box comes after it.
@@ -168,8 +169,8 @@ TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnim
     for (int more = 0; more < 3000; ++more) mainWindow().frameTick();
     QCoreApplication::processEvents();
     EXPECT_EQ(platform.Errors.size(), 1);
-    EXPECT_EQ(animator().Siteswap, "531");
-    EXPECT_EQ(animator().Sequence, "531");
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
+    EXPECT_EQ(animator().Playing().Sequence, "531");
 }
 
 TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
@@ -179,7 +180,7 @@ TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
     Juggle("531");
     QLocale::setDefault(QLocale::c());
     EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
-    EXPECT_DOUBLE_EQ(animator().DwellRatio, 0.5);
+    EXPECT_DOUBLE_EQ(animator().Tuning().DwellRatio, 0.5);
 }
 
 TEST_F(TheMainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
@@ -199,12 +200,12 @@ TEST_F(TheMainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
 
     mainWindow().patternDragDrop(mainWindow().patternEdit, &results);
     EXPECT_EQ(mainWindow().patternEdit->text(), "441");
-    EXPECT_EQ(animator().Siteswap, "441");
+    EXPECT_EQ(animator().Playing().Siteswap, "441");
     // The text comes from the result list even when the routine list is the source.
     results.SetSelected(1, false);
     results.SetSelected(0, true);
     mainWindow().patternDragDrop(mainWindow().patternEdit, generatorWindow().routineList);
-    EXPECT_EQ(animator().Siteswap, "531");
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
 }
 
 TEST_F(TheMainWindow, OpensTheOtherWindows) {
@@ -229,17 +230,17 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     platform.Answers = {SavePicture(dir, "back.png", QSize(10, 5), QColor(10, 200, 30))};
     mainWindow().loadBackgroundAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/backgrounds");
-    EXPECT_EQ(animator().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
     // Outside a smaller picture the default gradient shows.
-    EXPECT_EQ(animator().Background.Pixel(10, 0), dcd::Rgb(0, 0, 1));
-    EXPECT_EQ(animator().Stage.Pixel(0, 0), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Sprites().Background.Pixel(10, 0), dcd::Rgb(0, 0, 1));
+    EXPECT_EQ(animator().Stage().Pixel(0, 0), dcd::Rgb(10, 200, 30));
 
     platform.Answers = {SavePicture(dir, "ball.bmp", QSize(7, 7), QColor(0, 255, 0))};
     mainWindow().loadBallAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/balls");
-    const int centre = animator().BallSize / 2;
-    EXPECT_EQ(animator().ScaledBall.Pixel(centre, centre), dcd::Rgb(0, 255, 0));
-    EXPECT_EQ(animator().ScaledBall.Width(), animator().BallSize);
+    const int centre = animator().Tuning().BallSize / 2;
+    EXPECT_EQ(animator().Sprites().ScaledBall.Pixel(centre, centre), dcd::Rgb(0, 255, 0));
+    EXPECT_EQ(animator().Sprites().ScaledBall.Width(), animator().Tuning().BallSize);
 
     // A file that is not a picture: a clear message, the old picture stays.
     const QString badPath = dir.filePath("notes.png");
@@ -251,11 +252,11 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     mainWindow().loadBackgroundAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].contains("notes.png"));
-    EXPECT_EQ(animator().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
 
     // Cancelling changes nothing.
     mainWindow().loadBackgroundAction->trigger();
-    EXPECT_EQ(animator().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
 }
 
 TEST(TheAboutWindow, ShowsTheProgramAndOpensOnlyWebPages) {

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/support/AnimatorTestAccess.h"
 #include "tests/windows/WindowFixture.h"
 
 TEST(SpinEdit, ReadsTheTextAsTypedAndPullsItInOnLeaving) {
@@ -60,54 +61,54 @@ TEST_F(TheOptionsWindow, ShowsItsControlsWithTheirDesignValues) {
     EXPECT_EQ(optionsWindow().noteLabel->text(), "only take effect when juggle is restarted");
     EXPECT_EQ(optionsWindow().closeButton->text(), "&Close");
     // Created before the first Juggle: nothing reached the animator.
-    EXPECT_EQ(animator().HandSpan, 50);
-    EXPECT_EQ(animator().FramesPerBeat, 8);
+    EXPECT_EQ(animator().Tuning().HandSpan, 50);
+    EXPECT_EQ(animator().Tuning().FramesPerBeat, 8);
 }
 
 TEST_F(TheOptionsWindow, ChangesReachTheAnimatorAtOnce) {
     Start();
     optionsWindow().ballDiameterSpin->SetValue(20);
     optionsWindow().distanceSpin->SetValue(100);
-    EXPECT_EQ(animator().HandSpan, 100);
-    EXPECT_EQ(animator().LeftThrowX, 101);
-    EXPECT_EQ(animator().RightThrowX, 201);
+    EXPECT_EQ(animator().Tuning().HandSpan, 100);
+    EXPECT_EQ(animator().Tuning().LeftThrowX, 101);
+    EXPECT_EQ(animator().Tuning().RightThrowX, 201);
 
     optionsWindow().scoopSpin->SetValue(-40);
-    EXPECT_EQ(animator().Scoop, -40);
+    EXPECT_EQ(animator().Tuning().Scoop, -40);
 
     // A typed diameter takes effect with every keystroke, even outside the range.
     optionsWindow().ballDiameterSpin->Editor()->setText("80");
-    EXPECT_EQ(animator().BallSize, 80);
-    EXPECT_EQ(animator().ScaledBall.Width(), 80);
+    EXPECT_EQ(animator().Tuning().BallSize, 80);
+    EXPECT_EQ(animator().Sprites().ScaledBall.Width(), 80);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
     QApplication::sendEvent(optionsWindow().ballDiameterSpin, &out);
     EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 50);
-    EXPECT_EQ(animator().BallSize, 50);
+    EXPECT_EQ(animator().Tuning().BallSize, 50);
 
     // An emptied distance reads as 0 while it is empty.
     optionsWindow().distanceSpin->Editor()->setText("");
-    EXPECT_EQ(animator().HandSpan, 0);
+    EXPECT_EQ(animator().Tuning().HandSpan, 0);
 }
 
 TEST_F(TheOptionsWindow, FramesPerBeatRescalesTheBallsUnlessTheProgramWritesIt) {
     Start();
-    dcd::Ball& ball = animator().Balls[0];
+    dcd::Ball& ball = dcd::AnimatorTestAccess::Balls(animator())[0];
     ball.Throw = 3;
     ball.Time = 20;
-    animator().FramesPerBeat = 8;
+    dcd::AnimatorTestAccess::Tuning(animator()).FramesPerBeat = 8;
     optionsWindow().framesPerBeatSpin->SetValue(8);
-    animator().FramesPerBeat = 8;
+    dcd::AnimatorTestAccess::Tuning(animator()).FramesPerBeat = 8;
     ball.Time = 20;
     optionsWindow().framesPerBeatSpin->stepBy(1);  // the user's arrow: 8 -> 9
-    EXPECT_EQ(animator().FramesPerBeat, 9);
+    EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     EXPECT_EQ(ball.FlightFrames, 22);
     EXPECT_EQ(ball.Time, 22);
 
     // The program's own write is ignored by the handler.
-    animator().SyncingOptions = true;
+    dcd::AnimatorTestAccess::SyncingOptions(animator()) = true;
     optionsWindow().framesPerBeatSpin->SetValue(20);
-    animator().SyncingOptions = false;
-    EXPECT_EQ(animator().FramesPerBeat, 9);
+    dcd::AnimatorTestAccess::SyncingOptions(animator()) = false;
+    EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     EXPECT_EQ(ball.Time, 22);
 }
 

@@ -12,11 +12,11 @@ TEST_F(ThePatternBox, EnterJugglesAsTheButtonDoes) {
     Start();
     mainWindow().patternEdit->setText("744");
     QTest::keyClick(mainWindow().patternEdit, Qt::Key_Return);
-    EXPECT_EQ(animator().Siteswap, "744");
+    EXPECT_EQ(animator().Playing().Siteswap, "744");
     mainWindow().patternEdit->setText("5A");
     QTest::keyClick(mainWindow().patternEdit, Qt::Key_Enter);
     EXPECT_EQ(platform.Errors.size(), 1);
-    EXPECT_EQ(animator().Siteswap, "744");
+    EXPECT_EQ(animator().Playing().Siteswap, "744");
 }
 
 TEST_F(ThePatternBox, AResultPastedWithItsLineEndIsJuggledAndShownTrimmed) {
@@ -26,7 +26,7 @@ TEST_F(ThePatternBox, AResultPastedWithItsLineEndIsJuggledAndShownTrimmed) {
     mainWindow().patternEdit->paste();
     mainWindow().juggleButton->click();
     EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
-    EXPECT_EQ(animator().Siteswap, "97531");
+    EXPECT_EQ(animator().Playing().Siteswap, "97531");
     EXPECT_EQ(mainWindow().patternEdit->text(), "97531");
 }
 
@@ -63,7 +63,7 @@ TEST_F(ThePatternBox, TheRandomItemIsCheckedWhileRandomJugglingRuns) {
     QAction& random = *mainWindow().randomAction;
     EXPECT_FALSE(random.isChecked());
     random.trigger();
-    EXPECT_TRUE(animator().RandomMode);
+    EXPECT_TRUE(animator().Random().Active);
     EXPECT_TRUE(random.isChecked());
     random.trigger();  // chosen again: still running, still checked
     EXPECT_TRUE(random.isChecked());
@@ -80,13 +80,13 @@ TEST_F(ThePatternBox, TheRandomItemIsCheckedWhileRandomJugglingRuns) {
     random.trigger();
     generatorWindow().resultList->Append("441");
     generatorWindow().juggleResult(0);
-    EXPECT_EQ(animator().Siteswap, "441");
+    EXPECT_EQ(animator().Playing().Siteswap, "441");
     EXPECT_FALSE(random.isChecked());
 
     // Random juggling that is refused leaves the item unchecked.
     optionsWindow().dwellRatioEdit->setText("x");
     random.trigger();
-    EXPECT_FALSE(animator().RandomMode);
+    EXPECT_FALSE(animator().Random().Active);
     EXPECT_FALSE(random.isChecked());
 }
 

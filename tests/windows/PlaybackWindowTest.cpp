@@ -16,7 +16,7 @@ protected:
     PlaybackControls& playback() { return *mainWindow().playback; }
     dcd::FrameTimer& timer() { return *mainWindow().frameTimer; }
     // The first ball's clock: it moves by one each frame.
-    double Clock() { return animator().Balls[0].Time; }
+    double Clock() { return animator().Balls()[0].Time; }
 };
 
 }  // namespace
@@ -40,7 +40,7 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     EXPECT_EQ(Clock(), clock + 1);
     EXPECT_NE(mainWindow().stageView->Image(), before);
     playback().nextBeatAction->trigger();
-    EXPECT_EQ(Clock(), clock + 1 + animator().FramesPerBeat);
+    EXPECT_EQ(Clock(), clock + 1 + animator().Tuning().FramesPerBeat);
 
     playback().pauseAction->trigger();
     EXPECT_FALSE(timer().State().Paused());
@@ -48,7 +48,7 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().startsWith("Playing at 1"));
     // Playing, a step does nothing: the timer brings the frames.
     playback().nextFrameAction->trigger();
-    EXPECT_EQ(Clock(), clock + 1 + animator().FramesPerBeat);
+    EXPECT_EQ(Clock(), clock + 1 + animator().Tuning().FramesPerBeat);
 }
 
 TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
@@ -66,7 +66,7 @@ TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     EXPECT_FALSE(playback().fasterAction->isEnabled());
     EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("Playing at 2\u00D7"));
     // The speed spaces the frames; the frames per beat stay the pattern's.
-    EXPECT_EQ(animator().FramesPerBeat, 9);
+    EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     // The items are in the View menu.
     EXPECT_TRUE(mainWindow().viewMenu->actions().contains(playback().pauseAction));
     EXPECT_TRUE(mainWindow().viewMenu->actions().contains(playback().speedActions[0]));
@@ -97,7 +97,7 @@ TEST_F(PlayingWindow, TheKeysLeaveThePatternBoxItsTyping) {
     QTest::keyClick(mainWindow().stageView, Qt::Key_Right);
     EXPECT_EQ(Clock(), clock + 1);
     QTest::keyClick(mainWindow().stageView, Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(Clock(), clock + 1 + animator().FramesPerBeat);
+    EXPECT_EQ(Clock(), clock + 1 + animator().Tuning().FramesPerBeat);
     QTest::keyClick(mainWindow().stageView, Qt::Key_BracketLeft);
     EXPECT_EQ(timer().State().SpeedIndex(), dcd::Playback::NormalSpeed - 1);
     QTest::keyClick(mainWindow().stageView, Qt::Key_BracketRight);
@@ -121,7 +121,7 @@ TEST_F(PlayingWindow, AnInvalidPatternSaysWhyAndItsOffersJuggle) {
 
     emit status.offersLabel->linkActivated("1");
     EXPECT_EQ(mainWindow().patternEdit->text(), "534");
-    EXPECT_EQ(animator().Siteswap, "534");
+    EXPECT_EQ(animator().Playing().Siteswap, "534");
     EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
     EXPECT_TRUE(status.reasonLabel->text().isEmpty());
     EXPECT_TRUE(status.offers().empty());

@@ -55,18 +55,18 @@ TEST_F(RoutineWindow, DroppedResultsBuildARoutineThatCanBePerformedAndHeld) {
     generatorWindow().performButton->click();
     EXPECT_EQ(generatorWindow().performButton->text(), "Hold");
     EXPECT_EQ(mainWindow().patternEdit->text(), "531");
-    EXPECT_EQ(animator().Siteswap, "531");
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
     EXPECT_EQ(Lines(*generatorWindow().routineList)[0], QString::fromLatin1("531 \xAB"));
 
     // Frames play the entry and move on to the next one.
-    for (int frame = 0; frame < 3000 && animator().Siteswap == "531"; ++frame) mainWindow().frameTick();
-    EXPECT_EQ(animator().Siteswap, "504");
+    for (int frame = 0; frame < 3000 && animator().Playing().Siteswap == "531"; ++frame) mainWindow().frameTick();
+    EXPECT_EQ(animator().Playing().Siteswap, "504");
     EXPECT_EQ(Lines(*generatorWindow().routineList), QStringList({"531", QString::fromLatin1("504 \xAB"), "441"}));
 
     generatorWindow().performButton->click();
     EXPECT_EQ(generatorWindow().performButton->text(), "Perform");
     for (int frame = 0; frame < 1500; ++frame) mainWindow().frameTick();
-    EXPECT_EQ(animator().Siteswap, "504");  // held
+    EXPECT_EQ(animator().Playing().Siteswap, "504");  // held
 }
 
 TEST_F(RoutineWindow, SavesAndOpensRoutineFiles) {
