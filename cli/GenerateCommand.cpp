@@ -8,6 +8,7 @@
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PlainCallCount.h"
 #include "notation/Notation.h"
+#include "notation/SettingRanges.h"
 
 namespace dcd::cli {
 
@@ -79,9 +80,9 @@ int Run(const Args& args) {
         }
     }
     if (numbers.size() != 3) throw UsageError{"needs PROPS, PERIOD and MAXTHROW"};
-    unit.PropCount = static_cast<int32_t>(ParseNumber("PROPS", numbers[0], 1, 39));
-    unit.Period = static_cast<int32_t>(ParseNumber("PERIOD", numbers[1], 1, 100));
-    unit.GenMaxThrow = static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[2], 3, 39));
+    unit.PropCount = static_cast<int32_t>(ParseNumber("PROPS", numbers[0], PropsRange.Min, PropsRange.Max));
+    unit.Period = static_cast<int32_t>(ParseNumber("PERIOD", numbers[1], PeriodRange.Min, PeriodRange.Max));
+    unit.GenMaxThrow = static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[2], MaxThrowRange.Min, MaxThrowRange.Max));
     // A character that is not a throw fails here, before the search.
     unit.LowestAllowedThrow = ComputeLowestAllowedThrow(unit.ExcludedThrows);
 

@@ -17,6 +17,7 @@
 #include "desktop/Resources.h"
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/ListFiles.h"
+#include "notation/SettingRanges.h"
 
 using dcd::FromBytes;
 using dcd::ToBytes;
@@ -46,8 +47,8 @@ QGroupBox* MakeGroup(const QString& caption, QWidget* parent, int top) {
     return group;
 }
 
-dcd::SpinEdit* MakeSpin(QWidget* parent, int lo, int hi, int value, const char* name) {
-    auto* spin = new dcd::SpinEdit(lo, hi, value, parent);
+dcd::SpinEdit* MakeSpin(QWidget* parent, const dcd::SettingRange& range, const char* name) {
+    auto* spin = new dcd::SpinEdit(range.Min, range.Max, range.Default, parent);
     spin->setObjectName(name);
     spin->setGeometry(32, 16, 41, 22);
     return spin;
@@ -120,11 +121,11 @@ void GeneratorWindow::createControls() {
     setCentralWidget(client);
 
     propsGroup = MakeGroup("Number of props", client, 0);
-    propsSpin = MakeSpin(propsGroup, 1, 39, 3, "propsSpin");
+    propsSpin = MakeSpin(propsGroup, dcd::PropsRange, "propsSpin");
     periodGroup = MakeGroup("Period", client, 56);
-    periodSpin = MakeSpin(periodGroup, 1, 100, 3, "periodSpin");
+    periodSpin = MakeSpin(periodGroup, dcd::PeriodRange, "periodSpin");
     maxThrowGroup = MakeGroup("Max Throw", client, 112);
-    maxThrowSpin = MakeSpin(maxThrowGroup, 3, 39, 7, "maxThrowSpin");
+    maxThrowSpin = MakeSpin(maxThrowGroup, dcd::MaxThrowRange, "maxThrowSpin");
     excludedGroup = MakeGroup("Excluded Throws", client, 168);
     excludedEdit = new QLineEdit(excludedGroup);
     excludedEdit->setObjectName("excludedEdit");

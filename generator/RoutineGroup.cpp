@@ -10,6 +10,7 @@
 #include "desktop/Resources.h"
 #include "generator/GeneratorWindow.h"
 #include "generator/core/ListFiles.h"
+#include "notation/SettingRanges.h"
 
 using dcd::FromBytes;
 using dcd::ToBytes;
@@ -63,7 +64,7 @@ void GeneratorWindow::createRoutineGroup() {
 
     cyclesLabel = new QLabel("Cycles", routineGroup);
     cyclesLabel->move(147, 64);
-    cyclesSpin = new dcd::SpinEdit(1, 100, 4, routineGroup);
+    cyclesSpin = new dcd::SpinEdit(dcd::CyclesRange.Min, dcd::CyclesRange.Max, dcd::CyclesRange.Default, routineGroup);
     cyclesSpin->setObjectName("cyclesSpin");
     cyclesSpin->setGeometry(144, 80, 41, 22);
     connect(cyclesSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { cyclesChanged(); }));

@@ -7,6 +7,7 @@
 #include "desktop/LabelFit.h"
 #include "desktop/Resources.h"
 #include "desktop/WindowFlags.h"
+#include "notation/SettingRanges.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ QLabel* MakeStar(QWidget* parent, int left, int top) {
     return star;
 }
 
-dcd::SpinEdit* MakeSpin(QWidget* parent, int left, int top, int lo, int hi, int value, const char* name) {
-    auto* spin = new dcd::SpinEdit(lo, hi, value, parent);
+dcd::SpinEdit* MakeSpin(QWidget* parent, int left, int top, const dcd::SettingRange& range, const char* name) {
+    auto* spin = new dcd::SpinEdit(range.Min, range.Max, range.Default, parent);
     spin->setObjectName(name);
     spin->setGeometry(left, top, 49, 22);
     return spin;
@@ -52,29 +53,29 @@ OptionsWindow::OptionsWindow(dcd::Animator& animator) : QDialog(nullptr), animat
     distanceLabel->setWordWrap(true);
     distanceLabel->setGeometry(8, 20, 92, 30);
     dcd::ShrinkToFit(distanceLabel, 92, 30);
-    distanceSpin = MakeSpin(handPositionsGroup, 104, 24, 0, 200, 50, "distanceSpin");
+    distanceSpin = MakeSpin(handPositionsGroup, 104, 24, dcd::DistanceRange, "distanceSpin");
     distanceUnitLabel = MakeLabel("(pixels)", handPositionsGroup, 158, 28);
     dcd::ShrinkToFit(distanceUnitLabel, 201 - 158 - 2);
     distanceUnitLabel->adjustSize();
     scoopLabel = MakeLabel("Scoop", handPositionsGroup, 64, 60);
     dcd::PlaceBefore(scoopLabel, 64, 60, 104);
-    scoopSpin = MakeSpin(handPositionsGroup, 104, 56, -100, 100, 30, "scoopSpin");
+    scoopSpin = MakeSpin(handPositionsGroup, 104, 56, dcd::ScoopRange, "scoopSpin");
     scoopUnitLabel = MakeLabel("(pixels)", handPositionsGroup, 158, 60);
     dcd::ShrinkToFit(scoopUnitLabel, 201 - 158 - 2);
     scoopUnitLabel->adjustSize();
 
     ballDiameterLabel = MakeLabel("Ball diameter", this, 48, 116);
     dcd::PlaceBefore(ballDiameterLabel, 48, 116, 112);
-    ballDiameterSpin = MakeSpin(this, 112, 112, 2, 50, 20, "ballDiameterSpin");
+    ballDiameterSpin = MakeSpin(this, 112, 112, dcd::BallDiameterRange, "ballDiameterSpin");
     dwellRatioLabel = MakeLabel("Dwell Ratio", this, 54, 148);
     dcd::PlaceBefore(dwellRatioLabel, 54, 148, 112);
-    dwellRatioEdit = new QLineEdit("0.5", this);
+    dwellRatioEdit = new QLineEdit(dcd::DefaultDwellRatio, this);
     dwellRatioEdit->setObjectName("dwellRatioEdit");
     dwellRatioEdit->setGeometry(112, 144, 49, 21);
     dwellRatioStar = MakeStar(this, 169, 146);
     framesPerBeatLabel = MakeLabel("Frames per beat", this, 32, 180);
     dcd::PlaceBefore(framesPerBeatLabel, 32, 180, 112);
-    framesPerBeatSpin = MakeSpin(this, 112, 176, 2, 100, 7, "framesPerBeatSpin");
+    framesPerBeatSpin = MakeSpin(this, 112, 176, dcd::FramesPerBeatRange, "framesPerBeatSpin");
     framesPerBeatSpin->SetEditorEnabled(false);
     noteStar = MakeStar(this, 8, 204);
     noteLabel = MakeLabel("only take effect when juggle is restarted", this, 24, 208);

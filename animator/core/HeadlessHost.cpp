@@ -9,8 +9,8 @@ namespace {
 // Sets a spin edit's value as the control does: pulled into its range, and
 // the change handler runs only when the shown value changes.
 template <class Handler>
-void SetSpin(int& shown, int value, int lo, int hi, Animator* unit, Handler handler) {
-    value = std::clamp(value, lo, hi);
+void SetSpin(int& shown, int value, const SettingRange& range, Animator* unit, Handler handler) {
+    value = std::clamp(value, range.Min, range.Max);
     if (value == shown) return;
     shown = value;
     if (unit) (unit->*handler)(value);
@@ -19,16 +19,16 @@ void SetSpin(int& shown, int value, int lo, int hi, Animator* unit, Handler hand
 }  // namespace
 
 void HeadlessHost::SetFramesPerBeatOption(int value) {
-    SetSpin(FramesPerBeat, value, 2, 100, unit_, &Animator::FramesPerBeatChanged);
+    SetSpin(FramesPerBeat, value, FramesPerBeatRange, unit_, &Animator::FramesPerBeatChanged);
 }
 void HeadlessHost::SetBallDiameterOption(int value) {
-    SetSpin(BallDiameter, value, 2, 50, unit_, &Animator::BallDiameterChanged);
+    SetSpin(BallDiameter, value, BallDiameterRange, unit_, &Animator::BallDiameterChanged);
 }
 void HeadlessHost::SetDistanceOption(int value) {
-    SetSpin(Distance, value, 0, 200, unit_, &Animator::DistanceChanged);
+    SetSpin(Distance, value, DistanceRange, unit_, &Animator::DistanceChanged);
 }
 void HeadlessHost::SetScoopOption(int value) {
-    SetSpin(ScoopValue, value, -100, 100, unit_, &Animator::ScoopChanged);
+    SetSpin(ScoopValue, value, ScoopRange, unit_, &Animator::ScoopChanged);
 }
 
 void HeadlessAnimator::Start(const std::string& pattern) {

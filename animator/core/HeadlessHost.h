@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "animator/core/Animator.h"
+#include "notation/SettingRanges.h"
 
 namespace dcd {
 
@@ -19,11 +20,12 @@ public:
     void Attach(Animator* unit) { unit_ = unit; }
 
     std::string Pattern = "5";
-    std::string DwellRatio = "0.5";
+    std::string DwellRatio = DefaultDwellRatio;
     char Separator = '.';
     std::string DwellSource = "the Options window's Dwell Ratio box";
     // The Options window's spin edits, at their design values.
-    int Distance = 50, ScoopValue = 30, BallDiameter = 20, FramesPerBeat = 7;
+    int Distance = DistanceRange.Default, ScoopValue = ScoopRange.Default, BallDiameter = BallDiameterRange.Default,
+        FramesPerBeat = FramesPerBeatRange.Default;
 
     bool Valid = true;
     int Beeps = 0;

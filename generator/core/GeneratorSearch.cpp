@@ -13,6 +13,7 @@
 #include "generator/core/PatternValues.h"
 #include "generator/core/StateGraphSearch.h"
 #include "notation/Notation.h"
+#include "notation/SettingRanges.h"
 
 namespace dcd {
 
@@ -318,15 +319,15 @@ uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink) {
 namespace detail {
 
 void CheckRanges(const GeneratorSettings& unit) {
-    const auto check = [](const char* what, int32_t value, int32_t lo, int32_t hi) {
-        if (value < lo || value > hi)
-            throw Error(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(lo) +
-                        " to " + std::to_string(hi));
+    const auto check = [](const char* what, int32_t value, const SettingRange& range) {
+        if (!range.Contains(value))
+            throw Error(std::string(what) + " " + std::to_string(value) + " is outside " + std::to_string(range.Min) +
+                        " to " + std::to_string(range.Max));
     };
-    check("The number of props", unit.PropCount, 1, 39);
-    check("The period", unit.Period, 1, 100);
-    check("The highest throw", unit.GenMaxThrow, 3, 39);
-    if (unit.LowestAllowedThrow > 39) check("The lowest allowed throw", unit.LowestAllowedThrow, 0, 39);
+    check("The number of props", unit.PropCount, PropsRange);
+    check("The period", unit.Period, PeriodRange);
+    check("The highest throw", unit.GenMaxThrow, MaxThrowRange);
+    check("The lowest allowed throw", unit.LowestAllowedThrow, {0, HighestThrowValue, 0});
 }
 
 uint64_t RunCallByCallSearch(GeneratorSettings& unit, SearchSink& sink) {

@@ -49,8 +49,8 @@ public:
 // number of `generate` calls that search makes: where the juggling states
 // are few enough the patterns come from a walk through them and the calls
 // are counted without being made (see StateGraphSearch.h); otherwise the
-// calls are made. Throws Error for settings outside the generator window's
-// ranges (1 to 39 props, period 1 to 100, highest throw 3 to 39).
+// calls are made. Throws Error for settings outside the generator's
+// ranges (PropsRange, PeriodRange, MaxThrowRange in notation/SettingRanges.h).
 uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink);
 
 // True when the pattern passes through no landing schedule twice within one
