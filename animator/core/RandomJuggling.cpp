@@ -72,6 +72,7 @@ void StartRandomWith(Animator& u, Seed seed) {
 
     // 17.
     u.ClearStage(u.ViewWidth, u.ViewHeight);
+    ++u.SetUps;
     ++u.PatternStarts;
 }
 
