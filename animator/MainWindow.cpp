@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "animator/PlaybackControls.h"
@@ -247,11 +248,15 @@ void MainWindow::layOut(int width, int height) {
     const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage.zoom);
     if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
         resize(this->width() + (l.WindowWidth - width), this->height());
-    stageView->setGeometry(l.StageLeft, l.StageTop, l.StageWidth, l.StageHeight);
     // At 2x the picture is exactly twice the stage; the view shows what the
-    // window holds of it.
-    stageView->setPictureSize(zoomedStage.zoom == dcd::StageZoom::Two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows)
-                                                                      : QSize());
+    // window holds of it, its vertical scroll bar beside the picture's width
+    // when the window has the room.
+    const bool two = zoomedStage.zoom == dcd::StageZoom::Two;
+    const int scrollBar = two && l.StageHeight < 2 * dcd::StageRows
+                              ? std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), std::max(0, l.WindowWidth - 16 - l.StageWidth))
+                              : 0;
+    stageView->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
+    stageView->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
     animator.ViewWidth = l.StageWidth;
     animator.ViewHeight = l.StageHeight;
     patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());

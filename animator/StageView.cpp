@@ -22,9 +22,12 @@ StageView::StageView(const dcd::Bitmap& bitmap, QWidget* parent) : QWidget(paren
 
 void StageView::setPictureSize(QSize size) {
     // Also after a change of the view's size: a hidden view gets no resize
-    // event until it shows.
+    // event until it shows. A picture that starts scrolling shows its
+    // bottom first, where the hands are.
+    const bool fresh = pictureSize_.isEmpty() && !size.isEmpty();
     pictureSize_ = size;
     placeScrollBars();
+    if (fresh) verticalScroll->setValue(verticalScroll->maximum());
     update();
 }
 
