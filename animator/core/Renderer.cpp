@@ -67,10 +67,11 @@ const Bitmap& StageRenderer::Coloured(const Bitmap& ball, int colour) {
     }
     Bitmap& out = coloured_[static_cast<size_t>(colour)];
     if (out.Width() == ball.Width() && out.Height() == ball.Height()) return out;
-    // The picture's brightness, its brightest pixel at full strength, in the
+    // The picture's shading (its strongest channel, so that a red ball's
+    // body counts as bright), its brightest pixel at full strength, in the
     // colour; black (outside the ball) stays black.
     int brightest = 1;
-    const auto brightness = [](uint32_t p) { return (30 * Red(p) + 59 * Green(p) + 11 * Blue(p)) / 100; };
+    const auto brightness = [](uint32_t p) { return std::max({Red(p), Green(p), Blue(p)}); };
     for (int y = 0; y < ball.Height(); ++y)
         for (int x = 0; x < ball.Width(); ++x) brightest = std::max(brightest, brightness(ball.Pixel(x, y)));
     const uint32_t c = BallColours[colour];
