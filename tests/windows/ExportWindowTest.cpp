@@ -65,7 +65,12 @@ TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
         (mainWindow().*c.item)->trigger();
         EXPECT_TRUE((mainWindow().*c.item)->isChecked());
         mainWindow().layOut(c.w, c.h);
-        EXPECT_EQ(mainWindow().stageView->size(), c.stage) << c.w << "x" << c.h;
+        const QSize view = mainWindow().stageView->size();
+        const bool scrolls = c.item == &MainWindow::zoomTwoAction && c.stage.height() < 964;
+        // A scrolling stage has its vertical scroll bar beside the picture's width.
+        EXPECT_EQ(view.height(), c.stage.height()) << c.w << "x" << c.h;
+        EXPECT_EQ(view.width() - (scrolls ? mainWindow().stageView->verticalScroll->width() : 0), c.stage.width())
+            << c.w << "x" << c.h;
         // The picture shown is drawn at the stage's size (1x: the 322 x 482 stage).
         const QImage shown = mainWindow().stageView->Image();
         const bool two = c.item == &MainWindow::zoomTwoAction;
