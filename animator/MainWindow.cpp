@@ -6,12 +6,14 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QResizeEvent>
+#include <QStyle>
 #include <algorithm>
 
 #include "animator/PlaybackControls.h"
 #include "animator/StateStripView.h"
 #include "animator/StatusLine.h"
 #include "animator/core/Layout.h"
+#include "animator/core/Pictures.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
@@ -72,6 +74,8 @@ MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
     juggleButton->setAutoDefault(false);
     connect(juggleButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
     connect(patternEdit, &QLineEdit::returnPressed, this, dcd::GuardedSlot(this, [this] { juggle(); }));
+    // The icon and the reason follow the text as it is typed; Juggle takes it.
+    connect(patternEdit, &QLineEdit::textChanged, this, dcd::GuardedSlot(this, [this] { patternTyped(); }));
 
     createMenus();
 
@@ -84,6 +88,9 @@ MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
     resize(808, 580 + heightBelowPatternBox());
     layOut(808, 580);
     frameTimer->SetEnabled(true);
+    // The stage has the keys at start-up: Space pauses. A click on the
+    // pattern box gives them to it.
+    stageView->setFocus();
 }
 
 void MainWindow::connectWindows(OptionsWindow& options, AboutWindow& about, GeneratorWindow& generator) {
@@ -147,13 +154,12 @@ constexpr int RowGap = 6;
 // window grows to hold them, so the stage keeps the figures of its layout.
 void MainWindow::createStatusArea() {
     QWidget* client = centralWidget();
-    playback = new PlaybackControls(*this, *viewMenu, *frameTimer, [this] { return animator.Tuning().FramesPerBeat; });
+    playback = new PlaybackControls(*this, *viewMenu, *frameTimer, [this] { return dcd::FramesToNextThrow(animator); });
     statusLine = new StatusLine(client);
     statusLine->setObjectName("statusLine");
     statusLine->setFixedHeight(18);
-    statusLine->showPlayback(playback->statusText());
     statusLine->offerChosen = [this](const std::string& offer) { juggleOffer(offer); };
-    connect(playback, &PlaybackControls::changed, this, [this] { statusLine->showPlayback(playback->statusText()); });
+    connect(playback, &PlaybackControls::changed, this, [this] { showPlaying(); });
     stateStrip = new StateStripView(client);
     stateStrip->setObjectName("stateStrip");
     viewMenu->addSeparator();
@@ -187,6 +193,26 @@ void MainWindow::showStateStrip(bool shown) {
 void MainWindow::updateStrip() {
     stripModel.Update(animator, animator.Common(), {routineEntries ? routineEntries() : 0});
     stateStrip->showFigures(stripModel.Figures());
+    showPlaying();
+}
+
+void MainWindow::showPlaying() {
+    const std::string& playing = stripModel.Figures().Playing;
+    const QString how = playback->statusText();
+    statusLine->showPlayback(playing.empty() ? how : FromBytes(playing) + QString(" \u00B7 ") + how);
+}
+
+void MainWindow::patternTyped() {
+    const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit->text())));
+    if (text.empty()) return;
+    bool valid = false;
+    try {
+        valid = dcd::IsValidSiteswap(text);
+    } catch (const dcd::Error&) {
+        // A character that is no throw: the status line names it.
+    }
+    validityIcon->setPixmap(valid ? validPicture : notValidPicture);
+    validityIcon->setToolTip(statusLine->showValidity(text, valid));
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {
@@ -222,7 +248,15 @@ void MainWindow::layOut(int width, int height) {
     const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage.zoom);
     if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
         resize(this->width() + (l.WindowWidth - width), this->height());
-    stageView->setGeometry(l.StageLeft, l.StageTop, l.StageWidth, l.StageHeight);
+    // At 2x the picture is exactly twice the stage; the view shows what the
+    // window holds of it, its vertical scroll bar beside the picture's width
+    // when the window has the room.
+    const bool two = zoomedStage.zoom == dcd::StageZoom::Two;
+    const int scrollBar = two && l.StageHeight < 2 * dcd::StageRows
+                              ? std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), std::max(0, l.WindowWidth - 16 - l.StageWidth))
+                              : 0;
+    stageView->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
+    stageView->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
     animator.SetViewSize(l.StageWidth, l.StageHeight);
     patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());
     validityIcon->move(l.IconLeft, l.IconTop);
@@ -230,7 +264,7 @@ void MainWindow::layOut(int width, int height) {
     // Under the pattern box row, centred under the stage, as wide as the
     // window allows up to 780 pixels.
     const int belowTop = l.PatternBoxTop + patternEdit->height() + RowGap;
-    const int belowWidth = std::clamp(l.WindowWidth - 22, 0, 780);
+    const int belowWidth = std::max(l.WindowWidth - 22, 0);
     const int belowLeft = std::max(8, l.StageLeft + l.StageWidth / 2 - belowWidth / 2);
     statusLine->setGeometry(belowLeft, belowTop, belowWidth, statusLine->height());
     stateStrip->setGeometry(belowLeft, belowTop + statusLine->height() + RowGap, belowWidth,
@@ -240,13 +274,24 @@ void MainWindow::layOut(int width, int height) {
 // ---------------------------------------------------------------- commands
 
 void MainWindow::juggle() {
+    const uint32_t setUps = animator.SetUps();
     animator.Juggle();
-    showRandomMode();
-    updateStrip();
+    showNewPattern(setUps);
 }
 
 void MainWindow::juggleRoutineEntry(const std::string& entry) {
+    const uint32_t setUps = animator.SetUps();
     animator.JuggleEntry(entry);
+    showNewPattern(setUps);
+}
+
+void MainWindow::showNewPattern(uint32_t setUpsBefore) {
+    // Paused, balls set up afresh show the first frame at once, and the
+    // animation stays paused; a smooth change goes on from the balls shown.
+    if (frameTimer->State().Paused() && animator.SetUps() != setUpsBefore) {
+        frameTick();
+        return;
+    }
     showRandomMode();
     updateStrip();
 }
@@ -268,14 +313,14 @@ void MainWindow::frameTick() {
 void MainWindow::juggleRandom() {
     // The item's own check mark follows random juggling, also when it is
     // refused.
+    const uint32_t setUps = animator.SetUps();
     try {
         animator.StartRandom();
     } catch (...) {
         showRandomMode();
         throw;
     }
-    showRandomMode();
-    updateStrip();
+    showNewPattern(setUps);
 }
 
 void MainWindow::jugglePreset(int index) {

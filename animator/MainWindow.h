@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "animator/PatternEdit.h"
@@ -73,6 +74,7 @@ public:
     QAction* zoomTwoAction = nullptr;
     QAction* zoomFitAction = nullptr;
     QAction* showHandsAction = nullptr;
+    QAction* colourBallsAction = nullptr;  // each ball its own colour
     QAction* generatorAction = nullptr;
     QAction* aboutAction = nullptr;
 
@@ -129,6 +131,12 @@ private:
     // pixels; the window is that much taller than its layout's figures.
     int heightBelowPatternBox() const;
     void updateStrip();
+    // The status line's right end: what plays and how ("531 . Playing at 1x").
+    void showPlaying();
+    // After a command took a pattern (set-ups counted before it).
+    void showNewPattern(uint32_t setUpsBefore);
+    // The validity icon and the reason for the pattern box's text as typed.
+    void patternTyped();
     QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
     // The picture file chosen in a subfolder of the executable's folder, or "".
     QString choosePicture(const char* folder);
@@ -153,4 +161,7 @@ private:
     GeneratorWindow* generator_ = nullptr;
     bool inFrame_ = false;
     QString exportFolder_;
+    // The window's size (and place) before Zoom 2x grew it.
+    QSize sizeBeforeTwo_;
+    std::optional<QPoint> positionBeforeTwo_;
 };

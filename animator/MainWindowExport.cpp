@@ -6,14 +6,17 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cstdio>
 
 #include "animator/MainWindow.h"
+#include "animator/StatusLine.h"
 #include "animator/core/Export.h"
 #include "desktop/Platform.h"
 #include "generator/GeneratorWindow.h"
 #include "generator/LineListView.h"
 #include "generator/core/Routine.h"
+#include "notation/Notation.h"
 
 dcd::ExportRequest MainWindow::exportRequest() {
     const dcd::Animator& a = animator;
@@ -32,8 +35,16 @@ dcd::ExportRequest MainWindow::exportRequest() {
         for (int i = 0; i < list.Count(); ++i) {
             const std::string line = list.Line(i);
             request.Entries.push_back(dcd::HasMarker(line) ? dcd::WithoutMarker(line) : line);
+            const std::string why = dcd::WhyEntryNotValid(line);
+            if (!why.empty())
+                throw dcd::Error("Routine entry " + std::to_string(i + 1) + " is " + why +
+                                 ", so the routine has no loop to export");
         }
     } else {
+        if (!dcd::IsValidSiteswap(a.Playing().Siteswap))
+            throw dcd::Error(dcd::Printable(a.Playing().Siteswap) +
+                             " is not a valid siteswap, so it never comes back to where it began and has no loop "
+                             "to export: juggle a valid pattern");
         request.Entries.push_back(a.Playing().Siteswap);
         // The Options values it is juggled with, or those it is changing to.
         const bool changing = a.Retune().Running || a.Retune().Pending;
@@ -46,18 +57,36 @@ dcd::ExportRequest MainWindow::exportRequest() {
     request.Look.BallPicture = a.Sprites().BallPicture;
     request.Look.BallMask = a.Sprites().BallMask;
     request.Look.Hands = zoomedStage.hands;
+    request.Look.Colours = zoomedStage.colours;
     request.Look.Scale = zoomedStage.exportScale(stageView->height());
     return request;
 }
 
+namespace {
+
+// The name the save dialog suggests: the pattern when it makes a plain file
+// name, otherwise what is exported.
+QString SuggestedName(const dcd::ExportRequest& request) {
+    if (request.Routine) return "routine.gif";
+    const std::string& pattern = request.Entries.front();
+    const bool plain = pattern.size() <= 64 && std::all_of(pattern.begin(), pattern.end(), [](char c) {
+                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
+                       });
+    return plain ? dcd::FromBytes(pattern) + ".gif" : QString("pattern.gif");
+}
+
+}  // namespace
+
 void MainWindow::exportAnimation() {
-    // The request is taken before the dialog, as the stage looks now.
+    // The request is taken before the dialog, as the stage looks now; what
+    // cannot be exported is refused before a name is asked for.
     const dcd::ExportRequest request = exportRequest();
     if (exportFolder_.isEmpty()) {
         exportFolder_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
         if (exportFolder_.isEmpty() || !QDir(exportFolder_).exists()) exportFolder_ = QDir::homePath();
     }
-    QString path = dcd::ThePlatform().SaveAnimationFile(this, exportFolder_);
+    // The dialog opens in the last export's folder with a name filled in.
+    QString path = dcd::ThePlatform().SaveAnimationFile(this, QDir(exportFolder_).filePath(SuggestedName(request)));
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != "gif" && suffix != "webp") path += ".gif";
@@ -66,15 +95,22 @@ void MainWindow::exportAnimation() {
     QProgressDialog progress("Exporting the animation...", "Cancel", 0, 1000, this);
     progress.setObjectName("exportProgress");
     progress.setWindowTitle("Export Animation");
+    // Room for the title in the window manager's bar, not just the label.
+    progress.setMinimumWidth(360);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     progress.setAutoClose(false);
     progress.setValue(0);
     try {
-        dcd::ExportAnimation(request, QFile::encodeName(path).toStdString(), [&progress](double f) {
-            progress.setValue(static_cast<int>(f * 1000));
-            return !progress.wasCanceled();
-        });
+        const dcd::ExportResult result =
+            dcd::ExportAnimation(request, QFile::encodeName(path).toStdString(), [&progress](double f) {
+                progress.setValue(static_cast<int>(f * 1000));
+                return !progress.wasCanceled();
+            });
+        statusLine->showNote(QString("Saved %1, %2 KB, %3 frames")
+                                 .arg(QFileInfo(path).fileName())
+                                 .arg((result.Bytes + 512) / 1024)
+                                 .arg(result.Pictures));
     } catch (const dcd::ExportCancelled&) {
         // Nothing was written.
     }

@@ -6,8 +6,8 @@
 #include "desktop/Platform.h"
 
 PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer,
-                                   std::function<int()> framesPerBeat)
-    : QObject(&window), window_(window), timer_(timer), framesPerBeat_(std::move(framesPerBeat)) {
+                                   std::function<int()> framesToNextThrow)
+    : QObject(&window), window_(window), timer_(timer), framesToNextThrow_(std::move(framesToNextThrow)) {
     pauseAction = addItem(menu, "Pause", "pauseAction", Qt::Key_Space);
     pauseAction->setCheckable(true);
     connect(pauseAction, &QAction::triggered, this,
@@ -16,7 +16,7 @@ PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer
     connect(nextFrameAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Step(1); }));
     nextBeatAction = addItem(menu, "Next Beat", "nextBeatAction", QKeySequence(Qt::SHIFT | Qt::Key_Right));
     connect(nextBeatAction, &QAction::triggered, this,
-            dcd::GuardedSlot(&window_, [this] { timer_.Step(framesPerBeat_()); }));
+            dcd::GuardedSlot(&window_, [this] { timer_.Step(framesToNextThrow_()); }));
 
     menu.addSeparator();
     speedGroup_ = new QActionGroup(this);

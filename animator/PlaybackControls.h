@@ -20,9 +20,9 @@ class QWidget;
 class PlaybackControls : public QObject {
     Q_OBJECT
 public:
-    // Adds the items to `menu`; `framesPerBeat` gives the length of a beat of
-    // the moment, for Next Beat.
-    PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer, std::function<int()> framesPerBeat);
+    // Adds the items to `menu`; `framesToNextThrow` gives the frames until the
+    // next throw, where Next Beat stops.
+    PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer, std::function<int()> framesToNextThrow);
 
     QAction* pauseAction = nullptr;
     QAction* nextFrameAction = nullptr;
@@ -45,6 +45,6 @@ private:
 
     QWidget& window_;
     dcd::FrameTimer& timer_;
-    std::function<int()> framesPerBeat_;
+    std::function<int()> framesToNextThrow_;
     QActionGroup* speedGroup_ = nullptr;
 };

@@ -1,9 +1,12 @@
 // The stage on screen: shows the animator's 322 x 482 bitmap stretched to the
 // control's size, or, when given a source, the picture the source draws for
-// the control's size.
+// the control's size. A picture of a fixed size (the stage at exactly 2x)
+// larger than the control is shown in part, with scroll bars over the rest.
 #pragma once
 
 #include <QImage>
+#include <QScrollBar>
+#include <QSize>
 #include <QWidget>
 #include <functional>
 
@@ -15,15 +18,27 @@ public:
     // Gives the picture to show for a view size; empty: the bitmap.
     using Source = std::function<const dcd::Bitmap&(int width, int height)>;
     void setSource(Source source) { source_ = std::move(source); }
+    // The picture's own size, or an empty size: the control's size. Called
+    // again after the control's geometry changes.
+    void setPictureSize(QSize size);
+    QSize pictureSize() const { return pictureSize_.isEmpty() ? size() : pictureSize_; }
     // The picture shown, as an image (sharing its pixels).
     QImage Image() const;
 
+    QScrollBar* horizontalScroll = nullptr;
+    QScrollBar* verticalScroll = nullptr;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void placeScrollBars();
+
     const dcd::Bitmap& bitmap_;
     Source source_;
+    QSize pictureSize_;
 };
 
 namespace dcd {

@@ -34,7 +34,7 @@ void StateStripView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(Ink);
     const int cellsLeft = LabelWidth;
-    const int textWidth = 170;
+    const int textWidth = 260;
     const int room = std::max(1, (width() - cellsLeft - textWidth) / Cell);
 
     // Top row: the throws. When they do not all fit, the part around the
@@ -56,8 +56,12 @@ void StateStripView::paintEvent(QPaintEvent*) {
         painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(std::string(1, f.Throws[static_cast<size_t>(i)])));
     }
     painter.setPen(Ink);
-    painter.drawText(QRect(x + 8, 0, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter,
-                     dcd::FromBytes(f.Mode));
+    QString mode = dcd::FromBytes(f.Mode);
+    // A long lead-out (the rest of a long cycle) says how long it still takes.
+    if (f.ThrowsToPattern > 0)
+        mode += f.ThrowsToPattern == 1 ? QString(", 1 throw to the pattern")
+                                       : QString(", %1 throws to the pattern").arg(f.ThrowsToPattern);
+    painter.drawText(QRect(x + 8, 0, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter, mode);
 
     // Bottom row: the beats ahead, a dot where a ball is due.
     const int top = Cell + RowGap;
@@ -80,5 +84,5 @@ void StateStripView::paintEvent(QPaintEvent*) {
     }
     painter.setPen(Ink);
     painter.drawText(QRect(x + 8, top, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter,
-                     f.Due.empty() ? QString() : f.GroundState ? QString("ground state") : QString("excited state"));
+                     f.Due.empty() ? QString() : dcd::FromBytes(f.StateLabel));
 }

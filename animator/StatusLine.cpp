@@ -58,8 +58,13 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     offers_.clear();
     reason_.clear();
     if (!valid) {
-        reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
-        for (const dcd::RepairOffer& offer : dcd::RepairOffers(pattern)) offers_.push_back(offer.Pattern);
+        try {
+            reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
+            for (const dcd::RepairOffer& offer : dcd::RepairOffers(pattern)) offers_.push_back(offer.Pattern);
+        } catch (const dcd::Error& e) {
+            // A character that is no throw (while typing): named, no offers.
+            reason_ = FromBytes(std::string("Not a valid siteswap: ") + e.what());
+        }
     }
     QString links;
     for (size_t i = 0; i < offers_.size(); ++i) {
@@ -73,5 +78,14 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     return valid ? QString("A valid siteswap") : reason_;
 }
 
-void StatusLine::showPlayback(const QString& text) { playbackLabel->setText(text); }
+void StatusLine::showNote(const QString& text) {
+    if (!reason_.isEmpty()) return;
+    reasonLabel->setText(text);
+    reasonLabel->setToolTip(text);
+}
+
+void StatusLine::showPlayback(const QString& text) {
+    // Called on every frame; the row is laid out again only when it changes.
+    if (playbackLabel->text() != text) playbackLabel->setText(text);
+}
 

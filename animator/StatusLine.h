@@ -1,6 +1,7 @@
 // The status line under the stage: why the pattern being juggled is not a
 // valid siteswap, with the nearest valid patterns as links that juggle them,
-// and on the right how the animation plays (paused, speed).
+// and on the right what plays and how (the pattern, a transition, random
+// juggling or a routine entry; paused, speed).
 #pragma once
 
 #include <QLabel>
@@ -25,6 +26,10 @@ public:
     // valid one); gives the reason as the validity icon's tooltip shows it.
     QString showValidity(const std::string& pattern, bool valid);
     void showPlayback(const QString& text);
+    // A note in the reason's place ("Saved 531.gif, 56 KB, 30 frames"),
+    // shown while the pattern has no reason to show; the next pattern or
+    // typing replaces it.
+    void showNote(const QString& text);
 
     // The offers shown, best first.
     const std::vector<std::string>& offers() const { return offers_; }

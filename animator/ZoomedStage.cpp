@@ -13,10 +13,10 @@
 
 const dcd::Bitmap& ZoomedStage::picture(int viewWidth, int viewHeight) {
     if (zoom == dcd::StageZoom::One) {
-        if (!hands) return animator_.Stage();
-        return renderer_.Render(animator_, dcd::StageWidth, dcd::StageRows, true);
+        if (!hands && !colours) return animator_.Stage();
+        return renderer_.Render(animator_, dcd::StageWidth, dcd::StageRows, hands, colours);
     }
-    return renderer_.Render(animator_, viewWidth, viewHeight, hands);
+    return renderer_.Render(animator_, viewWidth, viewHeight, hands, colours);
 }
 
 double ZoomedStage::exportScale(int viewHeight) const {
@@ -50,22 +50,52 @@ void MainWindow::createViewItems() {
     connect(showHandsAction, &QAction::toggled, this, dcd::GuardedSlot(this, [this] {
                 showHands(showHandsAction->isChecked());
             }));
+    colourBallsAction = viewMenu->addAction("Colour Balls");
+    colourBallsAction->setObjectName("colourBallsAction");
+    colourBallsAction->setCheckable(true);
+    connect(colourBallsAction, &QAction::toggled, this, dcd::GuardedSlot(this, [this] {
+                zoomedStage.colours = colourBallsAction->isChecked();
+                stageView->update();
+            }));
 }
 
 void MainWindow::setZoom(dcd::StageZoom zoom) {
+    const dcd::StageZoom before = zoomedStage.zoom;
     zoomedStage.zoom = zoom;
     QAction* item = zoom == dcd::StageZoom::One ? zoomOneAction : zoom == dcd::StageZoom::Two ? zoomTwoAction : zoomFitAction;
     item->setChecked(true);
-    // At 2x the window grows to hold the stage, as far as the screen allows.
-    if (zoom == dcd::StageZoom::Two && !isMaximized() && !isFullScreen()) {
+    const bool framed = !isMaximized() && !isFullScreen();
+    // At 2x the window grows to hold the stage, as far as the screen's
+    // available area allows (the stage scrolls over the rest); leaving 2x it
+    // goes back to the size it had, the stage where it was.
+    if (zoom == dcd::StageZoom::Two && before != zoom && framed) {
+        sizeBeforeTwo_ = size();
         const QSize frame = frameGeometry().size() - size();  // the window manager's border
         QSize wanted(std::max(width(), 2 * dcd::StageWidth + 40),
-                     std::max(height(), 2 * dcd::StageRows + 96 - frame.height()));
-        if (const QScreen* s = screen()) wanted = wanted.boundedTo(s->availableGeometry().size() - frame);
+                     std::max(height(), 2 * dcd::StageRows + 96 + dcd::ZoomRoomBelowRow + heightBelowPatternBox() -
+                                            frame.height()));
+        positionBeforeTwo_.reset();
+        if (const QScreen* s = screen()) {
+            const QRect room = s->availableGeometry();
+            wanted = wanted.boundedTo(room.size() - frame);
+            // Grown within the area: moved up or left as far as it needs.
+            const QRect outer(frameGeometry().topLeft(), wanted + frame);
+            QPoint at = outer.topLeft();
+            if (outer.right() > room.right()) at.setX(std::max(room.left(), room.right() - outer.width() + 1));
+            if (outer.bottom() > room.bottom()) at.setY(std::max(room.top(), room.bottom() - outer.height() + 1));
+            if (at != outer.topLeft()) {
+                positionBeforeTwo_ = pos();
+                move(at);
+            }
+        }
         if (wanted != size()) resize(wanted);
+    } else if (before == dcd::StageZoom::Two && zoom != before && framed && sizeBeforeTwo_.isValid()) {
+        resize(sizeBeforeTwo_);
+        if (positionBeforeTwo_) move(*positionBeforeTwo_);
+        sizeBeforeTwo_ = QSize();
     }
     const QSize outer = frameGeometry().size();
-    layOut(outer.width(), outer.height());
+    layOut(outer.width(), outer.height() - heightBelowPatternBox());
     stageView->update();
 }
 

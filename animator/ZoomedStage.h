@@ -1,4 +1,4 @@
-// The stage's zoom and hands, as the View menu sets them, and the picture the
+// The stage's zoom, hands and ball colours, as the View menu sets them, and the picture the
 // stage view shows for them: at 1x without hands the animator's own stage,
 // otherwise the stage drawn afresh at the view's size.
 #pragma once
@@ -13,6 +13,7 @@ public:
 
     dcd::StageZoom zoom = dcd::StageZoom::One;
     bool hands = false;
+    bool colours = false;  // each ball its own colour
 
     // The picture for a view this large. At 1x it is 322 x 482 and the view
     // stretches it to its size, as it always has.

@@ -33,6 +33,8 @@ Program::~Program() {
 }
 
 void Program::show() {
+    // Maximised, the stage fills the window (1x stays a click away).
+    main_->setZoom(StageZoom::Fit);
     main_->showMaximized();
     // The first activation plays the pattern box's "5"; a desktop that does
     // not activate the window still gets it.

@@ -9,7 +9,9 @@ set(DENICOMDELO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/denicomdelo)
 file(RELATIVE_PATH DENICOMDELO_DATA_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/denicomdelo)
 
-# Version and layout for the programs, from one place.
+# Version and layout for the programs, from one place. The build's date is
+# the day it was configured (SOURCE_DATE_EPOCH, when set, fixes it).
+string(TIMESTAMP DENICOMDELO_BUILD_DATE "%Y-%m-%d" UTC)
 set(DENICOMDELO_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)
 configure_file(cmake/BuildInfo.h.in ${DENICOMDELO_GENERATED}/BuildInfo.h @ONLY)
 target_include_directories(denicomdelo_core PUBLIC ${DENICOMDELO_GENERATED})

@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
@@ -60,9 +61,17 @@ public:
     QString OpenFile(QWidget* parent, const QString& folder) override {
         return ChooseFile(parent, folder, QFileDialog::AcceptOpen);
     }
-    QString SaveAnimationFile(QWidget* parent, const QString& folder) override {
-        return QFileDialog::getSaveFileName(parent, "Export Animation", folder,
+    QString SaveAnimationFile(QWidget* parent, const QString& path) override {
+        return QFileDialog::getSaveFileName(parent, "Export Animation", path,
                                             "Animated GIF (*.gif);;Animated WebP (*.webp)");
+    }
+    QString AskText(QWidget* parent, const QString& title, const QString& label) override {
+        QInputDialog dialog(parent);
+        dialog.setWindowTitle(title);
+        dialog.setLabelText(label);
+        dialog.setInputMode(QInputDialog::TextInput);
+        PlaceAboveFloatingWindows(&dialog, OpenerOf(parent), true);
+        return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
     void SetClipboardText(const std::string& bytes) override {
         QGuiApplication::clipboard()->setText(FromBytes(bytes));

@@ -26,8 +26,12 @@ public:
     virtual QString SaveFile(QWidget* parent, const QString& folder) = 0;
     virtual QString OpenFile(QWidget* parent, const QString& folder) = 0;
     // The save dialog of an animation: .gif or .webp, asking before it
-    // replaces a file.
-    virtual QString SaveAnimationFile(QWidget* parent, const QString& folder) = 0;
+    // replaces a file. `path` is the folder it opens in, or a file in it
+    // whose name it suggests.
+    virtual QString SaveAnimationFile(QWidget* parent, const QString& path) = 0;
+    // A line of text asked for in a small dialog; an empty string when the
+    // user cancelled.
+    virtual QString AskText(QWidget* parent, const QString& title, const QString& label) = 0;
     // Puts 8-bit text on the clipboard, replacing what was there.
     virtual void SetClipboardText(const std::string& bytes) = 0;
     // Opens a web address with the desktop's handler.

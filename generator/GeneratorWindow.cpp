@@ -17,6 +17,7 @@
 #include "desktop/Resources.h"
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/ListFiles.h"
+#include "generator/core/SearchOutcome.h"
 #include "notation/SettingRanges.h"
 
 using dcd::FromBytes;
@@ -104,14 +105,13 @@ GeneratorWindow::GeneratorWindow(dcd::SharedState& shared, dcd::GeneratorSetting
     createControls();
     // Wide enough for the title to show whole; the result list takes the room.
     const int extra = std::max(0, TitleBarWidth(windowTitle()) - ClientWidth);
-    resultList->resize(resultList->width() + extra, resultList->height());
     clientWidth_ = ClientWidth + extra;
     createRoutineGroup();
     createMenus();
     routine_ = std::make_unique<dcd::RoutineEditor>(*routineList, *resultList, shared, search,
                                                     static_cast<dcd::RoutineHost&>(*this));
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
     fitToContents();
+    resize(minimumSize());
 }
 
 GeneratorWindow::~GeneratorWindow() = default;
@@ -189,6 +189,7 @@ void GeneratorWindow::createMenus() {
 
     routineMenu = new QMenu(this);
     routineMenu->setObjectName("routineMenu");
+    addItem(routineMenu, "Add...", "AddEntry1", &GeneratorWindow::addRoutineEntry);
     addItem(routineMenu, "Delete Selected", "DeleteSelected1", &GeneratorWindow::deleteSelected);
     addItem(routineMenu, "Rotate Selected", "RotateSelected1", &GeneratorWindow::rotateSelected);
     addItem(routineMenu, "Copy", "Copy2", &GeneratorWindow::copyRoutine);
@@ -196,10 +197,35 @@ void GeneratorWindow::createMenus() {
     addItem(routineMenu, "Shuffle", "Shuffle1", &GeneratorWindow::shuffleRoutine);
 }
 
+// The controls' layout is the window's smallest size; a larger window gives
+// the room to the result list, the routine group keeping its place under it.
 void GeneratorWindow::fitToContents() {
-    centralWidget()->setFixedSize(clientWidth_,
-                                  routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine : ClientHeightWithoutRoutine);
-    layout()->activate();
+    const int height = routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine : ClientHeightWithoutRoutine;
+    const int before = centralWidget()->minimumHeight();
+    const int windowHeight = this->height();
+    centralWidget()->setMinimumSize(clientWidth_, height);
+    layout()->invalidate();
+    setMinimumSize(layout()->totalMinimumSize());
+    // Showing the routine group adds its height; closing it takes it back.
+    if (before > 0 && before != height && !isMaximized())
+        resize(width(), std::max(minimumHeight(), windowHeight + height - before));
+    placeControls();
+}
+
+void GeneratorWindow::placeControls() {
+    const QSize room = centralWidget()->size();
+    const int wider = std::max(0, room.width() - clientWidth_);
+    const int routineHeight = routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine - ClientHeightWithoutRoutine : 0;
+    const int taller = std::max(0, room.height() - ClientHeightWithoutRoutine - routineHeight);
+    const int listWidth = clientWidth_ - 104 + wider;
+    resultList->setGeometry(104, 0, listWidth, 234 + taller);
+    foundLabel->setGeometry(106, 235 + taller, listWidth - 2, 14);
+    routineGroup->move(0, 256 + taller);
+}
+
+void GeneratorWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    placeControls();
 }
 
 // ---------------------------------------------------------------- Compile
@@ -244,8 +270,11 @@ void GeneratorWindow::compile() {
     searching_ = false;
 
     if (!timer.Enabled()) timer.SetEnabled(true);
-    resultList->setToolTip(QString("%1 found").arg(g.FoundCount));
-    showFoundCount();
+    const QString outcome = FromBytes(
+        dcd::SearchOutcomeText(g, g.StopRequested ? dcd::SearchState::Stopped : dcd::SearchState::Finished));
+    resultList->setToolTip(outcome);
+    foundLabel->setText(outcome);
+    foundLabel->setToolTip(outcome);
     saveListAsAction->setEnabled(g.FoundCount >= 1);
     compileButton->setEnabled(true);
     stopButton->setEnabled(false);
@@ -253,7 +282,9 @@ void GeneratorWindow::compile() {
 
 void GeneratorWindow::stop() { search_.StopRequested = true; }
 
-void GeneratorWindow::showFoundCount() { foundLabel->setText(QString("%1 found").arg(search_.FoundCount)); }
+void GeneratorWindow::showFoundCount() {
+    foundLabel->setText(FromBytes(dcd::SearchOutcomeText(search_, dcd::SearchState::Running)));
+}
 
 // ---------------------------------------------------------------- result list
 

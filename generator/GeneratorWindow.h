@@ -48,7 +48,7 @@ public:
     QPushButton* compileButton = nullptr;
     QPushButton* stopButton = nullptr;
     LineListView* resultList = nullptr;
-    QLabel* foundLabel = nullptr;  // "N found", during and after a search
+    QLabel* foundLabel = nullptr;  // "1,234 found", "stopped after 2,466,736", why none was found
 
     // ---- routine group ----
     QGroupBox* routineGroup = nullptr;
@@ -68,7 +68,7 @@ public:
     QAction* stopAnimationAction = nullptr;
     QAction* createRoutineAction = nullptr;
     QMenu* resultMenu = nullptr;  // result list: Select All, Copy
-    QMenu* routineMenu = nullptr;  // routine list: Delete Selected, Rotate Selected, Copy, Select All, Shuffle
+    QMenu* routineMenu = nullptr;  // routine list: Add..., Delete Selected, Rotate Selected, Copy, Select All, Shuffle
 
     // ---- handlers ----
     void compile();
@@ -88,6 +88,8 @@ public:
     void routineListPressed();
     bool routineDragOver(QObject* source) const;
     void routineDragDrop(QObject* source, QPoint point);
+    // Asks for a pattern and adds it to the routine (refused: the error box).
+    void addRoutineEntry();
     void deleteSelected();
     void rotateSelected();
     void copyRoutine();
@@ -113,6 +115,11 @@ private:
     void createRoutineGroup();
     void createMenus();
     void fitToContents();
+    // Places the result list, the count under it and the routine group for
+    // the window's size.
+    void placeControls();
+
+    void resizeEvent(QResizeEvent* event) override;
 
     // RoutineHost
     void SetPerformCaption(const std::string& caption) override;

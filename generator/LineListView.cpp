@@ -2,6 +2,8 @@
 
 #include <QDrag>
 #include <QDragEnterEvent>
+#include <QBrush>
+#include <QColor>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -24,6 +26,12 @@ QVariant LinesModel::data(const QModelIndex& index, int role) const {
         return QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
     }
     if (role == Qt::SizeHintRole) return QSize(ScrollWidth, LineListView::ItemHeight);
+    if ((role == Qt::ForegroundRole || role == Qt::ToolTipRole) && LineNote) {
+        const std::string note = LineNote(Line(index.row()));
+        if (note.empty()) return {};
+        if (role == Qt::ForegroundRole) return QBrush(QColor(200, 0, 0));
+        return QString::fromLatin1(note.data(), static_cast<qsizetype>(note.size()));
+    }
     return {};
 }
 

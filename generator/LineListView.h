@@ -41,6 +41,9 @@ public:
     size_t StorageBytes() const;
     // The width of a line for the horizontal scroll range, in pixels.
     int ScrollWidth = 0;
+    // When set: a note on a line ("" none); a line with a note shows red,
+    // with the note as its tooltip.
+    std::function<std::string(std::string_view line)> LineNote;
 
 private:
     static constexpr size_t kBlockBytes = size_t{1} << 20;

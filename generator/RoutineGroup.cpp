@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QPainter>
 #include <QScrollBar>
+#include <cctype>
 
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
@@ -58,6 +59,13 @@ void GeneratorWindow::createRoutineGroup() {
     routineList->OnDragDrop = [this](QObject* source, QPoint point) {
         dcd::Guarded(this, [&] { routineDragDrop(source, point); });
     };
+    // Lines that are not valid siteswaps show red, with the reason as their
+    // tooltip: a performance holds on them.
+    routineList->Model().LineNote = [](std::string_view line) {
+        std::string why = dcd::WhyEntryNotValid(line);
+        if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        return why;
+    };
     routineList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(routineList, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { routineMenu->popup(routineList->viewport()->mapToGlobal(at)); });
@@ -99,6 +107,11 @@ void GeneratorWindow::routineDragDrop(QObject* source, QPoint point) {
     const int top = routineList->indexAt(QPoint(1, 1)).isValid() ? routineList->indexAt(QPoint(1, 1)).row() : 0;
     routine_->DragDrop(
         dcd::RoutineDropPosition(point.y(), routineList->viewport()->height(), top, routineList->Count()));
+}
+
+void GeneratorWindow::addRoutineEntry() {
+    const QString typed = dcd::ThePlatform().AskText(this, "Add to Routine", "Pattern:");
+    if (!typed.isEmpty()) routine_->AddEntry(ToBytes(typed));
 }
 
 void GeneratorWindow::deleteSelected() { routine_->DeleteSelected(); }

@@ -106,7 +106,7 @@ AboutWindow::AboutWindow() : QDialog(nullptr) {
     pal.setColor(QPalette::WindowText, Qt::blue);
     homePageLink->setPalette(pal);
     homePageLink->setCursor(Qt::PointingHandCursor);
-    dateLabel = Place(new QLabel("28 / 10 / 2002", panel), 104, 168, 70, 13);
+    dateLabel = Place(new QLabel(QString("%1, built %2").arg(dcd::ProgramVersion, dcd::BuildDate), panel), 104, 168, 70, 13);
 
     okButton = new QPushButton("OK", this);
     okButton->setGeometry(111, 212, 75, 25);

@@ -205,8 +205,10 @@ public:
     // Counts the patterns taken (a Juggle that went through, random juggling
     // started): views that follow the animation start afresh when it moves.
     uint32_t PatternStarts() const { return patternStarts_; }
-    // Counts the Juggle command's fresh set-ups of the balls, so that a frame
-    // step can tell that a Juggle run at the end of a pass set them up.
+    // Counts the fresh set-ups of the balls (by the Juggle command or random
+    // juggling), so that a frame step can tell that a Juggle run at the end
+    // of a pass set them up, and a paused window that it has a first frame
+    // to show.
     uint32_t SetUps() const { return setUps_; }
     // Dwell length in frames, never below 1.
     int DwellFrames() const;

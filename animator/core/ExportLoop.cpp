@@ -214,7 +214,7 @@ void DrawLoopFrames(const ExportRequest& request, const LoopPlan& plan, const st
     while (sim.Frame() < plan.Start) sim.Step();
     for (long long offset : offsets) {
         while (sim.Frame() <= plan.Start + offset) sim.Step();
-        if (!draw(offset, renderer.Render(sim.Unit(), width, height, request.Look.Hands))) return;
+        if (!draw(offset, renderer.Render(sim.Unit(), width, height, request.Look.Hands, request.Look.Colours))) return;
     }
 }
 

@@ -27,6 +27,7 @@ struct ExportLook {
     Bitmap BallPicture;  // empty: the built-in ball
     Bitmap BallMask;     // empty: the built-in mask
     bool Hands = false;
+    bool Colours = false;  // each ball its own colour
     double Scale = 1;    // 1: 322 x 482
     // The Options window's values for a single pattern; unset: what the
     // pattern's highest throw gives.

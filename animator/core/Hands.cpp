@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animator/core/Animator.h"
+#include "animator/core/Pictures.h"
 
 namespace dcd {
 
@@ -64,7 +65,11 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
         HandFigure& h = hands[side];
         h.Width = std::max(8.0, size * 1.5);
         h.Depth = std::max(4.0, size * 0.55);
-        h.CentreX = x + size / 2;
+        // A hand never leaves the stage, its outline a pixel inside the
+        // edge: there it holds the ball a little off its middle rather than
+        // being cut.
+        const double half = h.Width / 2 + 1;
+        h.CentreX = std::clamp(x + size / 2, half, StageWidth - half);
         h.Top = top;
     }
     return hands;

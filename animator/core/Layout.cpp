@@ -12,11 +12,18 @@ MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom) 
     int h = windowHeight - 96;
     if (h > 482) h = 482;
     int below = 0;  // room kept under the pattern box row
-    if (zoom != StageZoom::One) {
+    if (zoom == StageZoom::Two) {
+        // Exactly twice the size: the stage view shows as much of it as the
+        // window holds (and scrolls over the rest), never less than at 1x.
+        const int zoomed = std::min(windowHeight - 96 - ZoomRoomBelowRow, 2 * 482);
+        if (zoomed > h) {
+            h = zoomed;
+            below = ZoomRoomBelowRow;
+        }
+    } else if (zoom == StageZoom::Fit) {
         // Zoomed: larger when there is room for it and for what sits under
         // the pattern box row, keeping the stage's shape within the width.
         int zoomed = windowHeight - 96 - ZoomRoomBelowRow;
-        if (zoom == StageZoom::Two) zoomed = std::min(zoomed, 2 * 482);
         zoomed = std::min(zoomed, (windowWidth - 16) * 482 / 322);
         if (zoomed > h) {
             h = zoomed;
@@ -25,6 +32,7 @@ MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom) 
     }
     l.StageHeight = h;
     l.StageWidth = below > 0 ? static_cast<int>(std::lround(h * 322.0 / 482)) : static_cast<int>(h * 2 / 3.0) + 1;
+    if (zoom == StageZoom::Two) l.StageWidth = std::max(l.StageWidth, std::min(windowWidth - 16, 2 * 322));
     l.StageLeft = static_cast<int>((windowWidth - l.StageWidth) / 2.0) - 3;
     l.StageTop = static_cast<int>((windowHeight - h - 82 - below) / 2.0);
     l.PatternBoxWidth = l.StageWidth - 87;

@@ -13,7 +13,8 @@ struct MainLayout {
 };
 
 // How large the stage may grow: up to its own 322 x 482 (smaller in a small
-// window, as always), up to twice that, or as large as the window allows.
+// window, as always), exactly twice that (the stage view is as much of it as
+// the window holds, and scrolls), or as large as the window allows.
 enum class StageZoom { One, Two, Fit };
 // The room a zoomed stage leaves under the pattern box row, for what sits
 // there (the state strip).

@@ -67,6 +67,7 @@ void Animator::StartRandomWith(Seed seed) {
     }
 
     ClearStage(viewWidth_, viewHeight_);
+    ++setUps_;
     ++patternStarts_;
 }
 

@@ -47,7 +47,44 @@ void DrawHand(Bitmap& out, const HandFigure& h, double sx, double sy) {
     }
 }
 
+constexpr uint32_t BallColours[BallColourCount] = {
+    Rgb(220, 30, 30),  Rgb(30, 90, 230),  Rgb(20, 170, 40), Rgb(250, 150, 0),  Rgb(150, 40, 200),
+    Rgb(0, 190, 200),  Rgb(240, 220, 0),  Rgb(240, 60, 170), Rgb(130, 80, 30), Rgb(120, 120, 120),
+};
+
+int Red(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
+int Green(uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(uint32_t c) { return static_cast<int>(c & 0xFF); }
+
 }  // namespace
+
+uint32_t BallColour(int ball) { return BallColours[((ball % BallColourCount) + BallColourCount) % BallColourCount]; }
+
+const Bitmap& StageRenderer::Coloured(const Bitmap& ball, int colour) {
+    if (!SamePixels(colouredFrom_, ball)) {
+        colouredFrom_ = ball;
+        coloured_.assign(BallColourCount, Bitmap());
+    }
+    Bitmap& out = coloured_[static_cast<size_t>(colour)];
+    if (out.Width() == ball.Width() && out.Height() == ball.Height()) return out;
+    // The picture's shading (its strongest channel, so that a red ball's
+    // body counts as bright), its brightest pixel at full strength, in the
+    // colour; black (outside the ball) stays black.
+    int brightest = 1;
+    const auto brightness = [](uint32_t p) { return std::max({Red(p), Green(p), Blue(p)}); };
+    for (int y = 0; y < ball.Height(); ++y)
+        for (int x = 0; x < ball.Width(); ++x) brightest = std::max(brightest, brightness(ball.Pixel(x, y)));
+    const uint32_t c = BallColours[colour];
+    out.SetSize(ball.Width(), ball.Height());
+    for (int y = 0; y < ball.Height(); ++y) {
+        uint32_t* row = out.Row(y);
+        for (int x = 0; x < ball.Width(); ++x) {
+            const int l = brightness(ball.Pixel(x, y));
+            row[x] = Rgb(Red(c) * l / brightest, Green(c) * l / brightest, Blue(c) * l / brightest);
+        }
+    }
+    return out;
+}
 
 const Bitmap& StageRenderer::Scaled::Of(const Bitmap& from, int width, int height) {
     if (picture.Width() == width && picture.Height() == height && SamePixels(source, from)) return picture;
@@ -60,7 +97,7 @@ const Bitmap& StageRenderer::Scaled::Of(const Bitmap& from, int width, int heigh
 int ScaledStageWidth(double scale) { return static_cast<int>(std::lround(StageWidth * scale)); }
 int ScaledStageHeight(double scale) { return static_cast<int>(std::lround(StageRows * scale)); }
 
-const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bool hands) {
+const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bool hands, bool colours) {
     width = std::max(1, width);
     height = std::max(1, height);
     const double sx = static_cast<double>(width) / StageWidth;
@@ -85,12 +122,15 @@ const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bo
     const Bitmap& mask = mask_.Of(u.Sprites().BallMask, bw, bh);
     const Bitmap& ball = ball_.Of(u.Sprites().BallPicture, bw, bh);
     const Rect source{0, 0, bw, bh};
+    // The frame step draws the balls in order, leaving out only those still
+    // waiting for their first throw, which come last: the i-th drawn ball is
+    // the animator's i-th ball.
     for (int i = 0; i < u.Drawn().Count; ++i) {
         const Ball& b = u.Drawn().Balls[i];
         const int x = DrawingPixel(b.X * sx), y = DrawingPixel(b.Y * sy);
         const Rect target{x, y, x + bw, y + bh};
         out_.CopyRect(target, mask, source, CopyMode::And);
-        out_.CopyRect(target, ball, source, CopyMode::Or);
+        out_.CopyRect(target, colours ? Coloured(ball, i % BallColourCount) : ball, source, CopyMode::Or);
     }
     return out_;
 }

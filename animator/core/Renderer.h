@@ -3,8 +3,13 @@
 // with the mask and filled with the ball picture at the ball size. At a
 // bigger size everything is drawn at that size (not the 322 x 482 stage
 // enlarged), so edges stay as hard as on the small stage; at 322 x 482
-// without hands the result is exactly the frame step's stage.
+// without hands the result is exactly the frame step's stage. With colours
+// each ball has a colour of its own (the ball picture's shading in it), kept
+// while the balls fly on through smooth changes.
 #pragma once
+
+#include <cstdint>
+#include <vector>
 
 #include "animator/core/Bitmap.h"
 
@@ -16,7 +21,7 @@ class StageRenderer {
 public:
     // Draws the stage `width` x `height` pixels large. The result stays valid
     // until the next call.
-    const Bitmap& Render(const Animator& unit, int width, int height, bool hands);
+    const Bitmap& Render(const Animator& unit, int width, int height, bool hands, bool colours = false);
 
 private:
     // A picture drawn at a size, redrawn only when its source or size changes.
@@ -25,9 +30,20 @@ private:
         Bitmap picture;
         const Bitmap& Of(const Bitmap& from, int width, int height);
     };
+    // The scaled ball in each colour, made again when the ball changes.
+    const Bitmap& Coloured(const Bitmap& ball, int colour);
+
     Scaled background_, ball_, mask_;
+    Bitmap colouredFrom_;
+    std::vector<Bitmap> coloured_;
     Bitmap out_;
 };
+
+// The colours balls take when coloured, one after the other; ball k (in the
+// animator's order, which a ball keeps while it is juggled) takes colour
+// k % BallColourCount.
+inline constexpr int BallColourCount = 10;
+uint32_t BallColour(int ball);
 
 // The stage size for a zoom factor, keeping the stage's shape.
 int ScaledStageWidth(double scale);

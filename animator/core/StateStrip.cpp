@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace dcd {
 
@@ -21,9 +22,59 @@ std::vector<int> LandingSchedule(const Animator& a) {
     return due;
 }
 
+bool IsGroundStatePattern(std::string_view pattern) {
+    const int period = static_cast<int>(pattern.size());
+    if (period == 0 || !IsValidSiteswap(pattern)) return false;
+    const auto value = [&](int beat) {
+        return ThrowValue(static_cast<unsigned char>(pattern[static_cast<std::size_t>(((beat % period) + period) % period)]));
+    };
+    int highest = 0;
+    for (int i = 0; i < period; ++i) highest = std::max(highest, value(i));
+    const int balls = static_cast<int>(ThrowSum(pattern) / period);
+    for (int beat = 0; beat < period; ++beat) {
+        // A ball thrown m beats before this one with a throw of v is due
+        // v - m beats from now; the ground state has none due beyond the
+        // first `balls` beats.
+        bool ground = true;
+        for (int m = 1; m <= highest && ground; ++m)
+            if (value(beat - m) - m >= balls) ground = false;
+        if (ground) return true;
+    }
+    return false;
+}
+
+int FramesToNextThrow(const Animator& a) {
+    int frames = std::max<int>(a.Tuning().FramesPerBeat, 1);
+    bool any = false;
+    for (int i = 0; i < a.BallCount(); ++i) {
+        const Ball& b = a.Balls()[static_cast<std::size_t>(i)];
+        // A ball in the air is caught and thrown again when its clock has run
+        // its throw's frames (it reads 0 then); a waiting ball when its clock
+        // reaches 0.
+        const double left = b.Time >= 0 ? a.Tuning().FramesPerBeat * b.Throw - b.Time : -b.Time;
+        const int whole = static_cast<int>(std::ceil(left));
+        if (!any || whole < frames) frames = whole;
+        any = true;
+    }
+    return std::max(frames, 1);
+}
+
+namespace {
+
+// The pattern as the status line names it; a long one is cut short.
+std::string ShortPattern(const std::string& pattern) {
+    constexpr std::size_t Shown = 24;
+    const std::string printable = Printable(pattern);
+    return printable.size() <= Shown ? printable : printable.substr(0, Shown - 3) + "...";
+}
+
+}  // namespace
+
 void StateStrip::Restart(const Animator& a) {
     patternStarts_ = a.PatternStarts();
     started_ = true;
+    patternValid_ = !a.Random().Active && IsValidSiteswap(a.Playing().Siteswap);
+    patternGround_ = patternValid_ && IsGroundStatePattern(a.Playing().Siteswap);
     figures_.Throws.clear();
     figures_.TransitionLength = 0;
     figures_.Current = -1;
@@ -75,15 +126,32 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
 
     figures_.Due = LandingSchedule(a);
     const std::size_t balls = a.BallCount();
-    figures_.GroundState = true;
-    for (std::size_t beat = 0; beat < std::max(balls, figures_.Due.size()); ++beat) {
-        const int due = beat < figures_.Due.size() ? figures_.Due[beat] : 0;
-        if (due != (beat < balls ? 1 : 0)) figures_.GroundState = false;
+    const bool transition = !a.Random().Active && a.Playing().PlayingTransition;
+    if (!a.Random().Active && !transition) {
+        figures_.StateLabel = !patternValid_ ? "" : patternGround_ ? "ground state" : "excited state";
+    } else {
+        bool ground = true;
+        for (std::size_t beat = 0; beat < std::max(balls, figures_.Due.size()); ++beat) {
+            const int due = beat < figures_.Due.size() ? figures_.Due[beat] : 0;
+            if (due != (beat < balls ? 1 : 0)) ground = false;
+        }
+        figures_.StateLabel = ground ? "ground state" : "excited state";
     }
+    const int lead = static_cast<int>(figures_.TransitionLength);
+    figures_.ThrowsToPattern = transition ? std::max(0, lead - std::max(figures_.Current + 1, 0)) : 0;
+
+    const bool performing = common.RoutineActive && common.RoutineIndex >= 0 && routine.Entries > 0;
+    if (a.Random().Active)
+        figures_.Playing = "random";
+    else if (performing)
+        figures_.Playing =
+            "routine entry " + std::to_string(common.RoutineIndex + 1) + " of " + std::to_string(routine.Entries);
+    else
+        figures_.Playing = (transition ? "transition to " : "") + ShortPattern(a.Playing().Siteswap);
 
     if (a.Random().Active) {
         figures_.Mode = "random";
-    } else if (common.RoutineActive && common.RoutineIndex >= 0 && routine.Entries > 0) {
+    } else if (performing) {
         const int cycles = std::max<int>(common.CyclesPerPattern, 1);
         figures_.Mode = "routine entry " + std::to_string(common.RoutineIndex + 1) + " of " +
                         std::to_string(routine.Entries) + ", cycle " +

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "animator/core/Animator.h"
@@ -23,10 +24,21 @@ struct StripFigures {
     // One cell per beat ahead, the next beat first: how many balls are due
     // (more than one only in a pattern that is not a valid siteswap).
     std::vector<int> Due;
-    bool GroundState = false;  // one ball in each of the first BallCount cells, none after them
+    // "ground state" or "excited state"; "" for a pattern that is not a valid
+    // siteswap. While a pattern plays it is the pattern's own, the same on
+    // every beat of its cycle (a ground-state pattern passes through excited
+    // states between its returns to the ground state); while a transition or
+    // random juggling plays it is the schedule's of the moment.
+    std::string StateLabel;
     // "pattern", "transition", "random", "routine entry 2 of 5, cycle 1 of 3"
     // (", transition" added while leading into the entry).
     std::string Mode;
+    // While a transition plays: the throws of it still to come before the
+    // pattern starts (0 otherwise).
+    int ThrowsToPattern = 0;
+    // What plays, as the status line names it: the pattern ("531"),
+    // "transition to 531", "random", "routine entry 3 of 4".
+    std::string Playing;
 
     bool operator==(const StripFigures&) const = default;
 };
@@ -54,6 +66,9 @@ private:
     StripFigures figures_;
     uint32_t patternStarts_ = 0;
     bool started_ = false;
+    // The pattern taken: whether it is a valid siteswap, and a ground-state one.
+    bool patternValid_ = false;
+    bool patternGround_ = false;
     // Each ball's clock at the last reading; a ball whose clock reads 0 now
     // and did not then was just thrown.
     std::vector<double> lastTimes_;
@@ -62,5 +77,12 @@ private:
 // The landing schedule of the moment: for the beats ahead, how many balls
 // are due (still in the air or waiting in a hand to be thrown).
 std::vector<int> LandingSchedule(const Animator& a);
+
+// Whether a valid siteswap's cycle passes through the ground state: on some
+// beat the balls are due on the next BallCount beats, one each.
+bool IsGroundStatePattern(std::string_view pattern);
+
+// Frames until the next ball is thrown (at least 1): where Next Beat stops.
+int FramesToNextThrow(const Animator& a);
 
 }  // namespace dcd

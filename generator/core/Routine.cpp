@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "generator/core/ListFiles.h"
+#include "notation/Diagnosis.h"
 
 namespace dcd {
 
@@ -25,6 +26,18 @@ std::string WithMarker(std::string_view line) {
 }
 
 // ---- clipboard and drop position ----
+
+std::string WhyEntryNotValid(std::string_view line) {
+    const std::string unmarked = HasMarker(line) ? WithoutMarker(line) : std::string(line);
+    const std::string_view text = TrimWhiteSpace(unmarked);
+    if (text.empty()) return "empty";
+    try {
+        const std::string why = WhyNotValid(text);
+        return why.empty() ? why : "not a valid siteswap: " + why;
+    } catch (const Error& e) {
+        return std::string("not a valid siteswap: ") + e.what();
+    }
+}
 
 std::string ClipboardText(const ListBoxLines& list, bool copyAll) {
     std::string text;
@@ -109,6 +122,25 @@ void RoutineEditor::AddFromResults(int p) {
         host_.SetPerformEnabled(true);
         host_.SetSaveRoutineEnabled(true);
     }
+}
+
+void RoutineEditor::AddEntry(const std::string& typed) {
+    const std::string text(TrimWhiteSpace(typed));
+    if (text.empty()) throw Error("Type a pattern to add it to the routine");
+    if (text[0] == '0') throw Error("You cannot start a siteswap with a '0'");
+    const std::string why = WhyEntryNotValid(text);
+    if (!why.empty()) throw Error(Printable(text) + " is " + why);
+    int p = routine_.Count();
+    for (int i = routine_.Count() - 1; i >= 0; --i)
+        if (routine_.Selected(i)) {
+            p = i + 1;
+            break;
+        }
+    routine_.Insert(p, text);
+    FindFirstMarker();
+    host_.ShowRoutineGroup();
+    host_.SetPerformEnabled(true);
+    host_.SetSaveRoutineEnabled(true);
 }
 
 void RoutineEditor::FindFirstMarker() {
@@ -232,6 +264,17 @@ void RoutineEditor::GetNextPattern() {
     try {
         if (TrimWhiteSpace(text).empty()) throw Error(entry + " is empty");
         try {
+            // Balls would meet in the air: held as a refused entry is. A
+            // leading 0 or a character that is no throw is named by the
+            // Juggle itself.
+            const std::string_view trimmed = TrimWhiteSpace(text);
+            bool valid = trimmed.starts_with('0');
+            try {
+                valid = valid || IsValidSiteswap(trimmed);
+            } catch (const Error&) {
+                valid = true;
+            }
+            if (!valid) throw Error("Not a valid siteswap: " + WhyNotValid(trimmed));
             host_.JugglePattern(text);
         } catch (const Error& e) {
             // Ends with a full stop, also after a quote.

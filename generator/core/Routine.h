@@ -33,6 +33,12 @@ public:
     virtual void JugglePattern(const std::string& text) = 0;
 };
 
+// Why a routine line cannot be performed as a siteswap, or "" when it can:
+// "empty", or "not a valid siteswap: " and why (the throws that meet, a sum
+// the period cannot share out, a character that is no throw). The routine
+// list marks such lines; a performance holds on them.
+std::string WhyEntryNotValid(std::string_view line);
+
 // The text that "Copy" puts on the clipboard: the lines to take (the selected
 // ones, or all when copyAll), each in full and followed by CR LF.
 std::string ClipboardText(const ListBoxLines& list, bool copyAll);
@@ -56,6 +62,12 @@ public:
     // when DraggingFromRoutine is set, adds the selected result lines
     // otherwise; then finds the marker; DraggingFromRoutine ends false.
     void DragDrop(std::optional<int> position);
+    // A typed entry, checked as a Juggle checks the pattern box (without the
+    // white space around it; a leading 0 and a pattern that is not a valid
+    // siteswap are refused too, with the reason). It goes after the last
+    // selected line, or at the end. Throws Error and changes nothing when
+    // refused.
+    void AddEntry(const std::string& typed);
     void DeleteSelected();
     void RotateSelected();
     void SelectAll();

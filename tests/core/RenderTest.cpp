@@ -2,9 +2,11 @@
 // sharp at 2x, hands behind the balls, and the zoomed layouts.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <set>
 
+#include "animator/core/EngineSupport.h"
 #include "animator/core/Hands.h"
 #include "animator/core/HeadlessHost.h"
 #include "tests/support/AnimatorTestAccess.h"
@@ -138,8 +140,10 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
         AnimatorTestAccess::Drawn(u).Balls[0].Direction = c.direction;
         AnimatorTestAccess::Drawn(u).Balls[0].X = c.x;
         const auto hands = ComputeHands(u);
-        EXPECT_NEAR(hands[0].CentreX, c.leftCentre, 1e-9);
-        EXPECT_NEAR(hands[1].CentreX, c.rightCentre, 1e-9);
+        // Within the stage, a pixel in from its edge.
+        const auto inside = [&](double centre) { return std::clamp(centre, hands[0].Width / 2 + 1, StageWidth - hands[0].Width / 2 - 1); };
+        EXPECT_NEAR(hands[0].CentreX, inside(c.leftCentre), 1e-9);
+        EXPECT_NEAR(hands[1].CentreX, inside(c.rightCentre), 1e-9);
         EXPECT_GT(hands[0].Top, u.Tuning().StageHeight - 50);  // below a held ball's top
         EXPECT_LT(hands[0].Top, u.Tuning().StageHeight - 50 + size);
     }
@@ -168,6 +172,91 @@ TEST(Hands, AreDrawnBehindTheBallsOnlyWhenShown) {
     EXPECT_GT(changed, 100);
 }
 
+TEST(Hands, StayInsideTheStage) {
+    // Wide hand spans and big hands, at 1x and 2x, through whole cycles.
+    for (const char* pattern : {"3", "5", "97531", "~1", "b"}) {
+        HeadlessAnimator a;
+        a.Start(pattern);
+        StageRenderer renderer;
+        for (int frame = 0; frame < 600; ++frame) {
+            a.Unit.FrameStep();
+            for (const HandFigure& h : ComputeHands(a.Unit)) {
+                ASSERT_GE(h.CentreX - h.Width / 2, 1) << pattern << " " << frame;
+                ASSERT_LE(h.CentreX + h.Width / 2, StageWidth - 1) << pattern << " " << frame;
+            }
+            if (frame % 25 != 0) continue;
+            for (const double scale : {1.0, 2.0}) {
+                const int w = ScaledStageWidth(scale), h = ScaledStageHeight(scale);
+                const Bitmap without = renderer.Render(a.Unit, w, h, false);
+                const Bitmap& with = renderer.Render(a.Unit, w, h, true);
+                // A hand is drawn whole, its outline inside the stage: none
+                // of it on the stage's edge columns.
+                for (int y = 0; y < h; ++y) {
+                    ASSERT_EQ(with.Pixel(0, y), without.Pixel(0, y)) << pattern << " " << frame << " y " << y;
+                    ASSERT_EQ(with.Pixel(w - 1, y), without.Pixel(w - 1, y)) << pattern << " " << frame << " y " << y;
+                }
+            }
+        }
+    }
+}
+
+TEST(Renderer, ColouredBallsKeepTheirColoursThroughChanges) {
+    // The renderer colours the i-th drawn ball as the animator's i-th ball:
+    // that holds from a fresh start (balls waiting their first throw),
+    // through smooth changes, and in random juggling.
+    HeadlessAnimator a;
+    a.Start("3");
+    Animator& u = a.Unit;
+    StageRenderer renderer;
+    const auto step = [&](int frames) {
+        for (int f = 0; f < frames; ++f) {
+            const std::array<Ball, MaxBalls> before = u.Balls();
+            u.FrameStep();
+            for (int i = 0; i < u.Drawn().Count; ++i) {
+                ASSERT_EQ(u.Drawn().Balls[i].X, before[i].X) << i;
+                ASSERT_EQ(u.Drawn().Balls[i].Y, before[i].Y) << i;
+            }
+        }
+    };
+    // Each ball shows its colour: red, blue and green lead in their own channel.
+    const auto dominant = [](uint32_t c) {
+        const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r > g && r > b ? 0 : g > b ? 1 : 2;
+    };
+    const auto checkColours = [&] {
+        const Bitmap plain = renderer.Render(u, StageWidth, StageRows, false);
+        const Bitmap& coloured = renderer.Render(u, StageWidth, StageRows, false, true);
+        for (int i = 0; i < u.Drawn().Count; ++i) {
+            const Ball& b = u.Drawn().Balls[i];
+            const int x = DrawingPixel(b.X) + u.Tuning().BallSize / 2, y = DrawingPixel(b.Y) + u.Tuning().BallSize / 2;
+            if (x < 0 || y < 0 || x >= StageWidth || y >= StageRows) continue;
+            bool covered = false;  // another ball over this one's middle
+            for (int j = 0; j < u.Drawn().Count; ++j)
+                covered |= j != i && std::abs(u.Drawn().Balls[j].X - b.X) < u.Tuning().BallSize &&
+                           std::abs(u.Drawn().Balls[j].Y - b.Y) < u.Tuning().BallSize;
+            if (covered) continue;
+            EXPECT_NE(coloured.Pixel(x, y), plain.Pixel(x, y)) << i;
+            if (i < 3) {
+                EXPECT_EQ(dominant(coloured.Pixel(x, y)), dominant(BallColour(i))) << i;
+            }
+        }
+    };
+    step(300);
+    checkColours();
+    a.Host.Pattern = "441";  // smooth
+    u.Juggle();
+    step(200);
+    checkColours();
+    a.Host.Pattern = "5";  // fresh: balls wait their turn
+    u.Juggle();
+    step(30);
+    checkColours();
+    u.StartRandomSeeded(3);
+    step(300);
+    EXPECT_NE(BallColour(0), BallColour(1));
+    EXPECT_EQ(BallColour(BallColourCount), BallColour(0));
+}
+
 TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
     for (auto [w, h] : {std::pair{808, 580}, {600, 400}, {300, 800}, {1280, 881}}) {
         const MainLayout a = ComputeMainLayout(w, h), b = ComputeMainLayout(w, h, StageZoom::One);
@@ -177,7 +266,8 @@ TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
     struct Case { int w, h; StageZoom zoom; int stageWidth, stageHeight; };
     const Case cases[] = {
         {1400, 1200, StageZoom::Two, 644, 964},   // room for all of 2x
-        {808, 580, StageZoom::Two, 322, 482},     // no room: never smaller than 1x
+        {1280, 881, StageZoom::Two, 644, 721},    // as much as the window holds; the view scrolls
+        {808, 580, StageZoom::Two, 644, 482},     // no room: never smaller than 1x
         {1280, 881, StageZoom::Fit, 482, 721},    // a maximised window
         {1920, 1200, StageZoom::Fit, 695, 1040},
         {700, 1400, StageZoom::Fit, 828, 1240},   // a narrow one widens as at 1x...
@@ -188,7 +278,9 @@ TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
         const MainLayout l = ComputeMainLayout(c.w, c.h, c.zoom);
         EXPECT_EQ(l.StageWidth, c.stageWidth);
         EXPECT_EQ(l.StageHeight, c.stageHeight);
-        EXPECT_NEAR(static_cast<double>(l.StageWidth) / l.StageHeight, 322.0 / 482, 0.002);
+        if (c.zoom == StageZoom::Fit || c.stageHeight == 964) {
+            EXPECT_NEAR(static_cast<double>(l.StageWidth) / l.StageHeight, 322.0 / 482, 0.002);
+        }
         EXPECT_LE(l.StageLeft + l.StageWidth, l.WindowWidth);
         EXPECT_EQ(l.PatternBoxTop, l.StageTop + l.StageHeight + 12);
         // Under the pattern box row a larger stage leaves the room for what

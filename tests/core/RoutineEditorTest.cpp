@@ -386,3 +386,47 @@ TEST(RoutineClipboard, EveryLineInFullWithoutCut) {
     marked.SetSelected(1, true);
     EXPECT_EQ(ClipboardText(marked, false), longLine + "\r\n531" + M + "\r\n");
 }
+
+// ---- typed entries ----
+
+TEST_F(RoutineFixture, ATypedEntryGoesAfterTheSelectionAndIsCheckedFirst) {
+    using Lines = std::vector<std::string>;
+    // Into an empty routine: the group shows and the routine can be performed.
+    Editor.AddEntry(" 531\t");
+    EXPECT_EQ(Routine.Lines(), Lines{"531"});
+    EXPECT_TRUE(Host.GroupShown);
+    EXPECT_TRUE(Host.PerformEnabled);
+    EXPECT_TRUE(Host.SaveEnabled);
+    // After the last selected line, or at the end; the performed entry keeps
+    // its marker and the routine follows it.
+    SetRoutine({"3", "441" + M, "51"});
+    Common.RoutineIndex = 1;
+    Editor.AddEntry("744");
+    EXPECT_EQ(Routine.Lines(), (Lines{"3", "441" + M, "51", "744"}));
+    Select(Routine, {0});
+    Editor.AddEntry("97531");
+    EXPECT_EQ(Routine.Lines(), (Lines{"3", "97531", "441" + M, "51", "744"}));
+    EXPECT_EQ(Common.RoutineIndex, 2);
+
+    struct Case { std::string typed, message; };
+    const Case refused[] = {
+        {"", "Type a pattern to add it to the routine"},
+        {"  ", "Type a pattern to add it to the routine"},
+        {"543", "543 is not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on "
+                "beat 6"},
+        {"54", "54 is not a valid siteswap: the throws add up to 9, which 2 throws cannot share out evenly"},
+        {"051", "You cannot start a siteswap with a '0'"},
+    };
+    const Lines before = Routine.Lines();
+    for (const Case& c : refused) {
+        try {
+            Editor.AddEntry(c.typed);
+            ADD_FAILURE() << c.typed << ": no error";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), c.message);
+        }
+        EXPECT_EQ(Routine.Lines(), before) << c.typed;
+    }
+    EXPECT_THROW(Editor.AddEntry("5X"), Error);
+    EXPECT_EQ(Routine.Lines(), before);
+}

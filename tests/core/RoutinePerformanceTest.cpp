@@ -145,6 +145,13 @@ TEST_F(RoutineFixture, AnEntryThatCannotBeJuggledHoldsTheRoutineAndIsNamed) {
         {{"531", " \r\n", "51"}, "Routine entry 2 is empty"},
         {{"531", "5X", "51"}, "Routine entry 2, \"5X\": refused."},
         {{"531", "5\r", "51"}, "Routine entry 2, \"5\\x0D\": refused."},
+        // Not valid siteswaps: held before they are juggled with balls meeting.
+        {{"531", "543", "51"},
+         "Routine entry 2, \"543\": Not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd "
+         "throw) all land on beat 6."},
+        {{"531", " 54 ", "51"},
+         "Routine entry 2, \" 54 \": Not a valid siteswap: the throws add up to 9, which 2 throws cannot share out "
+         "evenly."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -174,6 +181,24 @@ TEST_F(RoutineFixture, AnEntryThatCannotBeJuggledHoldsTheRoutineAndIsNamed) {
         EXPECT_EQ(Host.Caption, "Hold");
         Editor.PerformOrHold();
     }
+}
+
+TEST(RoutineEntries, TheListMarksLinesThatAreNotValidSiteswaps) {
+    struct Case { std::string line, why; };
+    const Case cases[] = {
+        {"531", ""},
+        {" 531\t", ""},
+        {"531" + M, ""},  // the performance marker is no part of the entry
+        {"", "empty"},
+        {" \r\n", "empty"},
+        {"543", "not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"},
+        {"543" + M, "not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"},
+        {"54", "not a valid siteswap: the throws add up to 9, which 2 throws cannot share out evenly"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(WhyEntryNotValid(c.line), c.why) << Printable(c.line);
+    // A character that is no throw is named.
+    EXPECT_TRUE(WhyEntryNotValid("5X").starts_with("not a valid siteswap: ")) << WhyEntryNotValid("5X");
+    EXPECT_NE(WhyEntryNotValid("5X").find('X'), std::string::npos) << WhyEntryNotValid("5X");
 }
 
 TEST_F(RoutineFixture, PerformOnAnEntryThatCannotBeJuggledStaysPerform) {

@@ -105,8 +105,12 @@ TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
             ASSERT_EQ(Trimmed(AsBeats(f.Due)), expected) << pattern << " frame " << frame << " throw " << f.Current;
             const bool ground = std::count(expected.begin(), expected.end(), true) == run.a.Unit.BallCount() &&
                                 expected.size() == run.a.Unit.BallCount();
-            EXPECT_EQ(f.GroundState, ground) << pattern << " " << f.Current;
             groundStates += ground;
+            // The label is the pattern's, steady over its whole cycle: a
+            // ground-state pattern passes through excited states between
+            // its returns to the ground state.
+            EXPECT_EQ(f.StateLabel, reachesGround ? "ground state" : "excited state") << pattern << " " << f.Current;
+            EXPECT_EQ(f.Playing, pattern);
         }
         EXPECT_GT(throwsSeen, 20) << pattern;
         EXPECT_EQ(groundStates > 0, reachesGround) << pattern;
@@ -129,10 +133,23 @@ TEST(StateStrip, LeadsThroughATransitionIntoThePattern) {
 
     // The throws made, in order, are the lead-in's, then the pattern's again
     // and again (its 0 is no throw); the mode says which.
+    EXPECT_EQ(f.ThrowsToPattern, static_cast<int>(lead.size()));
+    EXPECT_EQ(f.Playing, "transition to 720");
     std::vector<int> made;
+    int throwsToPattern = f.ThrowsToPattern;
     for (int frame = 0; frame < 600; ++frame) {
         run.Frame();
         EXPECT_EQ(f.Mode, run.a.Unit.Playing().PlayingTransition ? "transition" : "pattern") << frame;
+        EXPECT_EQ(f.Playing, run.a.Unit.Playing().PlayingTransition ? "transition to 720" : "720") << frame;
+        // The throws before the pattern starts count down by one a throw.
+        if (run.a.Unit.Playing().PlayingTransition) {
+            EXPECT_EQ(f.ThrowsToPattern, static_cast<int>(lead.size()) - (f.Current + 1)) << frame;
+            EXPECT_GT(f.ThrowsToPattern, 0) << frame;
+        } else {
+            EXPECT_EQ(f.ThrowsToPattern, 0) << frame;
+        }
+        EXPECT_LE(throwsToPattern - f.ThrowsToPattern, 1) << frame;
+        throwsToPattern = f.ThrowsToPattern;
         if (const Ball* thrown = run.JustThrown()) {
             ASSERT_EQ(run.CurrentThrow(), ThrowChar(static_cast<int>(thrown->Throw))[0]) << frame;
             made.push_back(f.Current);
@@ -178,6 +195,7 @@ TEST(StateStrip, ShowsTheRandomThrowsAsTheyAreMade) {
     }
     const StripFigures& f = run.strip.Figures();
     EXPECT_EQ(f.Mode, "random");
+    EXPECT_EQ(f.Playing, "random");
     ASSERT_GT(made.size(), StateStrip::RandomThrowsShown);
     EXPECT_EQ(f.Throws, made.substr(made.size() - StateStrip::RandomThrowsShown));
     EXPECT_EQ(f.Current, static_cast<int>(f.Throws.size()) - 1);
@@ -205,6 +223,10 @@ TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
         run.routine.Entries = c.entries;
         run.Update();
         EXPECT_EQ(run.strip.Figures().Mode, c.mode);
+        const std::string playing = c.mode;
+        EXPECT_EQ(run.strip.Figures().Playing, playing.starts_with("routine") ? playing.substr(0, playing.find(','))
+                                               : c.transition                  ? "transition to 531"
+                                                                               : "531");
     }
 }
 
@@ -220,7 +242,36 @@ TEST(StateStrip, CountsTheBallsThatMeetOnOneBeat) {
         run.Frame();
         const std::vector<int>& due = run.strip.Figures().Due;
         EXPECT_EQ(std::accumulate(due.begin(), due.end(), 0), 4);
+        EXPECT_EQ(run.strip.Figures().StateLabel, "");  // no state for a pattern that is no siteswap
         together += *std::max_element(due.begin(), due.end()) > 1;
     }
     EXPECT_GT(together, 0);
+}
+
+TEST(StateStrip, GroundStatePatternsAndTheNextThrow) {
+    struct Case { const char* pattern; bool ground; };
+    const Case cases[] = {{"3", true},   {"531", true}, {"315", true},  {"744", true}, {"97531", true},
+                          {"441", true},  {"633", true}, {"75", true},   {"42", true},  {"51", false},
+                          {"720", false}, {"543", false}, {"", false}};
+    for (const Case& c : cases) EXPECT_EQ(IsGroundStatePattern(c.pattern), c.ground) << c.pattern;
+
+    // From any frame, the next throw is that many frames away: a ball's clock
+    // reads 0 then and not before.
+    for (const char* pattern : {"531", "744", "720"}) {
+        StripRun run;
+        run.a.Start(pattern);
+        for (int i = 0; i < 300; ++i) run.Frame();
+        for (int start = 0; start < 40; ++start) {
+            const int frames = FramesToNextThrow(run.a.Unit);
+            ASSERT_GE(frames, 1);
+            for (int i = 1; i < frames; ++i) {
+                run.Frame();
+                ASSERT_EQ(run.JustThrown(), nullptr) << pattern << " " << start << " " << i;
+            }
+            run.Frame();
+            ASSERT_NE(run.JustThrown(), nullptr) << pattern << " " << start;
+            // Mid-beat too.
+            for (int i = 0; i < start % 3; ++i) run.Frame();
+        }
+    }
 }

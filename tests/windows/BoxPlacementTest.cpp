@@ -107,7 +107,7 @@ TEST_F(Boxes, TheAboutBoxFloatsAboveCentredOnTheWindowItWasOpenedFrom) {
 }
 
 TEST_F(Boxes, FixedSizeWindowsAskForNoMaximiseButton) {
-    QWidget* windows[] = {&optionsWindow(), &program->aboutWindow(), &generatorWindow()};
+    QWidget* windows[] = {&optionsWindow(), &program->aboutWindow()};
     for (QWidget* window : windows) {
         SCOPED_TRACE(window->windowTitle().toStdString());
         window->show();

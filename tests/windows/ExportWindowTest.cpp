@@ -1,9 +1,17 @@
 // The View menu's zoom and hands, and "Export Animation" read back with Qt.
+#include <QApplication>
+#include <QDir>
+#include <QScreen>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "animator/core/Export.h"
+#include "animator/StageView.h"
+#include "animator/StatusLine.h"
 #include "animator/core/Pictures.h"
 #include "tests/windows/WindowFixture.h"
 
@@ -50,16 +58,25 @@ TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
         {&MainWindow::zoomFitAction, 1280, 881, QSize(482, 721)},
         {&MainWindow::zoomFitAction, 1000, 700, QSize(361, 540)},  // a resize is followed
         {&MainWindow::zoomTwoAction, 1400, 1200, QSize(644, 964)},
+        {&MainWindow::zoomTwoAction, 1280, 881, QSize(644, 721)},  // 2x all the same: the stage scrolls
         {&MainWindow::zoomOneAction, 1400, 1200, QSize(322, 482)},
     };
     for (const Case& c : cases) {
         (mainWindow().*c.item)->trigger();
         EXPECT_TRUE((mainWindow().*c.item)->isChecked());
         mainWindow().layOut(c.w, c.h);
-        EXPECT_EQ(mainWindow().stageView->size(), c.stage) << c.w << "x" << c.h;
+        const QSize view = mainWindow().stageView->size();
+        const bool scrolls = c.item == &MainWindow::zoomTwoAction && c.stage.height() < 964;
+        // A scrolling stage has its vertical scroll bar beside the picture's width.
+        EXPECT_EQ(view.height(), c.stage.height()) << c.w << "x" << c.h;
+        EXPECT_EQ(view.width() - (scrolls ? mainWindow().stageView->verticalScroll->width() : 0), c.stage.width())
+            << c.w << "x" << c.h;
         // The picture shown is drawn at the stage's size (1x: the 322 x 482 stage).
         const QImage shown = mainWindow().stageView->Image();
-        EXPECT_EQ(shown.size(), c.item == &MainWindow::zoomOneAction ? QSize(322, 482) : c.stage);
+        const bool two = c.item == &MainWindow::zoomTwoAction;
+        EXPECT_EQ(shown.size(), c.item == &MainWindow::zoomOneAction ? QSize(322, 482) : two ? QSize(644, 964) : c.stage);
+        EXPECT_EQ(mainWindow().stageView->verticalScroll->isVisibleTo(mainWindow().stageView),
+                  two && c.stage.height() < 964);
     }
     // Hands show at any zoom, and only when asked for.
     mainWindow().zoomOneAction->trigger();
@@ -69,6 +86,32 @@ TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
     EXPECT_NE(mainWindow().stageView->Image(), without);
     mainWindow().showHandsAction->trigger();
     EXPECT_EQ(mainWindow().stageView->Image(), without);
+    // So do coloured balls, off by default.
+    EXPECT_FALSE(mainWindow().colourBallsAction->isChecked());
+    mainWindow().colourBallsAction->trigger();
+    EXPECT_NE(mainWindow().stageView->Image(), without);
+    mainWindow().colourBallsAction->trigger();
+    EXPECT_EQ(mainWindow().stageView->Image(), without);
+}
+
+TEST_F(ZoomAndExport, TwoTimesGrowsTheWindowWithinTheScreenAndOneTimesGivesItsSizeBack) {
+    Start();
+    mainWindow().show();
+    QApplication::processEvents();
+    const QSize before = mainWindow().size();
+    const QRect stage = mainWindow().stageView->geometry();
+    mainWindow().zoomTwoAction->trigger();
+    QApplication::processEvents();
+    const QRect room = mainWindow().screen()->availableGeometry();
+    EXPECT_TRUE(room.contains(mainWindow().frameGeometry())) << room.height() << " " << mainWindow().frameGeometry().height();
+    EXPECT_GE(mainWindow().height(), before.height());
+    // Exact: the picture is twice the stage, whatever the view shows of it.
+    EXPECT_EQ(mainWindow().stageView->Image().size(), QSize(644, 964));
+    EXPECT_GE(mainWindow().stageView->height(), 482);
+    mainWindow().zoomOneAction->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindow().size(), before);
+    EXPECT_EQ(mainWindow().stageView->geometry(), stage);
 }
 
 TEST_F(ZoomAndExport, ExportsOneSeamlessLoopThatQtReadsBack) {
@@ -131,4 +174,42 @@ TEST_F(ZoomAndExport, ExportsAtTheZoomAndRefusesRandomJuggling) {
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].contains("Random juggling never comes back")) << platform.Errors[0].toStdString();
     EXPECT_EQ(platform.DialogFolders.size(), 2);  // no dialog for the refusal
+
+    // A pattern that is no siteswap has no loop either: refused before the dialog.
+    Juggle("543");
+    mainWindow().exportAction->trigger();
+    ASSERT_EQ(platform.Errors.size(), 2);
+    EXPECT_TRUE(platform.Errors[1].startsWith("Denicomdelo|543 is not a valid siteswap")) << platform.Errors[1].toStdString();
+    EXPECT_EQ(platform.DialogFolders.size(), 2);
+}
+
+TEST_F(ZoomAndExport, SuggestsANameInTheLastFolderAndSaysWhatWasSaved) {
+    Start();
+    Juggle("97531");
+    QTemporaryDir dir;
+    platform.Answers = {dir.filePath("first.gif"), ""};
+    mainWindow().exportAction->trigger();
+    ASSERT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+    const QLabel& note = *mainWindow().statusLine->reasonLabel;
+    const dcd::ExportResult expected = [&] {
+        QTemporaryDir again;
+        dcd::ExportRequest request;
+        request.Entries = {"97531"};
+        return dcd::ExportAnimation(request, QFile::encodeName(again.filePath("x.gif")).toStdString());
+    }();
+    EXPECT_EQ(note.text(), QString("Saved first.gif, %1 KB, %2 frames")
+                               .arg((QFileInfo(dir.filePath("first.gif")).size() + 512) / 1024)
+                               .arg(expected.Pictures));
+    EXPECT_EQ(expected.Pictures, 30u);
+    // The next dialog opens in that folder, with the pattern's name.
+    Juggle("744");
+    mainWindow().exportAction->trigger();
+    ASSERT_EQ(platform.DialogFolders.size(), 2);
+    EXPECT_EQ(platform.DialogFolders[1], QDir(dir.path()).filePath("744.gif"));
+    EXPECT_TRUE(note.text().isEmpty());  // a new pattern replaced the note
+    // A pattern that makes no plain file name is suggested as "pattern.gif".
+    Juggle("~1");
+    mainWindow().exportAction->trigger();
+    ASSERT_EQ(platform.DialogFolders.size(), 3);
+    EXPECT_TRUE(platform.DialogFolders[2].endsWith("/pattern.gif")) << platform.DialogFolders[2].toStdString();
 }

@@ -1,7 +1,9 @@
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "generator/core/SearchOutcome.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace {
@@ -43,6 +45,42 @@ TEST_F(TheGeneratorWindow, AnEmptyResultLeavesSaveDisabled) {
     EXPECT_EQ(generatorWindow().resultList->Count(), 0);
     EXPECT_EQ(generatorWindow().resultList->toolTip(), "0 found");
     EXPECT_FALSE(generatorWindow().saveListAsAction->isEnabled());
+    // When the settings make the reason plain, it is said.
+    generatorWindow().propsSpin->SetValue(5);
+    generatorWindow().compileButton->click();
+    EXPECT_EQ(generatorWindow().foundLabel->text(), "0 found: 5 props need a highest throw of at least 5, not 3");
+    EXPECT_EQ(generatorWindow().resultList->toolTip(), generatorWindow().foundLabel->text());
+    generatorWindow().propsSpin->SetValue(3);
+    generatorWindow().maxThrowSpin->SetValue(5);
+    generatorWindow().excludedEdit->setText("012345");
+    generatorWindow().compileButton->click();
+    EXPECT_EQ(generatorWindow().foundLabel->text(), "0 found: every throw from 0 to 5 is excluded");
+}
+
+TEST_F(TheGeneratorWindow, GivesTheRoomOfALargerWindowToTheResultList) {
+    generatorWindow().show();
+    QApplication::processEvents();
+    const QSize smallest = generatorWindow().minimumSize();
+    EXPECT_NE(smallest, generatorWindow().maximumSize());  // it can be resized
+    EXPECT_EQ(generatorWindow().size(), smallest);          // and opens at its layout's size
+    const QRect list = generatorWindow().resultList->geometry();
+    const QRect count = generatorWindow().foundLabel->geometry();
+    generatorWindow().resize(smallest + QSize(200, 300));
+    QApplication::processEvents();
+    EXPECT_EQ(generatorWindow().resultList->geometry(), list.adjusted(0, 0, 200, 300));
+    EXPECT_EQ(generatorWindow().foundLabel->geometry(), count.adjusted(0, 300, 200, 300));
+    EXPECT_EQ(generatorWindow().compileButton->geometry().topLeft(), QPoint(5, 224));
+    // The routine group goes under the list, and the window grows by it.
+    generatorWindow().createRoutineAction->trigger();
+    QApplication::processEvents();
+    EXPECT_GE(generatorWindow().routineGroup->geometry().top(), generatorWindow().foundLabel->geometry().bottom());
+    EXPECT_LE(generatorWindow().routineGroup->geometry().bottom(), generatorWindow().centralWidget()->height());
+    EXPECT_EQ(generatorWindow().resultList->height(), list.height() + 300);
+    // Smaller than the layout it does not go.
+    generatorWindow().resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(generatorWindow().width(), smallest.width());
+    EXPECT_GE(generatorWindow().centralWidget()->height(), 473);
 }
 
 TEST_F(TheGeneratorWindow, ABadExcludedCharacterLeavesTheWindowIdle) {
@@ -75,7 +113,9 @@ TEST_F(TheGeneratorWindow, StopKeepsWhatWasFound) {
     EXPECT_FALSE(generatorWindow().searching());
     const int found = program->search.FoundCount;
     EXPECT_EQ(generatorWindow().resultList->Count(), found);
-    EXPECT_EQ(generatorWindow().resultList->toolTip(), QString("%1 found").arg(found));
+    // The count says the search was stopped, with thousands separators.
+    EXPECT_EQ(generatorWindow().resultList->toolTip(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
+    EXPECT_EQ(generatorWindow().foundLabel->text(), generatorWindow().resultList->toolTip());
     EXPECT_EQ(generatorWindow().saveListAsAction->isEnabled(), found >= 1);
     EXPECT_TRUE(generatorWindow().compileButton->isEnabled());
 }

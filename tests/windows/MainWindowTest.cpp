@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "desktop/ErrorBox.h"
@@ -268,7 +269,12 @@ TEST(TheAboutWindow, ShowsTheProgramAndOpensOnlyWebPages) {
     EXPECT_EQ(about.productName->text(), "Denicomdelo");
     EXPECT_EQ(about.subtitle->text(), "Juggling Simulator");
     EXPECT_EQ(about.version->text(), "Version 3.0");
-    EXPECT_EQ(about.dateLabel->text(), "28 / 10 / 2002");
+    // The version and the day it was built.
+    EXPECT_TRUE(QRegularExpression("^3\\.0[.0-9]*, built 20[0-9]{2}-[01][0-9]-[0-3][0-9]$")
+                    .match(about.dateLabel->text())
+                    .hasMatch())
+        << about.dateLabel->text().toStdString();
+    EXPECT_FALSE(about.dateLabel->text().contains("2002"));
     EXPECT_TRUE(about.okButton->isDefault());
     EXPECT_FALSE(about.homePageLink->text().startsWith("http"));
     about.openHomePage();

@@ -1,6 +1,8 @@
 // The main window's playback items and keys, its status line and its state
 // strip.
 #include <QApplication>
+#include <QLineEdit>
+#include <functional>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -17,6 +19,12 @@ protected:
     dcd::FrameTimer& timer() { return *mainWindow().frameTimer; }
     // The first ball's clock: it moves by one each frame.
     double Clock() { return animator().Balls()[0].Time; }
+    // A ball is at its throw: its clock reads 0.
+    bool AtThrow() {
+        for (int i = 0; i < animator().BallCount(); ++i)
+            if (animator().Balls()[i].Time == 0) return true;
+        return false;
+    }
 };
 
 }  // namespace
@@ -32,7 +40,7 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     EXPECT_FALSE(timer().Waiting());
     EXPECT_TRUE(playback().pauseAction->isChecked());
     EXPECT_TRUE(playback().nextFrameAction->isEnabled());
-    EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().startsWith("Paused at 1"));
+    EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().startsWith(QString("5 \u00B7 Paused at 1")));
 
     const QImage before = mainWindow().stageView->Image().copy();
     const double clock = Clock();
@@ -40,15 +48,156 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     EXPECT_EQ(Clock(), clock + 1);
     EXPECT_NE(mainWindow().stageView->Image(), before);
     playback().nextBeatAction->trigger();
-    EXPECT_EQ(Clock(), clock + 1 + animator().Tuning().FramesPerBeat);
+    EXPECT_TRUE(AtThrow());
+    const double atThrow = Clock();
+    EXPECT_GT(atThrow, clock + 1);
+    EXPECT_LE(atThrow, clock + 1 + animator().Tuning().FramesPerBeat);
 
     playback().pauseAction->trigger();
     EXPECT_FALSE(timer().State().Paused());
     EXPECT_TRUE(timer().Waiting());
-    EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().startsWith("Playing at 1"));
+    EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().contains("Playing at 1"));
     // Playing, a step does nothing: the timer brings the frames.
     playback().nextFrameAction->trigger();
-    EXPECT_EQ(Clock(), clock + 1 + animator().Tuning().FramesPerBeat);
+    EXPECT_EQ(Clock(), atThrow);
+}
+
+TEST_F(PlayingWindow, NextBeatGoesToTheNextThrowFromMidBeat) {
+    Start();
+    Juggle("531");
+    for (int i = 0; i < 53; ++i) mainWindow().frameTick();
+    playback().pauseAction->trigger();
+    QSignalSpy frames(&timer(), &dcd::FrameTimer::Tick);
+    const int beat = animator().Tuning().FramesPerBeat;
+    const dcd::StripFigures& strip = mainWindow().stateStrip->figures();
+    for (int midBeat = 0; midBeat < 2 * beat; ++midBeat) {
+        // Anywhere in a beat, Next Beat stops on the next throw, never past it.
+        for (int i = 0; i < midBeat % beat; ++i) playback().nextFrameAction->trigger();
+        frames.clear();
+        const int current = strip.Current;
+        playback().nextBeatAction->trigger();
+        ASSERT_TRUE(AtThrow()) << midBeat;
+        EXPECT_EQ(strip.Current, (current + 1) % 3) << midBeat;
+        EXPECT_GE(frames.count(), 1) << midBeat;
+        EXPECT_LE(frames.count(), beat) << midBeat;
+        // From a throw, the next is a beat away: 531 throws on every beat.
+        frames.clear();
+        playback().nextBeatAction->trigger();
+        EXPECT_TRUE(AtThrow()) << midBeat;
+        EXPECT_EQ(frames.count(), beat) << midBeat;
+    }
+}
+
+TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) {
+    Start();
+    Juggle("744");
+    for (int i = 0; i < 100; ++i) mainWindow().frameTick();
+    playback().pauseAction->trigger();
+    // Every way to a new pattern: each sets the balls up afresh (another ball
+    // count, or from a pattern that is no siteswap).
+    struct Case { const char* what; std::function<void()> run; std::string siteswap; bool random; };
+    const Case cases[] = {
+        {"Juggle", [&] { Juggle("531"); }, "531", false},
+        {"preset", [&] { mainWindow().presetActions[1]->trigger(); }, "~1", false},
+        {"invalid", [&] { Juggle("543"); }, "543", false},
+        {"offer", [&] { emit mainWindow().statusLine->offersLabel->linkActivated("0"); }, "", false},
+        {"routine entry", [&] { mainWindow().juggleRoutineEntry("51"); }, "51", false},
+        {"random", [&] { mainWindow().randomAction->trigger(); }, "", true},
+    };
+    const QImage before = mainWindow().stageView->Image().copy();  // 744's balls
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.run();
+        EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+        if (!c.siteswap.empty()) {
+            EXPECT_EQ(animator().Playing().Siteswap, c.siteswap);
+        }
+        EXPECT_EQ(animator().Random().Active, c.random);
+        // One frame has run: the first ball is up, the others wait their turn.
+        EXPECT_EQ(Clock(), 1);
+        EXPECT_EQ(animator().Drawn().Count, 1);
+        if (&c == &cases[0]) {
+            EXPECT_NE(mainWindow().stageView->Image(), before);
+        }
+        EXPECT_TRUE(timer().State().Paused());
+        EXPECT_FALSE(timer().Waiting());
+        EXPECT_TRUE(playback().pauseAction->isChecked());
+    }
+    // A smooth change while paused keeps the balls where they are.
+    Juggle("3");
+    for (int i = 0; i < 40; ++i) playback().nextFrameAction->trigger();
+    const double clock = Clock();
+    Juggle("441");
+    EXPECT_EQ(Clock(), clock);
+    EXPECT_TRUE(timer().State().Paused());
+}
+
+TEST_F(PlayingWindow, TheStatusLineSaysWhatPlays) {
+    Start();
+    QLabel& label = *mainWindow().statusLine->playbackLabel;
+    Juggle("531");
+    EXPECT_EQ(label.text(), QString("531 \u00B7 Playing at 1\u00D7"));
+    for (int i = 0; i < 100; ++i) mainWindow().frameTick();
+    Juggle("720");  // three balls, excited: led into through a transition
+    ASSERT_TRUE(animator().Playing().PlayingTransition);
+    EXPECT_EQ(label.text(), QString("transition to 720 \u00B7 Playing at 1\u00D7"));
+    for (int i = 0; i < 300 && animator().Playing().PlayingTransition; ++i) mainWindow().frameTick();
+    EXPECT_EQ(label.text(), QString("720 \u00B7 Playing at 1\u00D7"));
+    playback().pauseAction->trigger();
+    EXPECT_TRUE(label.text().startsWith(QString("720 \u00B7 Paused at 1\u00D7")));
+    playback().pauseAction->trigger();
+    mainWindow().randomAction->trigger();
+    EXPECT_EQ(label.text(), QString("random \u00B7 Playing at 1\u00D7"));
+    // A long pattern is named by its start.
+    mainWindow().presetActions[0]->trigger();
+    EXPECT_TRUE(label.text().contains("555557447449444494444... \u00B7 Playing")) << label.text().toUtf8().toStdString();
+}
+
+TEST_F(PlayingWindow, TheValidityFollowsThePatternAsItIsTyped) {
+    Start();
+    mainWindow().show();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    const QImage valid = mainWindow().validPicture.toImage();
+    const QImage notValid = mainWindow().notValidPicture.toImage();
+    StatusLine& status = *mainWindow().statusLine;
+    QLineEdit& box = *mainWindow().patternEdit;
+    box.setFocus();
+    box.selectAll();
+    QTest::keyClicks(&box, "54");
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
+    EXPECT_TRUE(status.reasonLabel->text().contains("add up to 9"));
+    QTest::keyClicks(&box, "3");
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
+    EXPECT_TRUE(status.reasonLabel->text().contains("all land on beat 6"));
+    EXPECT_FALSE(status.offers().empty());
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QTest::keyClicks(&box, "31");
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), valid);
+    EXPECT_TRUE(status.reasonLabel->text().isEmpty());
+    EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap");
+    // A character that is no throw is named, without an error box.
+    QTest::keyClicks(&box, "X");
+    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
+    EXPECT_TRUE(status.reasonLabel->text().startsWith("Not a valid siteswap: ")) << status.reasonLabel->text().toStdString();
+    EXPECT_TRUE(status.offers().empty());
+    EXPECT_TRUE(platform.Errors.isEmpty());
+    // Nothing was juggled: the stage plays what it played.
+    EXPECT_EQ(animator().Playing().Siteswap, "5");
+}
+
+TEST_F(PlayingWindow, TheProgramStartsMaximisedAtFitWithTheStageHavingTheKeys) {
+    program->show();
+    mainWindow().stopTimer();
+    EXPECT_TRUE(mainWindow().zoomFitAction->isChecked());
+    EXPECT_EQ(mainWindow().zoomedStage.zoom, dcd::StageZoom::Fit);
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    EXPECT_TRUE(mainWindow().stageView->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_TRUE(timer().State().Paused());
+    EXPECT_EQ(mainWindow().patternEdit->text(), "5");
 }
 
 TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
@@ -56,7 +205,7 @@ TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     EXPECT_TRUE(playback().speedActions[2]->isChecked());
     playback().speedActions[0]->trigger();
     EXPECT_EQ(timer().State().SpeedIndex(), 0);
-    EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("Playing at \u00BC\u00D7"));
+    EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at \u00BC\u00D7"));
     EXPECT_FALSE(playback().slowerAction->isEnabled());
     playback().fasterAction->trigger();
     playback().fasterAction->trigger();
@@ -64,7 +213,7 @@ TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     EXPECT_TRUE(playback().speedActions[3]->isChecked());
     EXPECT_FALSE(playback().speedActions[2]->isChecked());
     EXPECT_FALSE(playback().fasterAction->isEnabled());
-    EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("Playing at 2\u00D7"));
+    EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at 2\u00D7"));
     // The speed spaces the frames; the frames per beat stay the pattern's.
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     // The items are in the View menu.
@@ -97,7 +246,8 @@ TEST_F(PlayingWindow, TheKeysLeaveThePatternBoxItsTyping) {
     QTest::keyClick(mainWindow().stageView, Qt::Key_Right);
     EXPECT_EQ(Clock(), clock + 1);
     QTest::keyClick(mainWindow().stageView, Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(Clock(), clock + 1 + animator().Tuning().FramesPerBeat);
+    EXPECT_TRUE(AtThrow());
+    EXPECT_GT(Clock(), clock + 1);
     QTest::keyClick(mainWindow().stageView, Qt::Key_BracketLeft);
     EXPECT_EQ(timer().State().SpeedIndex(), dcd::Playback::NormalSpeed - 1);
     QTest::keyClick(mainWindow().stageView, Qt::Key_BracketRight);

@@ -41,7 +41,8 @@ public:
     QString OpenPictureFile(QWidget*, const QString& folder) override { return Answer(folder); }
     QString SaveFile(QWidget*, const QString& folder) override { return Answer(folder); }
     QString OpenFile(QWidget*, const QString& folder) override { return Answer(folder); }
-    QString SaveAnimationFile(QWidget*, const QString& folder) override { return Answer(folder); }
+    QString SaveAnimationFile(QWidget*, const QString& path) override { return Answer(path); }
+    QString AskText(QWidget*, const QString& title, const QString&) override { return Answer(title); }
     void SetClipboardText(const std::string& bytes) override { Clipboard = bytes; }
     void OpenUrl(const QString& url) override { OpenedUrls << url; }
     int ExecModal(QDialog*) override { return ++ModalShows, 0; }

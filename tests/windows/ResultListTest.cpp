@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "generator/core/SearchOutcome.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace {
@@ -103,9 +104,9 @@ TEST_F(TheResultList, ShowsResultsAndTheirNumberWhileTheSearchRuns) {
     });
     generatorWindow().compileButton->click();
     ASSERT_GT(listedDuring, 0);
-    EXPECT_EQ(labelDuring, QString("%1 found").arg(listedDuring));
+    EXPECT_EQ(labelDuring, QString::fromStdString(dcd::GroupedCount(listedDuring)) + " found");
     const int found = program->search.FoundCount;
-    EXPECT_EQ(generatorWindow().foundLabel->text(), QString("%1 found").arg(found));
+    EXPECT_EQ(generatorWindow().foundLabel->text(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
     EXPECT_EQ(generatorWindow().resultList->Count(), found);
     // The list holds the search's patterns from the first on.
     EXPECT_EQ(generatorWindow().resultList->Model().Line(0), "99993009097420");

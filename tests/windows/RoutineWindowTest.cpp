@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -34,6 +36,7 @@ TEST_F(RoutineWindow, CreateRoutineShowsTheGroupAndTheCrossHidesIt) {
     EXPECT_TRUE(generatorWindow().routineGroup->isVisible());
     EXPECT_GT(generatorWindow().height(), shortHeight);
     generatorWindow().closeRoutineButton->click();
+    QCoreApplication::processEvents();  // the window system takes the new size
     EXPECT_FALSE(generatorWindow().routineGroup->isVisible());
     EXPECT_EQ(generatorWindow().height(), shortHeight);
 }
@@ -124,4 +127,61 @@ TEST_F(RoutineWindow, PopupCommandsWorkOnTheSelection) {
     generatorWindow().deleteSelected();
     EXPECT_EQ(generatorWindow().routineList->Count(), 0);
     EXPECT_FALSE(generatorWindow().performButton->isEnabled());
+}
+
+TEST_F(RoutineWindow, EntriesThatAreNotSiteswapsAreMarkedAndHoldThePerformance) {
+    Start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("routine.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("531\r\n543\r\n441\r\n");
+    }
+    platform.Answers = {path};
+    generatorWindow().openRoutineAction->trigger();
+    const LinesModel& model = generatorWindow().routineList->Model();
+    const QString why =
+        "Not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6";
+    EXPECT_FALSE(model.data(model.index(0), Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(model.data(model.index(1), Qt::ForegroundRole).isValid());
+    EXPECT_EQ(model.data(model.index(1), Qt::ToolTipRole).toString(), why);
+    EXPECT_FALSE(model.data(model.index(2), Qt::ToolTipRole).isValid());
+
+    // Performed, the routine holds on it with one box naming it, and 531 goes on.
+    generatorWindow().cyclesSpin->SetValue(1);
+    generatorWindow().performButton->click();
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
+    // A failure in a frame is reported once the frame is over.
+    for (int i = 0; i < 3000 && platform.Errors.isEmpty(); ++i) {
+        mainWindow().frameTick();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_EQ(platform.Errors[0], "Denicomdelo|Routine entry 2, \"543\": " + why + ".");
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
+    EXPECT_FALSE(program->shared.RoutineActive);
+    EXPECT_EQ(generatorWindow().performButton->text(), "Perform");
+    for (int i = 0; i < 1000; ++i) {
+        mainWindow().frameTick();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(platform.Errors.size(), 1);
+    EXPECT_EQ(animator().Playing().Siteswap, "531");
+}
+
+TEST_F(RoutineWindow, AddTypesAnEntryCheckedAsThePatternBoxChecksIt) {
+    QAction* add = generatorWindow().routineMenu->actions().front();
+    EXPECT_EQ(add->text(), "Add...");
+    platform.Answers = {" 97531 ", "543", ""};
+    add->trigger();
+    EXPECT_TRUE(generatorWindow().routineGroup->isVisibleTo(&generatorWindow()));
+    EXPECT_EQ(Lines(*generatorWindow().routineList), QStringList({"97531"}));
+    EXPECT_TRUE(generatorWindow().performButton->isEnabled());
+    add->trigger();  // refused, with the reason
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|543 is not a valid siteswap: the 5")) << platform.Errors[0].toStdString();
+    add->trigger();  // cancelled
+    EXPECT_EQ(platform.Errors.size(), 1);
+    EXPECT_EQ(Lines(*generatorWindow().routineList), QStringList({"97531"}));
 }

@@ -1,0 +1,60 @@
+#include "generator/core/SearchOutcome.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "notation/Notation.h"
+
+namespace dcd {
+
+std::string GroupedCount(long long count) {
+    const std::string digits = std::to_string(std::llabs(count));
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+        grouped += digits[i];
+    }
+    return count < 0 ? "-" + grouped : grouped;
+}
+
+std::string WhyNothingFound(const GeneratorSettings& settings) {
+    const int props = settings.PropCount;
+    const int highest = settings.GenMaxThrow;
+    if (props > highest)
+        return std::to_string(props) + " props need a highest throw of at least " + std::to_string(props) +
+               ", not " + std::to_string(highest);
+    bool excluded[256] = {};
+    try {
+        for (const char c : settings.ExcludedThrows) excluded[ThrowValue(static_cast<unsigned char>(c))] = true;
+    } catch (const Error&) {
+        return "";  // the Compile names the character
+    }
+    int lowestAllowed = -1, highestAllowed = -1;
+    for (int v = 0; v <= highest && v < 256; ++v) {
+        if (excluded[v]) continue;
+        if (lowestAllowed < 0) lowestAllowed = v;
+        highestAllowed = v;
+    }
+    if (lowestAllowed < 0) return "every throw from 0 to " + std::to_string(highest) + " is excluded";
+    // The throws average the number of props: some throw is at least that
+    // many, and some at most.
+    if (highestAllowed < props)
+        return "every throw from " + std::to_string(props) + " to " + std::to_string(highest) + " is excluded, and " +
+               std::to_string(props) + " props need one";
+    if (lowestAllowed > props)
+        return "every throw from 0 to " + std::to_string(props) + " is excluded, and " + std::to_string(props) +
+               " props need one";
+    return "";
+}
+
+std::string SearchOutcomeText(const GeneratorSettings& settings, SearchState state) {
+    const std::string count = GroupedCount(settings.FoundCount);
+    if (state == SearchState::Stopped) return "stopped after " + count;
+    if (state == SearchState::Finished && settings.FoundCount == 0) {
+        const std::string why = WhyNothingFound(settings);
+        if (!why.empty()) return "0 found: " + why;
+    }
+    return count + " found";
+}
+
+}  // namespace dcd
