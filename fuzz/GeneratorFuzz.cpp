@@ -20,6 +20,7 @@ class Listing : public SearchSink {
 public:
     std::vector<std::string> Patterns;
     void Found(std::string_view pattern) override { Patterns.emplace_back(pattern); }
+    bool WantsCallCount() const override { return true; }
 };
 
 std::string Joined(const std::vector<std::string>& patterns) {

@@ -137,6 +137,7 @@ class CollectingSink : public SearchSink {
 public:
     std::vector<std::string> patterns;
     void Found(std::string_view pattern) override { patterns.emplace_back(pattern); }
+    bool WantsCallCount() const override { return true; }
 };
 
 GeneratorSettings UnitFor(const Settings& s) {
@@ -309,6 +310,7 @@ public:
         ++dispatches;
         if (patterns.size() >= after_) unit_.StopRequested = true;
     }
+    bool WantsCallCount() const override { return true; }
     std::vector<std::string> patterns;
     int dispatches = 0;
 
@@ -349,6 +351,7 @@ TEST(GeneratorSearch, DispatchesAgainWhileTheSearchRuns) {
             if (++found % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(11));
         }
         void Dispatch() override { ++dispatches; }
+        bool WantsCallCount() const override { return true; }
         int found = 0;
         int dispatches = 0;
     };

@@ -31,6 +31,7 @@ public:
         patterns.emplace_back(pattern);
         if (patterns.size() == stopAt_) unit_.StopRequested = true;
     }
+    bool WantsCallCount() const override { return true; }
     std::vector<std::string> patterns;
 
 private:
@@ -42,6 +43,7 @@ class CountingSink : public SearchSink {
 public:
     void Found(std::string_view) override { ++found; }
     bool WantsPatterns() const override { return false; }
+    bool WantsCallCount() const override { return true; }
     int found = 0;
 };
 
