@@ -69,14 +69,36 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop]\n"
+    "Times a Compile in the generator window while the main window juggles \"5\" (offscreen):\n"
+    "the Compile, the longest gap between two frames, the longest wait for the result list\n"
+    "to grow, the list's memory, and the same search as the command line runs it.\n"
+    "  RUNS                      runs of each measure (7)\n"
+    "  PROPS PERIOD MAXTHROW     the generator's settings (5 10 9)\n"
+    "  --stop                    also press Stop 100 ms into each run and time the Compile's end\n";
+
 int main(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     std::vector<int> numbers;
     bool timeStop = false;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--stop") == 0) timeStop = true;
-        else numbers.push_back(std::atoi(argv[k]));
+        else if (argv[k][0] >= '0' && argv[k][0] <= '9') numbers.push_back(std::atoi(argv[k]));
+        else {
+            std::fprintf(stderr, "window_bench: unexpected argument '%s'\n%s", argv[k], kUsage);
+            return 2;
+        }
+    }
+    if (numbers.size() != 0 && numbers.size() != 1 && numbers.size() != 3 && numbers.size() != 4) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     const int runs = numbers.size() == 1 || numbers.size() == 4 ? numbers[0] : 7;
     const int props = numbers.size() >= 3 ? numbers[numbers.size() - 3] : 5;
