@@ -50,36 +50,6 @@ public:
 
 }  // namespace
 
-TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchOnEveryGridSetting) {
-    // Each setting without exclusions and with one of these in turn.
-    const char* exclusions[] = {"0", "1", "2", "04", "3", "13"};
-    int listed = 0, turn = 0;
-    for (int props = 1; props <= 6; ++props)
-        for (int period = 1; period <= 8; ++period)
-            for (int maxThrow = 3; maxThrow <= 12; ++maxThrow)
-                for (const char* excluded : {"", exclusions[turn++ % std::size(exclusions)]})
-                    for (int options = 0; options < 4; ++options) {
-                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
-                                                    (options & 2) != 0};
-                        const reference::Outcome expected = reference::Search(s).Run();
-                        GeneratorSettings unit = UnitFor(s);
-                        ASSERT_TRUE(detail::StateGraphFits(unit)) << Describe(s);
-                        Sink sink(unit);
-                        const uint64_t calls = RunSearch(unit, sink);
-                        ASSERT_EQ(sink.patterns, expected.patterns) << Describe(s);
-                        ASSERT_EQ(calls, expected.calls) << Describe(s);
-                        ASSERT_EQ(unit.FoundCount, static_cast<int32_t>(expected.patterns.size())) << Describe(s);
-                        // Counting only: the same number, in any order.
-                        GeneratorSettings counted = UnitFor(s);
-                        CountingSink counter;
-                        ASSERT_EQ(RunSearch(counted, counter), expected.calls) << Describe(s);
-                        ASSERT_EQ(counted.FoundCount, unit.FoundCount) << Describe(s);
-                        ASSERT_EQ(counter.found, 0) << Describe(s);
-                        listed += unit.FoundCount;
-                    }
-    EXPECT_GT(listed, 100000);  // the grid reaches well past the small cases
-}
-
 namespace {
 
 // The program's search on s: the reference's listing, order, found count and
@@ -96,12 +66,32 @@ void ExpectAsThePlainSearch(const reference::Settings& s, const reference::Outco
     CountingSink counter;
     ASSERT_EQ(RunSearch(counted, counter), expected.calls) << Describe(s);
     ASSERT_EQ(counted.FoundCount, unit.FoundCount) << Describe(s);
+    ASSERT_EQ(counter.found, 0) << Describe(s);
 }
 
 // Settings whose plain search stays within this many calls are compared.
 constexpr uint64_t kCallLimit = 60000;
 
 }  // namespace
+
+TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchOnEveryGridSetting) {
+    // Each setting without exclusions and with one of these in turn.
+    const char* exclusions[] = {"0", "1", "2", "04", "3", "13"};
+    int listed = 0, turn = 0;
+    for (int props = 1; props <= 6; ++props)
+        for (int period = 1; period <= 8; ++period)
+            for (int maxThrow = 3; maxThrow <= 12; ++maxThrow)
+                for (const char* excluded : {"", exclusions[turn++ % std::size(exclusions)]})
+                    for (int options = 0; options < 4; ++options) {
+                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
+                                                    (options & 2) != 0};
+                        const reference::Outcome expected = reference::Search(s).Run();
+                        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+                        listed += static_cast<int>(expected.patterns.size());
+                    }
+    EXPECT_GT(listed, 100000);  // the grid reaches well past the small cases
+}
+
 
 TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchAtPeriodsNineToFourteen) {
     // The positions matter to the remembered subtrees of the call count:
