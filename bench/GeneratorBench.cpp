@@ -49,7 +49,9 @@ void Search(benchmark::State& state, uint64_t (*run)(dcd::GeneratorSettings&, dc
         benchmark::DoNotOptimize(calls);
     }
     state.counters["patterns"] = found;
-    state.counters["calls"] = static_cast<double>(calls);
+    // RunSearch counts the calls only for a sink that asks (none here); the
+    // call-by-call search makes them.
+    if (calls != 0) state.counters["calls"] = static_cast<double>(calls);
 }
 
 // The patterns in order, through the state graph where it fits.

@@ -18,7 +18,7 @@ namespace {
 // fills: 64 KiB stays in the cache and costs few page faults.
 class PrintingSink : public SearchSink {
 public:
-    explicit PrintingSink(std::FILE* out) : out_(out) {}
+    PrintingSink(std::FILE* out, bool countCalls) : out_(out), countCalls_(countCalls) {}
     ~PrintingSink() override { Flush(); }
 
     void Found(std::string_view pattern) override {
@@ -39,18 +39,25 @@ public:
         if (used_ > 0) std::fwrite(buffer_, 1, used_, out_);
         used_ = 0;
     }
+    bool WantsCallCount() const override { return countCalls_; }
 
 private:
     static constexpr size_t kSize = size_t{64} << 10;
     std::FILE* out_;
+    bool countCalls_;
     size_t used_ = 0;
     char buffer_[kSize];
 };
 
 class CountingSink : public SearchSink {
 public:
+    explicit CountingSink(bool countCalls) : countCalls_(countCalls) {}
     void Found(std::string_view) override {}
     bool WantsPatterns() const override { return false; }
+    bool WantsCallCount() const override { return countCalls_; }
+
+private:
+    bool countCalls_;
 };
 
 int Run(const Args& args) {
@@ -89,17 +96,17 @@ int Run(const Args& args) {
     const auto start = std::chrono::steady_clock::now();
     uint64_t calls = 0;
     if (count) {
-        CountingSink sink;
+        CountingSink sink(stats);
         calls = RunSearch(unit, sink);
         std::printf("%d\n", unit.FoundCount);
     } else {
-        PrintingSink sink(stdout);
+        PrintingSink sink(stdout, stats);
         calls = RunSearch(unit, sink);
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (stats) {
         if (calls == detail::PlainCallCount::kTooMany)
-            std::fprintf(stderr, "%d patterns, more generate calls than 64 bits count, %.3f ms\n", unit.FoundCount,
+            std::fprintf(stderr, "%d patterns, more generate calls than can be counted, %.3f ms\n", unit.FoundCount,
                          elapsed.count());
         else
             std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", unit.FoundCount,

@@ -3,12 +3,14 @@
 // the longest wait for the result list to grow, the memory the list takes,
 // and the same search with the command line's output in the same process.
 // With --stop it also presses Stop during a run and times how long the
-// Compile takes to end. Runs offscreen; prints one line per run and the
-// medians.
+// Compile takes to end, with the longest frame gap of those runs; with
+// --stop-only it makes only those runs (for a search that does not end).
+// Runs offscreen; prints one line per run and the medians.
 //
-//   window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop]
+//   window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop | --stop-only]
 //   window_bench 7                 5 props, period 10, max throw 9
 //   window_bench 3 6 12 11 --stop  the 5,797,136 patterns of 6 / 12 / 11
+//   window_bench 5 7 100 10 --stop-only
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -69,14 +71,39 @@ double Median(std::vector<double> v) {
 
 }  // namespace
 
+const char kUsage[] =
+    "usage: window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop | --stop-only]\n"
+    "Times a Compile in the generator window while the main window juggles \"5\" (offscreen):\n"
+    "the Compile, the longest gap between two frames, the longest wait for the result list\n"
+    "to grow, the list's memory, and the same search as the command line runs it.\n"
+    "  RUNS                      runs of each measure (7)\n"
+    "  PROPS PERIOD MAXTHROW     the generator's settings (5 10 9)\n"
+    "  --stop                    also press Stop 100 ms into each run and time the Compile's end\n"
+    "  --stop-only               only the runs with Stop (for a search that does not end)\n";
+
 int main(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     QApplication application(argc, argv);
     std::vector<int> numbers;
     bool timeStop = false;
+    bool stopOnly = false;  // for searches that do not end: only the runs with Stop
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--stop") == 0) timeStop = true;
-        else numbers.push_back(std::atoi(argv[k]));
+        else if (std::strcmp(argv[k], "--stop-only") == 0) timeStop = stopOnly = true;
+        else if (argv[k][0] >= '0' && argv[k][0] <= '9') numbers.push_back(std::atoi(argv[k]));
+        else {
+            std::fprintf(stderr, "window_bench: unexpected argument '%s'\n%s", argv[k], kUsage);
+            return 2;
+        }
+    }
+    if (numbers.size() != 0 && numbers.size() != 1 && numbers.size() != 3 && numbers.size() != 4) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
     const int runs = numbers.size() == 1 || numbers.size() == 4 ? numbers[0] : 7;
     const int props = numbers.size() >= 3 ? numbers[numbers.size() - 3] : 5;
@@ -107,7 +134,7 @@ int main(int argc, char** argv) {
 
     std::printf("%d props, period %d, max throw %d\n", props, period, maxThrow);
     std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
-    for (int run = 0; run < runs; ++run) {
+    for (int run = 0; run < (stopOnly ? 0 : runs); ++run) {
         // Let the animation run a little before each Compile.
         QElapsedTimer idle;
         idle.start();
@@ -155,13 +182,14 @@ int main(int argc, char** argv) {
             longestWait / 1e6, characters ? storage / characters : 0, (memoryAfter - memoryBefore) / 1e6,
             characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
     }
-    std::printf("median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
+    if (!stopOnly)
+        std::printf("median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
                 "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
                 Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
 
     if (timeStop) {
         // Stop pressed 100 ms into the run; the Compile ends soon after.
-        std::vector<double> stopMs;
+        std::vector<double> stopMs, stopGapMs;
         for (int run = 0; run < runs; ++run) {
             qint64 pressed = 0;
             QTimer::singleShot(100, generator.stopButton, [&] {
@@ -169,18 +197,22 @@ int main(int argc, char** argv) {
                 generator.stopButton->click();
             });
             clock.start();
+            lastFrame = lastGrowth = 0;
+            longestGap = longestWait = 0;
             generator.compileButton->click();
             const qint64 done = clock.nsecsElapsed();
+            longestGap = std::max(longestGap, done - lastFrame);
             if (pressed == 0) {
                 std::printf("the run ended before the stop\n");
                 QCoreApplication::processEvents();  // the stop's timer, now harmless
                 continue;
             }
             stopMs.push_back((done - pressed) / 1e6);
-            std::printf("stop took effect after %.2f ms, %d patterns listed\n", (done - pressed) / 1e6,
-                        generator.resultList->Count());
+            stopGapMs.push_back(longestGap / 1e6);
+            std::printf("stop took effect after %.2f ms, %d patterns listed, longest frame gap %.1f ms\n",
+                        (done - pressed) / 1e6, generator.resultList->Count(), longestGap / 1e6);
         }
-        std::printf("median: stop %.2f ms\n", Median(stopMs));
+        std::printf("median: stop %.2f ms, longest frame gap %.1f ms\n", Median(stopMs), Median(stopGapMs));
     }
     return 0;
 }

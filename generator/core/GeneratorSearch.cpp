@@ -78,7 +78,7 @@ public:
 
     uint64_t Run(bool allowMasks) {
         sink_.Dispatch();
-        lastDispatch_ = Clock::now();
+        lastDispatch_ = sink_.Now();
         countdown_ = kCallsPerClockRead + 1;  // the first call has just dispatched
         // Periods and throws up to 63 fit one 64-bit word of landing beats
         // and of throw values; the window's ranges never leave it.
@@ -280,9 +280,9 @@ private:
 
     void MaybeDispatch() {
         countdown_ = kCallsPerClockRead;
-        if (Clock::now() - lastDispatch_ < kDispatchInterval) return;
+        if (sink_.Now() - lastDispatch_ < kDispatchInterval) return;
         sink_.Dispatch();
-        lastDispatch_ = Clock::now();
+        lastDispatch_ = sink_.Now();
     }
 
     GeneratorSettings& unit_;
@@ -313,7 +313,8 @@ private:
 uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink) {
     detail::CheckRanges(unit);
     if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, sink);
-    return Search(unit, sink).Run(true);
+    const uint64_t calls = Search(unit, sink).Run(true);
+    return sink.WantsCallCount() ? calls : 0;
 }
 
 namespace detail {

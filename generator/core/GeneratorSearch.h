@@ -3,6 +3,7 @@
 // complete pattern.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,16 +42,22 @@ public:
     // False when the sink only needs FoundCount: the patterns are then
     // counted in any order and Found is not called.
     virtual bool WantsPatterns() const { return true; }
+    // True when RunSearch is to return the number of `generate` calls, which
+    // can take far longer than the listing itself.
+    virtual bool WantsCallCount() const { return false; }
+    // The clock that paces the dispatches (tests replace it).
+    virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 };
 
 // Lists every pattern of the unit's settings (which must be set,
 // LowestAllowedThrow included) in the order of the depth-first `generate`
-// from the empty prefix, and adds to unit.FoundCount for each. Returns the
-// number of `generate` calls that search makes: where the juggling states
-// are few enough the patterns come from a walk through them and the calls
-// are counted without being made (see StateGraphSearch.h); otherwise the
-// calls are made. Throws Error for settings outside the generator's
-// ranges (PropsRange, PeriodRange, MaxThrowRange in notation/SettingRanges.h).
+// from the empty prefix, and adds to unit.FoundCount for each. Returns, when
+// the sink wants it, the number of `generate` calls that search makes, and 0
+// otherwise: where the juggling states are few enough the patterns come from
+// a walk through them and the calls are counted without being made (see
+// StateGraphSearch.h); otherwise the calls are made. Throws Error for
+// settings outside the generator's ranges (PropsRange, PeriodRange,
+// MaxThrowRange in notation/SettingRanges.h).
 uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink);
 
 // True when the pattern passes through no landing schedule twice within one

@@ -41,28 +41,28 @@ int PlainCallCount::FirstThrowHighest() const {
 
 int PlainCallCount::FirstThrowLowest() const { return period_ == 1 ? props_ : props_ + 1; }
 
-uint64_t PlainCallCount::Fits(int first, int len, int sum, uint64_t free, bool afterOne) const {
+uint64_t PlainCallCount::Fits(int first, int len, int sum, Beats free, bool afterOne) const {
     const int highest = std::min(first, target_ - sum - (period_ - len - 1) * lowest_);
     if (highest < 0) return 0;
     // Bit i: the throw i lands on a free beat, (len + i) mod period.
-    uint64_t fits = len == 0 ? free : (free >> len) | (free << (period_ - len));
-    if (period_ < 64) fits &= (uint64_t{1} << period_) - 1;
-    for (int covered = period_; covered <= highest; covered *= 2) fits |= fits << covered;
-    fits &= allowed_ & (~uint64_t{0} >> (63 - highest));
+    Beats landing = len == 0 ? free : (free >> len) | (free << (period_ - len));
+    landing &= All();
+    for (int covered = period_; covered <= highest; covered *= 2) landing |= landing << covered;
+    uint64_t fits = static_cast<uint64_t>(landing) & allowed_ & (~uint64_t{0} >> (63 - highest));
     if (afterOne) fits &= ~uint64_t{2};
     return fits;
 }
 
 template <typename F>
-void PlainCallCount::Children(int first, int len, int sum, uint64_t free, bool afterOne, F&& f) const {
+void PlainCallCount::Children(int first, int len, int sum, Beats free, bool afterOne, F&& f) const {
     for (uint64_t fits = Fits(first, len, sum, free, afterOne); fits != 0;) {
         const int i = 63 - std::countl_zero(fits);
         fits ^= uint64_t{1} << i;
-        if (!f(i, free & ~(uint64_t{1} << wrap_[static_cast<size_t>(len + i)]))) return;
+        if (!f(i, free & ~(Beats{1} << wrap_[static_cast<size_t>(len + i)]))) return;
     }
 }
 
-uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, bool afterOne) {
+uint64_t PlainCallCount::Subtree(int first, int len, int sum, Beats free, bool afterOne) {
     if (len == period_ - 1) return 1;
     if (len + 2 == period_) {
         // The children list or fail without calling further: one call each.
@@ -76,15 +76,19 @@ uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, boo
     const int slack = target_ - sum - (period_ - len - 1) * lowest_;
     const int enough = first + (period_ - 2 - len) * (first - lowest_);
     const int keySlack = std::clamp(slack, -1, std::max(enough, -1)) + 1;
-    const uint32_t key = (uint32_t(first) << 16) | (uint32_t(keySlack) << 1) | (afterOne ? 1u : 0u);
+    // The position is part of the key: the free beats alone do not give it,
+    // as beats that can no longer be landed on are left out of them.
+    const uint32_t key =
+        (uint32_t(first) << 25) | (uint32_t(len) << 18) | (uint32_t(keySlack) << 1) | (afterOne ? 1u : 0u);
     // The beats from `first` to len - 1 can no longer be landed on: a throw
     // at len or later lands on len or later, or wraps to a beat below first.
-    const uint64_t reachable = (~uint64_t{0} << len) | ((uint64_t{1} << first) - 1);
-    const uint64_t keyFree = free & reachable;
+    const Beats reachable = (~Beats{0} << len) | ((Beats{1} << first) - 1);
+    const Beats keyFree = free & reachable;
     if (Entry* e = Find(keyFree, key); e->key == key) return e->calls;
-    Children(first, len, sum, free, afterOne, [&](int i, uint64_t childFree) {
+    Children(first, len, sum, free, afterOne, [&](int i, Beats childFree) {
         calls = Add(calls, Subtree(first, len + 1, sum + i, childFree, i == 1 && !allowConsecutiveOnes_));
-        return true;
+        // A count past 64 bits stays there: the other children need not be counted.
+        return calls != kTooMany;
     });
     if (used_ + 1 > table_.size() / 2) {
         if (table_.size() / 2 >= kMaxEntries) {
@@ -99,8 +103,9 @@ uint64_t PlainCallCount::Subtree(int first, int len, int sum, uint64_t free, boo
     return calls;
 }
 
-PlainCallCount::Entry* PlainCallCount::Find(uint64_t free, uint32_t key) {
-    uint64_t h = (free ^ (uint64_t{key} << 40) ^ key) * 0x9E3779B97F4A7C15ULL;
+PlainCallCount::Entry* PlainCallCount::Find(Beats free, uint32_t key) {
+    const uint64_t folded = static_cast<uint64_t>(free) ^ (static_cast<uint64_t>(free >> 64) * 0xC2B2AE3D27D4EB4FULL);
+    uint64_t h = (folded ^ (uint64_t{key} << 40) ^ key) * 0x9E3779B97F4A7C15ULL;
     const size_t mask = table_.size() - 1;
     for (size_t slot = (h >> 20) & mask;; slot = (slot + 1) & mask) {
         Entry& e = table_[slot];
@@ -118,11 +123,12 @@ void PlainCallCount::Grow() {
 uint64_t PlainCallCount::Total() {
     uint64_t calls = 1;
     if (period_ == 1) return calls;
-    const uint64_t all = period_ == 64 ? ~uint64_t{0} : (uint64_t{1} << period_) - 1;
+    const Beats all = All();
     for (int i = FirstThrowHighest(); i >= FirstThrowLowest(); --i) {
         if (!((allowed_ >> i) & 1)) continue;
-        const uint64_t free = all & ~(uint64_t{1} << (i % period_));
+        const Beats free = all & ~(Beats{1} << (i % period_));
         calls = Add(calls, Subtree(i, 1, i, free, i == 1 && !allowConsecutiveOnes_));
+        if (calls == kTooMany) break;
     }
     return tooMany_ ? kTooMany : calls;
 }
@@ -134,19 +140,19 @@ uint64_t PlainCallCount::Through(std::string_view pattern) {
     if (period_ == 1) return calls;
     const auto value = [&](int k) { return ThrowValue(static_cast<unsigned char>(pattern[size_t(k)])); };
     const int first = value(0);
-    const uint64_t all = period_ == 64 ? ~uint64_t{0} : (uint64_t{1} << period_) - 1;
+    const Beats all = All();
     for (int i = FirstThrowHighest(); i > first; --i) {
         if (!((allowed_ >> i) & 1)) continue;
-        calls = Add(calls, Subtree(i, 1, i, all & ~(uint64_t{1} << (i % period_)), false));
+        calls = Add(calls, Subtree(i, 1, i, all & ~(Beats{1} << (i % period_)), false));
     }
     int sum = first;
-    uint64_t free = all & ~(uint64_t{1} << (first % period_));
+    Beats free = all & ~(Beats{1} << (first % period_));
     bool afterOne = false;
     for (int len = 1; len < period_ - 1; ++len) {
         calls = Add(calls, 1);  // the call with the prefix of len throws
         const int next = value(len);
-        uint64_t nextFree = 0;
-        Children(first, len, sum, free, afterOne, [&](int i, uint64_t childFree) {
+        Beats nextFree = 0;
+        Children(first, len, sum, free, afterOne, [&](int i, Beats childFree) {
             if (i == next) {
                 nextFree = childFree;
                 return false;

@@ -15,7 +15,7 @@ namespace dcd::detail {
 
 class PlainCallCount {
 public:
-    // Periods up to 64 and throws up to 63; the settings must be in range.
+    // Periods up to 100 and throws up to 63; the settings must be in range.
     explicit PlainCallCount(const GeneratorSettings& unit);
 
     // The calls of the whole search.
@@ -28,23 +28,26 @@ public:
 
 private:
     // The calls of the subtree at position len (1 <= len < period).
-    uint64_t Subtree(int first, int len, int sum, uint64_t free, bool afterOne);
+    // The landing beats still free, bit b for beat b.
+    using Beats = unsigned __int128;
+    Beats All() const { return (Beats{1} << period_) - 1; }
+    uint64_t Subtree(int first, int len, int sum, Beats free, bool afterOne);
     // Bit i set when the call at position len makes a child for the throw i.
-    uint64_t Fits(int first, int len, int sum, uint64_t free, bool afterOne) const;
+    uint64_t Fits(int first, int len, int sum, Beats free, bool afterOne) const;
     // The children of a call in descending order, as the search makes them:
     // calls f(throw, child free mask) and stops when it returns false.
     template <typename F>
-    void Children(int first, int len, int sum, uint64_t free, bool afterOne, F&& f) const;
+    void Children(int first, int len, int sum, Beats free, bool afterOne, F&& f) const;
     // The first throw of each top-level child, from the highest.
     int FirstThrowHighest() const;
     int FirstThrowLowest() const;
 
     struct Entry {
-        uint64_t free = 0;
+        Beats free = 0;
         uint32_t key = 0;  // first throw, slack and the 1 flag; 0 marks an empty slot
         uint64_t calls = 0;
     };
-    Entry* Find(uint64_t free, uint32_t key);
+    Entry* Find(Beats free, uint32_t key);
     void Grow();
 
     int period_, props_, genMax_, lowest_, target_;

@@ -1,5 +1,6 @@
 #include "generator/core/StateGraph.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace dcd::detail {
@@ -57,6 +58,66 @@ Graph::Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecu
                 for (int w = 0; w < words_; ++w) row[w] |= from[w];
             }
         }
+}
+
+std::vector<int> Graph::ComponentSizes() const {
+    // Tarjan's algorithm without recursion, over states (a throw from either
+    // node of a state is an edge of that state).
+    const int n = count();
+    std::vector<int> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0), sizes(static_cast<size_t>(n), 0);
+    std::vector<char> onStack(static_cast<size_t>(n), 0);
+    std::vector<int> stack;
+    struct Visit {
+        int state;
+        uint64_t throws;  // the throws still to follow
+    };
+    std::vector<Visit> visits;
+    // The node without the 1 flag has every throw of the state.
+    const auto throwsOf = [&](int state) { return throws_[static_cast<size_t>(state)]; };
+    const auto nextState = [&](int state, int i) { return State(Next(state, i)); };
+    int counter = 0;
+    for (int root = 0; root < n; ++root) {
+        if (index[static_cast<size_t>(root)] >= 0) continue;
+        const auto enter = [&](int v) {
+            index[static_cast<size_t>(v)] = low[static_cast<size_t>(v)] = counter++;
+            stack.push_back(v);
+            onStack[static_cast<size_t>(v)] = 1;
+            visits.push_back({v, throwsOf(v)});
+        };
+        enter(root);
+        while (!visits.empty()) {
+            Visit& visit = visits.back();
+            const int v = visit.state;
+            if (visit.throws != 0) {
+                const int i = std::countr_zero(visit.throws);
+                visit.throws &= visit.throws - 1;
+                const int w = nextState(v, i);
+                if (index[static_cast<size_t>(w)] < 0) {
+                    enter(w);
+                } else if (onStack[static_cast<size_t>(w)]) {
+                    low[static_cast<size_t>(v)] = std::min(low[static_cast<size_t>(v)], index[static_cast<size_t>(w)]);
+                }
+                continue;
+            }
+            visits.pop_back();
+            if (!visits.empty()) {
+                const int parent = visits.back().state;
+                low[static_cast<size_t>(parent)] = std::min(low[static_cast<size_t>(parent)], low[static_cast<size_t>(v)]);
+            }
+            if (low[static_cast<size_t>(v)] != index[static_cast<size_t>(v)]) continue;
+            // v is the root of a component: the states above it on the stack.
+            auto from = stack.end();
+            do --from;
+            while (*from != v);
+            const int size = static_cast<int>(stack.end() - from);
+            for (auto it = from; it != stack.end(); ++it) {
+                sizes[static_cast<size_t>(*it)] = size;
+                onStack[static_cast<size_t>(*it)] = 0;
+            }
+            stack.erase(from, stack.end());
+        }
+    }
+    return sizes;
 }
 
 }  // namespace dcd::detail

@@ -39,6 +39,10 @@ public:
     }
     int cap() const { return cap_; }
     int nodes() const { return nodes_; }
+    // For each state, the number of states in its strongly connected
+    // component: those it reaches and that reach it back. A walk from a state
+    // back to it stays within them, so a prime one is no longer.
+    std::vector<int> ComponentSizes() const;
 
 private:
     uint64_t* Row(int r, int node) {

@@ -27,6 +27,8 @@ constexpr int kMaxGraphThrow = 22;
 static_assert(kMaxGraphThrow < 31, "a state's throws fit 31 bits");
 // The reach tables of one highest throw stay within this many bytes.
 constexpr double kMaxReachBytes = 16.0 * 1024 * 1024;
+// The walks of one highest throw remember what leads where within this many bytes.
+constexpr double kMaxRememberedBytes = 16.0 * 1024 * 1024;
 
 double Binomial(int n, int k) {
     if (k < 0 || k > n) return 0;
@@ -41,16 +43,16 @@ public:
     Pacer(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink) {}
     bool Start() {
         sink_.Dispatch();
-        last_ = Clock::now();
+        last_ = sink_.Now();
         return !unit_.StopRequested;
     }
     // One step; false once a dispatch has brought a stop.
     bool Step() {
         if (--countdown_ != 0) return true;
         countdown_ = kStepsPerClockRead;
-        if (Clock::now() - last_ >= kDispatchInterval) {
+        if (sink_.Now() - last_ >= kDispatchInterval) {
             sink_.Dispatch();
-            last_ = Clock::now();
+            last_ = sink_.Now();
         }
         return !unit_.StopRequested;
     }
@@ -66,7 +68,9 @@ private:
 // pattern at a time, from the highest.
 class Walks {
 public:
-    Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer)
+    // remember: keep what Leading finds for each position and node (a table
+    // of period * nodes words for this start).
+    Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer, bool remember)
         : graph_(&graph),
           next_(graph.NextTable()),
           stride_(graph.stride()),
@@ -80,9 +84,9 @@ public:
           frames_(static_cast<size_t>(unit.Period)),
           values_(static_cast<size_t>(unit.Period)),
           text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
-          marks_(static_cast<size_t>(graph.nodes())),
+          marks_(allowNonPrimes_ ? 0 : static_cast<size_t>(graph.count() + 63) / 64),
           divides_(static_cast<size_t>(unit.Period) + 1),
-          reaching_(static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()), kUnknown) {
+          reaching_(remember ? static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()) : 0, kUnknown) {
         for (int r = 1; r <= period_; ++r) divides_[static_cast<size_t>(r)] = period_ % r == 0;
         Mark(start);
         frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
@@ -207,9 +211,12 @@ private:
     // primes, to a state that the walk has not met yet. The walk's states do
     // not change while a position tries its throws.
     uint64_t Leading(int k, int state) {
-        // The reaching part is the same at each visit; it is worked out at the first.
-        uint32_t& known = reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) +
-                                    static_cast<size_t>(state)];
+        // The reaching part is the same at each visit; it is worked out at
+        // the first, and remembered unless the walks have too many nodes.
+        uint32_t unremembered = kUnknown;
+        uint32_t& known = reaching_.empty() ? unremembered
+                                            : reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) +
+                                                        static_cast<size_t>(state)];
         if (known == kUnknown) {
             known = 0;
             const int left = period_ - 1 - k;
@@ -228,18 +235,21 @@ private:
         }
         return leading;
     }
-    // Marks of the walk's states, for primes: a state is marked in both its
-    // nodes, so that a node's mark is one look-up.
-    void Mark(int node) { SetMarks(node, 1); }
-    void Unmark(int node) { SetMarks(node, 0); }
-    void SetMarks(int node, uint32_t on) {
+    // Marks of the walk's states, for primes, one bit a state.
+    void Mark(int node) {
         if (allowNonPrimes_) return;
         const int s = node >= states_ ? node - states_ : node;
-        uint32_t* marks = marks_.data();
-        marks[s] = on;
-        if (nodes_ > states_) marks[s + states_] = on;
+        marks_[static_cast<size_t>(s) / 64] |= uint64_t{1} << (s % 64);
     }
-    uint64_t Marked(int node) const { return marks_[static_cast<size_t>(node)]; }
+    void Unmark(int node) {
+        if (allowNonPrimes_) return;
+        const int s = node >= states_ ? node - states_ : node;
+        marks_[static_cast<size_t>(s) / 64] &= ~(uint64_t{1} << (s % 64));
+    }
+    uint64_t Marked(int node) const {
+        const int s = node >= states_ ? node - states_ : node;
+        return (marks_[static_cast<size_t>(s) / 64] >> (s % 64)) & 1;
+    }
 
     const Graph* graph_;
     const int32_t* next_;  // the graph's
@@ -255,7 +265,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<uint8_t> values_;
     std::vector<char> text_;
-    std::vector<uint32_t> marks_;  // [node]: 1 when the walk has met its state
+    std::vector<uint64_t> marks_;  // bit s: the walk has met the state s
     std::vector<uint8_t> divides_;  // [r]: r divides the period
     // [k * states + state]: Leading without the marks, or kUnknown.
     static constexpr uint32_t kUnknown = ~uint32_t{0};
@@ -291,14 +301,27 @@ public:
         for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
             if (!((allowed >> cap) & 1)) continue;
             const Graph graph(cap, props, period, allowed, unit_.AllowConsecutiveOnes);
-            std::vector<Walks> walks;
+            // A prime pattern meets each state once, all within the start's
+            // strongly connected component: no start whose component has
+            // fewer states than the period.
+            std::vector<int> sizes;
+            if (!unit_.AllowNonPrimes) sizes = graph.ComponentSizes();
             // A start state has a ball to throw now. None lands cap - 1 beats
             // from now: only a last throw of cap would land there, and a
             // pattern that ends with its highest throw and is its highest
             // rotation would be that throw over and over.
-            for (int s = 0; s < graph.count(); ++s)
-                if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1))
-                    walks.emplace_back(graph, s, unit_, pacer_);
+            std::vector<int> starts;
+            for (int s = 0; s < graph.count(); ++s) {
+                if (!sizes.empty() && sizes[static_cast<size_t>(s)] < period) continue;
+                if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1)) starts.push_back(s);
+            }
+            const bool remember = static_cast<double>(starts.size()) * period * graph.nodes() * 4 <= kMaxRememberedBytes;
+            std::vector<Walks> walks;
+            walks.reserve(starts.size());
+            for (int s : starts) {
+                walks.emplace_back(graph, s, unit_, pacer_, remember);
+                if (!pacer_.Step()) return false;
+            }
             if (sink_.WantsPatterns()) {
                 Merge(walks);
             } else {
@@ -366,7 +389,7 @@ private:
 }  // namespace
 
 bool StateGraphFits(const GeneratorSettings& unit) {
-    if (unit.Period < 1 || unit.Period > 64 || unit.GenMaxThrow > 63) return false;
+    if (unit.Period < 1 || unit.Period > 100 || unit.GenMaxThrow > 63) return false;
     const int cap = unit.GenMaxThrow;
     if (unit.Period == 1 || cap <= unit.PropCount) return true;  // no tables needed
     if (cap > kMaxGraphThrow) return false;
@@ -377,6 +400,7 @@ bool StateGraphFits(const GeneratorSettings& unit) {
 uint64_t RunStateGraphSearch(GeneratorSettings& unit, SearchSink& sink) {
     Lister lister(unit, sink);
     const bool complete = lister.Run();
+    if (!sink.WantsCallCount()) return 0;
     PlainCallCount calls(unit);
     if (complete) return calls.Total();
     return lister.last().empty() ? 1 : calls.Through(lister.last());

@@ -10,8 +10,9 @@
 // left (a table of the states each state reaches in exactly r throws), as
 // soon as it meets a state twice (the prime test, unless non-primes are
 // wanted), and as soon as a rotation of its prefix beats the prefix (the
-// highest-rotation test). The call count of the call-by-call search comes
-// from PlainCallCount.
+// highest-rotation test); a start whose strongly connected component has
+// fewer states than the period starts no prime walk at all. The call count
+// of the call-by-call search, when asked for, comes from PlainCallCount.
 #pragma once
 
 #include <cstdint>
@@ -20,13 +21,14 @@
 
 namespace dcd::detail {
 
-// Whether the state-graph search takes these settings: periods up to 64 and
+// Whether the state-graph search takes these settings: periods up to 100 and
 // few enough states for the highest throw that the tables stay small.
 bool StateGraphFits(const GeneratorSettings& unit);
 
-// Lists what RunSearch lists, in its order; returns the number of calls the
-// call-by-call search makes (for a stopped run, the calls it has made when it
-// lists the last pattern listed here, or 1 when nothing was listed).
+// Lists what RunSearch lists, in its order; when the sink wants the call
+// count, returns the number of calls the call-by-call search makes (for a
+// stopped run, the calls it has made when it lists the last pattern listed
+// here, or 1 when nothing was listed), otherwise 0.
 uint64_t RunStateGraphSearch(GeneratorSettings& unit, SearchSink& sink);
 
 }  // namespace dcd::detail

@@ -24,12 +24,19 @@ TEST(GenerateCommand, CountsOnly) {
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.out, "5267\n");
     EXPECT_EQ(RunCli("generate 3 2 3 --count").out, "0\n");
+    // Longer than any prime pattern of their few states: nothing, at once
+    // (these once made every call of a search that did not end).
+    EXPECT_EQ(RunCli("generate 1 65 3 --count").out, "0\n");
+    EXPECT_EQ(RunCli("generate 3 65 5 --count").out, "0\n");
 }
 
 TEST(GenerateCommand, StatsGoToStderr) {
     const auto r = RunCli("generate 5 6 9 --count --stats", true);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("552 patterns, 2579 generate calls"), std::string::npos) << r.out;
+    // The depth-first search's calls at a period where the count once came out short.
+    const auto longer = RunCli("generate 2 9 3 --count --stats", true);
+    EXPECT_NE(longer.out.find("0 patterns, 370 generate calls"), std::string::npos) << longer.out;
 }
 
 TEST(GenerateCommand, RefusesBadArguments) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -137,6 +138,7 @@ class CollectingSink : public SearchSink {
 public:
     std::vector<std::string> patterns;
     void Found(std::string_view pattern) override { patterns.emplace_back(pattern); }
+    bool WantsCallCount() const override { return true; }
 };
 
 GeneratorSettings UnitFor(const Settings& s) {
@@ -309,6 +311,7 @@ public:
         ++dispatches;
         if (patterns.size() >= after_) unit_.StopRequested = true;
     }
+    bool WantsCallCount() const override { return true; }
     std::vector<std::string> patterns;
     int dispatches = 0;
 
@@ -349,6 +352,7 @@ TEST(GeneratorSearch, DispatchesAgainWhileTheSearchRuns) {
             if (++found % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(11));
         }
         void Dispatch() override { ++dispatches; }
+        bool WantsCallCount() const override { return true; }
         int found = 0;
         int dispatches = 0;
     };
@@ -359,6 +363,54 @@ TEST(GeneratorSearch, DispatchesAgainWhileTheSearchRuns) {
     EXPECT_EQ(RunSearch(unit, sink), 50423u);
     EXPECT_EQ(sink.found, 5267);
     EXPECT_GE(sink.dispatches, 1 + 8);  // the start, then one after nearly every pause
+}
+
+TEST(GeneratorSearch, PacedAsTheWindowRunsItOnSettingsThatOnceFroze) {
+    // The window's way: patterns wanted, no call count. The sink's clock
+    // moves 1 ms at each reading, so time passes only where the search
+    // looks at it: a dispatch must follow within 20 ms of such time, and a
+    // stop asked for at a dispatch must end the run within 50 ms of it.
+    class PacedSink : public SearchSink {
+    public:
+        PacedSink(GeneratorSettings& unit, int stopAt) : unit_(unit), stopAt_(stopAt) {}
+        void Found(std::string_view) override { ++found; }
+        void Dispatch() override {
+            longestGap = std::max(longestGap, now_ - last_);
+            last_ = now_;
+            if (++dispatches == stopAt_) {
+                unit_.StopRequested = true;
+                stoppedAt = now_;
+            }
+        }
+        std::chrono::steady_clock::time_point Now() const override { return now_ += std::chrono::milliseconds(1); }
+        std::chrono::steady_clock::time_point now() const { return now_; }
+        std::chrono::steady_clock::time_point last() const { return last_; }
+        int found = 0;
+        int dispatches = 0;
+        std::chrono::steady_clock::duration longestGap{};
+        std::chrono::steady_clock::time_point stoppedAt{};
+
+    private:
+        GeneratorSettings& unit_;
+        int stopAt_;
+        mutable std::chrono::steady_clock::time_point now_{};
+        std::chrono::steady_clock::time_point last_{};
+    };
+    // 1/52/7 and 3/52/7 froze the program while the call count ran; 4/65/7
+    // and 1/100/39 made every call of a search that does not end.
+    for (const Settings& s : {Settings{1, 52, 7}, Settings{3, 52, 7}, Settings{4, 65, 7}, Settings{1, 100, 39},
+                              Settings{6, 12, 11}, Settings{2, 64, 7, "", true}}) {
+        for (int stopAt : {2, 30}) {
+            GeneratorSettings unit = UnitFor(s);
+            PacedSink sink(unit, stopAt);
+            EXPECT_EQ(RunSearch(unit, sink), 0u) << Describe(s);  // no call count asked for
+            EXPECT_LE(sink.longestGap, std::chrono::milliseconds(20)) << Describe(s);
+            EXPECT_LE(sink.now() - sink.last(), std::chrono::milliseconds(20)) << Describe(s);
+            if (sink.dispatches >= stopAt)
+                EXPECT_LE(sink.now() - sink.stoppedAt, std::chrono::milliseconds(50)) << Describe(s);
+            EXPECT_EQ(unit.FoundCount, sink.found) << Describe(s);
+        }
+    }
 }
 
 TEST(Prime, LandingSchedulesAndResults) {

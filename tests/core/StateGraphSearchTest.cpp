@@ -3,6 +3,7 @@
 // count, computed rather than made.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ public:
         patterns.emplace_back(pattern);
         if (patterns.size() == stopAt_) unit_.StopRequested = true;
     }
+    bool WantsCallCount() const override { return true; }
     std::vector<std::string> patterns;
 
 private:
@@ -42,8 +44,33 @@ class CountingSink : public SearchSink {
 public:
     void Found(std::string_view) override { ++found; }
     bool WantsPatterns() const override { return false; }
+    bool WantsCallCount() const override { return true; }
     int found = 0;
 };
+
+}  // namespace
+
+namespace {
+
+// The program's search on s: the reference's listing, order, found count and
+// calls, and, counting only, the same count and calls.
+void ExpectAsThePlainSearch(const reference::Settings& s, const reference::Outcome& expected) {
+    GeneratorSettings unit = UnitFor(s);
+    ASSERT_TRUE(detail::StateGraphFits(unit)) << Describe(s);
+    Sink sink(unit);
+    const uint64_t calls = RunSearch(unit, sink);
+    ASSERT_EQ(sink.patterns, expected.patterns) << Describe(s);
+    ASSERT_EQ(calls, expected.calls) << Describe(s);
+    ASSERT_EQ(unit.FoundCount, static_cast<int32_t>(expected.patterns.size())) << Describe(s);
+    GeneratorSettings counted = UnitFor(s);
+    CountingSink counter;
+    ASSERT_EQ(RunSearch(counted, counter), expected.calls) << Describe(s);
+    ASSERT_EQ(counted.FoundCount, unit.FoundCount) << Describe(s);
+    ASSERT_EQ(counter.found, 0) << Describe(s);
+}
+
+// Settings whose plain search stays within this many calls are compared.
+constexpr uint64_t kCallLimit = 60000;
 
 }  // namespace
 
@@ -59,22 +86,91 @@ TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchOnEveryGridSetting) {
                         const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
                                                     (options & 2) != 0};
                         const reference::Outcome expected = reference::Search(s).Run();
-                        GeneratorSettings unit = UnitFor(s);
-                        ASSERT_TRUE(detail::StateGraphFits(unit)) << Describe(s);
-                        Sink sink(unit);
-                        const uint64_t calls = RunSearch(unit, sink);
-                        ASSERT_EQ(sink.patterns, expected.patterns) << Describe(s);
-                        ASSERT_EQ(calls, expected.calls) << Describe(s);
-                        ASSERT_EQ(unit.FoundCount, static_cast<int32_t>(expected.patterns.size())) << Describe(s);
-                        // Counting only: the same number, in any order.
-                        GeneratorSettings counted = UnitFor(s);
-                        CountingSink counter;
-                        ASSERT_EQ(RunSearch(counted, counter), expected.calls) << Describe(s);
-                        ASSERT_EQ(counted.FoundCount, unit.FoundCount) << Describe(s);
-                        ASSERT_EQ(counter.found, 0) << Describe(s);
-                        listed += unit.FoundCount;
+                        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+                        listed += static_cast<int>(expected.patterns.size());
                     }
     EXPECT_GT(listed, 100000);  // the grid reaches well past the small cases
+}
+
+
+TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchAtPeriodsNineToFourteen) {
+    // The positions matter to the remembered subtrees of the call count:
+    // these two once got 360 and 90,876 calls.
+    for (const reference::Settings& s : {reference::Settings{2, 9, 3, ""}, reference::Settings{3, 12, 7, "587"}}) {
+        const reference::Outcome expected = reference::Search(s).Run();
+        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+    }
+    // A sample of the grid past period 8, every setting whose plain search is quick.
+    const char* exclusions[] = {"", "0", "1", "2", "04", "3", "13", "587"};
+    uint32_t pick = 12345;
+    int compared = 0;
+    size_t listed = 0;
+    for (int props = 1; props <= 6; ++props)
+        for (int period = 9; period <= 14; ++period)
+            for (int maxThrow = std::max(3, props + 1); maxThrow <= 12; ++maxThrow)
+                for (const char* excluded : exclusions)
+                    for (int options = 0; options < 4; ++options) {
+                        pick = pick * 1103515245 + 12345;
+                        if ((pick >> 16) % 16 != 0) continue;
+                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
+                                                    (options & 2) != 0};
+                        const reference::Outcome expected = reference::Search(s, kCallLimit).Run();
+                        if (!expected.complete) continue;
+                        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+                        ++compared;
+                        listed += expected.patterns.size();
+                    }
+    EXPECT_GT(compared, 200) << listed;
+    EXPECT_GT(listed, 50000u) << compared;
+}
+
+TEST(StateGraphSearch, LongPeriodsWithFewStatesListAndCountAsThePlainSearch) {
+    // Exclusions that keep the plain search small at long periods; periods
+    // past 64 take the call count's wide landing masks.
+    const char* exclusions[] = {"02", "03", "12", "13", "023", "013", "24", "14", "2"};
+    int compared = 0;
+    size_t listed = 0;
+    for (int props = 1; props <= 4; ++props)
+        for (int maxThrow = std::max(4, props + 1); maxThrow <= 7; ++maxThrow)
+            for (int period : {15, 22, 30, 40, 65, 100})
+                for (const char* excluded : exclusions)
+                    for (int options = 0; options < 4; ++options) {
+                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
+                                                    (options & 2) != 0};
+                        const reference::Outcome expected = reference::Search(s, kCallLimit / 3).Run();
+                        if (!expected.complete) continue;
+                        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+                        ++compared;
+                        listed += expected.patterns.size();
+                    }
+    EXPECT_GT(compared, 600) << listed;
+    EXPECT_GT(listed, 5000u) << compared;
+}
+
+TEST(StateGraphSearch, APeriodOneAboveTheLongestPrimePatternListsNone) {
+    // Every period up to one past the number of states, where no prime
+    // pattern can be: the longest prime pattern is found by the plain
+    // search, and the next period lists none there and here alike.
+    struct Case {
+        int props, maxThrow, states;
+        const char* excluded;
+    };
+    for (const Case& c : {Case{1, 3, 3, ""}, Case{1, 4, 4, ""}, Case{2, 4, 6, ""}, Case{1, 5, 5, ""},
+                          Case{2, 5, 10, "0"}, Case{3, 5, 10, "1"}}) {
+        int longest = 0;
+        for (int period = 1; period <= c.states + 1; ++period) {
+            const reference::Settings s{c.props, period, c.maxThrow, c.excluded};
+            const reference::Outcome expected = reference::Search(s).Run();
+            ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+            if (!expected.patterns.empty()) longest = period;
+        }
+        ASSERT_GT(longest, 1) << c.props << "/" << c.maxThrow;
+        const reference::Settings above{c.props, longest + 1, c.maxThrow, c.excluded};
+        GeneratorSettings unit = UnitFor(above);
+        Sink sink(unit);
+        RunSearch(unit, sink);
+        EXPECT_TRUE(sink.patterns.empty()) << c.props << "/" << c.maxThrow << " period " << longest + 1;
+    }
 }
 
 TEST(StateGraphSearch, StoppedRunReportsTheCallsMadeUpToItsLastPattern) {

@@ -29,6 +29,8 @@ struct Outcome {
     uint64_t calls = 0;
     // For each pattern, the calls made when it was listed.
     std::vector<uint64_t> callsWhenListed;
+    // False when the search gave up at its call limit.
+    bool complete = true;
 };
 
 // The same settings for the program's search.
@@ -80,7 +82,8 @@ inline bool IsHighestForm(const std::vector<int>& values) {
 
 class Search {
 public:
-    explicit Search(Settings s) : s_(std::move(s)) {
+    // callLimit: the search gives up (complete false) rather than make more calls.
+    explicit Search(Settings s, uint64_t callLimit = UINT64_MAX) : s_(std::move(s)), callLimit_(callLimit) {
         excluded_.assign(256, 0);
         for (char c : s_.excluded) excluded_[static_cast<size_t>(ThrowValue(static_cast<unsigned char>(c)))] = 1;
         lowest_ = 39;
@@ -101,6 +104,8 @@ private:
     // One call: prefix holds the throws so far, landing the beats they take,
     // sum their sum.
     void Generate(std::vector<int>& prefix, std::vector<char>& landing, int sum) {
+        if (out_.calls == callLimit_) out_.complete = false;
+        if (!out_.complete) return;
         ++out_.calls;
         const int upper = prefix.empty() ? s_.maxThrow : prefix.front();
         const int lower = !prefix.empty() ? 0 : s_.period == 1 ? s_.props : s_.props + 1;
@@ -132,6 +137,7 @@ private:
     }
 
     Settings s_;
+    uint64_t callLimit_;
     std::vector<char> excluded_;
     int lowest_ = 0;
     Outcome out_;
