@@ -45,7 +45,7 @@ struct RepairOffer {
 // Every valid pattern within RepairSearchEdits(pattern) edits is sought;
 // when none is that near, one pattern that moves every throw that shares a
 // beat to a free one is offered (up to 255 throws; longer patterns get
-// offers within two edits only, the first few hundred found).
+// offers within two edits only, from the first few found).
 std::vector<RepairOffer> RepairOffers(std::string_view pattern, std::size_t count = 3);
 
 // The edits within which RepairOffers seeks every valid pattern: 3 for up to

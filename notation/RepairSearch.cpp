@@ -27,9 +27,10 @@ namespace {
 // The highest throw an offer uses unless the pattern itself goes higher: '~'.
 constexpr int OfferCeiling = 39;
 // Up to this length every valid pattern within three edits is sought; above
-// it, within two, and a search stops after this many patterns recorded.
+// it, within two, and a search stops after as many patterns recorded as make
+// about this many throws (each costs time in proportion to the length).
 constexpr std::size_t ExactLength = 255;
-constexpr std::size_t RecordLimit = 256;
+constexpr std::size_t RecordedThrows = 4'000'000;
 
 // The most cycles that use each of `edges` (old value -> new value) at most
 // once; -1 when too many edges are left to try them all.
@@ -358,7 +359,8 @@ std::vector<RepairOffer> RepairOffers(std::string_view pattern, std::size_t coun
     const bool exact = pattern.size() <= ExactLength;
     for (int edits = 1; edits <= RepairSearchEdits(pattern) && offers.Size() < count; ++edits) {
         Search search(values, offers);
-        search.Run(edits, exact ? static_cast<std::size_t>(-1) : offers.Recorded() + RecordLimit);
+        search.Run(edits, exact ? static_cast<std::size_t>(-1)
+                               : offers.Recorded() + std::max<std::size_t>(count, RecordedThrows / pattern.size()));
     }
     if (offers.Size() == 0 && exact) {
         Search search(values, offers);
