@@ -12,7 +12,8 @@
 // square of the length for three edits.
 #include <algorithm>
 #include <cstdlib>
-#include <map>
+#include <set>
+#include <unordered_map>
 #include <tuple>
 #include <unordered_set>
 #include <utility>
@@ -68,28 +69,29 @@ int MostCycles(std::vector<std::pair<int, int>> edges) {
 // for every cycle of throws that take each other's values (k throws take k - 1
 // exchanges). -1 when too many differing throws form longer cycles to count.
 int FewestEdits(const std::vector<int>& from, const std::vector<int>& to) {
-    std::map<std::pair<int, int>, int> moves;  // (old value, new value) -> throws
-    int differ = 0;
-    for (std::size_t i = 0; i < from.size(); ++i) {
-        if (from[i] == to[i]) continue;
-        ++moves[{from[i], to[i]}];
-        ++differ;
-    }
+    std::vector<std::pair<int, int>> moves;  // (old value, new value) of each differing throw
+    for (std::size_t i = 0; i < from.size(); ++i)
+        if (from[i] != to[i]) moves.emplace_back(from[i], to[i]);
+    const int differ = static_cast<int>(moves.size());
     // An exchange of two throws belongs to some largest set of cycles: take
     // every one first.
+    std::sort(moves.begin(), moves.end());
+    std::vector<bool> paired(moves.size(), false);
     int cycles = 0;
-    for (auto& [move, count] : moves) {
-        if (move.first > move.second) continue;
-        const auto back = moves.find({move.second, move.first});
-        if (back == moves.end()) continue;
-        const int pairs = std::min(count, back->second);
-        cycles += pairs;
-        count -= pairs;
-        back->second -= pairs;
+    for (std::size_t a = 0; a < moves.size(); ++a) {
+        if (paired[a] || moves[a].first > moves[a].second) continue;
+        const auto back = std::lower_bound(moves.begin(), moves.end(), std::pair(moves[a].second, moves[a].first));
+        for (auto b = back; b != moves.end() && *b == std::pair(moves[a].second, moves[a].first); ++b) {
+            const auto k = static_cast<std::size_t>(b - moves.begin());
+            if (paired[k]) continue;
+            paired[a] = paired[k] = true;
+            ++cycles;
+            break;
+        }
     }
     std::vector<std::pair<int, int>> rest;
-    for (const auto& [move, count] : moves)
-        for (int k = 0; k < count; ++k) rest.push_back(move);
+    for (std::size_t a = 0; a < moves.size(); ++a)
+        if (!paired[a]) rest.push_back(moves[a]);
     const int longer = MostCycles(rest);
     return longer < 0 ? -1 : differ - cycles - longer;
 }
@@ -116,44 +118,58 @@ std::size_t LeastRotation(std::string_view s) {
 // edits from the typed pattern (so in the rotation closest to it).
 class OfferList {
 public:
-    OfferList(std::string_view original, const std::vector<int>& values) : original_(original), values_(values) {
+    OfferList(std::string_view original, const std::vector<int>& values, std::size_t count)
+        : original_(original), values_(values), count_(count) {
         for (const int v : values) sum_ += v;
         const long n = static_cast<long>(values.size());
         lowBalls_ = sum_ / n;
         highBalls_ = (sum_ + n - 1) / n;
     }
 
+    // The search now seeks patterns exactly `edits` edits away, all nearer
+    // ones having been found: a pattern not seen yet is that far, and one
+    // ranked below the `count` best offers so far cannot be among them.
+    // 0: no such knowledge.
+    void Seeking(int edits) { seeking_ = edits; }
+
     void Add(const std::vector<int>& values) {
-        std::string pattern(original_.size(), '\0');
+        std::string& pattern = scratch_;
+        pattern.resize(values.size());
+        for (std::size_t i = 0; i < values.size(); ++i)
+            pattern[i] = static_cast<char>(values[i] < 10 ? '0' + values[i] : 87 + values[i]);
+        if (pattern[0] == '0' || pattern == original_) return;
         long sum = 0;
         int change = 0;
         for (std::size_t i = 0; i < values.size(); ++i) {
-            pattern[i] = ThrowChar(values[i])[0];
             sum += values[i];
             change += std::abs(values[i] - values_[i]);
         }
-        if (pattern[0] == '0' || pattern == original_ || !seen_.insert(pattern).second) return;
-        const int edits = FewestEdits(values_, values);
-        if (edits < 0) return;
-        ++recorded_;
         const long balls = sum / static_cast<long>(values.size());
-        const bool preferred = balls == lowBalls_ || balls == highBalls_;
+        Found found{pattern, seeking_, balls != lowBalls_ && balls != highBalls_, change};
+        if (seeking_ > 0 && ranked_.size() >= count_ && !(found < *std::next(ranked_.begin(), count_ - 1))) return;
+        if (!seen_.insert(pattern).second) return;
+        found.edits = FewestEdits(values_, values);
+        if (found.edits < 0) return;
+        ++recorded_;
         const std::size_t start = LeastRotation(pattern);
         std::string key = pattern.substr(start) + pattern.substr(0, start);
-        Found found{std::move(pattern), edits, !preferred, change};
         const auto [at, added] = best_.try_emplace(std::move(key), found);
-        if (!added && found < at->second) at->second = std::move(found);
+        if (added) {
+            ranked_.insert(found);
+        } else if (found < at->second) {
+            ranked_.erase(at->second);
+            ranked_.insert(found);
+            at->second = std::move(found);
+        }
     }
 
     std::size_t Size() const { return best_.size(); }
     std::size_t Recorded() const { return recorded_; }
 
-    std::vector<RepairOffer> Best(std::size_t count) const {
-        std::vector<Found> all;
-        for (const auto& [key, found] : best_) all.push_back(found);
-        std::sort(all.begin(), all.end());
+    std::vector<RepairOffer> Best() const {
         std::vector<RepairOffer> best;
-        for (std::size_t k = 0; k < all.size() && k < count; ++k) best.push_back({all[k].pattern, all[k].edits});
+        for (auto f = ranked_.begin(); f != ranked_.end() && best.size() < count_; ++f)
+            best.push_back({f->pattern, f->edits});
         return best;
     }
 
@@ -169,10 +185,14 @@ private:
     };
     std::string_view original_;
     const std::vector<int>& values_;
+    std::size_t count_;
     long sum_ = 0;
     long lowBalls_ = 0, highBalls_ = 0;
-    std::map<std::string, Found> best_;  // by least rotation
+    int seeking_ = 0;
+    std::unordered_map<std::string, Found> best_;  // by least rotation
+    std::set<Found> ranked_;                       // best_'s offers, best first
     std::unordered_set<std::string> seen_;
+    std::string scratch_;
     std::size_t recorded_ = 0;
 };
 
@@ -355,18 +375,20 @@ int RepairSearchEdits(std::string_view pattern) { return pattern.size() <= Exact
 std::vector<RepairOffer> RepairOffers(std::string_view pattern, std::size_t count) {
     const std::vector<int> values = ThrowValues(pattern);
     if (values.empty() || IsValidSiteswap(pattern) || count == 0) return {};
-    OfferList offers(pattern, values);
+    OfferList offers(pattern, values, count);
     const bool exact = pattern.size() <= ExactLength;
     for (int edits = 1; edits <= RepairSearchEdits(pattern) && offers.Size() < count; ++edits) {
         Search search(values, offers);
+        offers.Seeking(exact ? edits : 0);
         search.Run(edits, exact ? static_cast<std::size_t>(-1)
                                : offers.Recorded() + std::max<std::size_t>(count, RecordedThrows / pattern.size()));
     }
+    offers.Seeking(0);
     if (offers.Size() == 0 && exact) {
         Search search(values, offers);
         for (int keep = 0; offers.Size() < count && keep < search.MostOnOneBeat(); ++keep) search.MoveAllSharing(keep);
     }
-    return offers.Best(count);
+    return offers.Best();
 }
 
 }  // namespace dcd

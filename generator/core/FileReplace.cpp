@@ -81,22 +81,7 @@ std::string FollowLinks(const std::string& path) {
     throw CannotCreate(path);
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = sys::Write(fd, data.data(), data.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
-
+// Writes the bytes from the file's start.
 bool WriteAllAt(int fd, std::string_view data) {
     off_t offset = 0;
     while (!data.empty()) {
@@ -249,7 +234,7 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
                 (void)!sys::Fchown(fd, static_cast<uid_t>(-1), old.st_gid);
             if (sys::Fchmod(fd, mode) != 0) error = errno;
         }
-        if (error == 0 && !(WriteAll(fd, bytes) && sys::Fsync(fd) == 0 && file.Close())) error = errno;
+        if (error == 0 && !(WriteAllAt(fd, bytes) && sys::Fsync(fd) == 0 && file.Close())) error = errno;
     }
     if (error != 0) {
         sys::UnlinkAt(dir.get(), temp.c_str());

@@ -39,7 +39,7 @@ bool Fails(Call call) {
 
 std::string_view CallName(Call call) {
     static constexpr std::string_view names[] = {"lstat", "stat", "fstat", "readlink", "open", "openat",
-                                                 "read", "write", "pwrite", "fallocate", "ftruncate", "fsync",
+                                                 "read", "pwrite", "fallocate", "ftruncate", "fsync",
                                                  "close", "fchown", "fchmod", "renameat", "unlinkat",
                                                  "listxattr"};
     static_assert(std::size(names) == static_cast<std::size_t>(Call::Count));
@@ -63,9 +63,6 @@ int OpenAt(int dirFd, const char* name, int flags, mode_t mode) {
     return Fails(Call::OpenAt) ? -1 : ::openat(dirFd, name, flags, mode);
 }
 ssize_t Read(int fd, void* buffer, std::size_t size) { return Fails(Call::Read) ? -1 : ::read(fd, buffer, size); }
-ssize_t Write(int fd, const void* data, std::size_t size) {
-    return Fails(Call::Write) ? -1 : ::write(fd, data, size);
-}
 ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset) {
     return Fails(Call::Pwrite) ? -1 : ::pwrite(fd, data, size, offset);
 }

@@ -11,7 +11,7 @@
 namespace dcd::sys {
 
 enum class Call {
-    Lstat, Stat, Fstat, Readlink, Open, OpenAt, Read, Write, Pwrite, Fallocate, Ftruncate, Fsync, Close, Fchown,
+    Lstat, Stat, Fstat, Readlink, Open, OpenAt, Read, Pwrite, Fallocate, Ftruncate, Fsync, Close, Fchown,
     Fchmod, RenameAt, UnlinkAt, Listxattr,
     Count
 };
@@ -39,7 +39,6 @@ ssize_t Readlink(const char* path, char* buffer, std::size_t size);
 int Open(const char* path, int flags, mode_t mode = 0);
 int OpenAt(int dirFd, const char* name, int flags, mode_t mode = 0);
 ssize_t Read(int fd, void* buffer, std::size_t size);
-ssize_t Write(int fd, const void* data, std::size_t size);
 ssize_t Pwrite(int fd, const void* data, std::size_t size, off_t offset);
 // Reserves the room for `length` bytes from the start without changing the
 // file's size or contents.

@@ -66,7 +66,7 @@ TEST(FileReplace, NamesTheFileAndTheCause) {
         {SaveWay::Replace, {sys::Call::Stat, 1, EIO}, "Cannot save 'old.txt': an input/output error; nothing was changed"},
         {SaveWay::ThroughLink, {sys::Call::Lstat, 2, EIO},
          "Cannot save 'link.txt': an input/output error; nothing was changed"},
-        {SaveWay::Replace, {sys::Call::Write, 1, ENOSPC},
+        {SaveWay::Replace, {sys::Call::Pwrite, 1, ENOSPC},
          "Cannot save 'old.txt': no space left on the device; the old file is unchanged"},
         {SaveWay::NewFile, {sys::Call::Fsync, 1, EDQUOT}, "Cannot save 'old.txt': the disk quota is used up; nothing was changed"},
         {SaveWay::FolderRefuses, {sys::Call::Fallocate, 1, ENOSPC},

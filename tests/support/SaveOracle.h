@@ -57,7 +57,6 @@ inline bool MustFail(sys::Call call, int error) {
     using sys::Call;
     switch (call) {
     case Call::Read:
-    case Call::Write:
     case Call::Pwrite: return error != EINTR;
     case Call::Lstat:
     case Call::Stat:
