@@ -38,8 +38,9 @@ struct RepairOffer {
 // come first, then the smallest change of throw values. The offers are
 // different patterns up to rotation, each shown in the rotation fewest edits
 // from the typed one. An offer never starts with a 0 (that cannot be
-// juggled), uses throws up to 39 (or the pattern's own highest when above)
-// and differs from the pattern. Empty for a valid pattern. Throws Error for a
+// juggled) and differs from the pattern; a changed throw gets a value up to
+// 39 (in a pattern of 39 throws or more, up to the pattern's own highest
+// when above), exchanged throws keep theirs. Empty for a valid pattern. Throws Error for a
 // character that is not a throw.
 //
 // Every valid pattern within RepairSearchEdits(pattern) edits is sought;

@@ -25,7 +25,8 @@ namespace dcd {
 
 namespace {
 
-// The highest throw an offer uses unless the pattern itself goes higher: '~'.
+// The highest throw a change gives, unless a pattern of at least as many
+// throws goes higher itself: '~'.
 constexpr int OfferCeiling = 39;
 // Up to this length every valid pattern within three edits is sought; above
 // it, within two, and a search stops after as many patterns recorded as make
@@ -132,21 +133,24 @@ public:
     // 0: no such knowledge.
     void Seeking(int edits) { seeking_ = edits; }
 
-    void Add(const std::vector<int>& values) {
+    // A pattern whose throws add up to `sum` and differ from the typed ones
+    // by `change` in all.
+    void Add(const std::vector<int>& values, long sum, int change) {
+        if (values[0] == 0) return;
+        const long balls = sum / static_cast<long>(values.size());
+        Found found{{}, seeking_, balls != lowBalls_ && balls != highBalls_, change};
+        const Found* last = seeking_ > 0 && ranked_.size() >= count_ ? &*std::next(ranked_.begin(), count_ - 1) : nullptr;
+        // Ranked below the last offer kept whatever its throws.
+        if (last != nullptr && std::tie(last->edits, last->otherBalls, last->change) <
+                                   std::tie(found.edits, found.otherBalls, found.change))
+            return;
         std::string& pattern = scratch_;
         pattern.resize(values.size());
         for (std::size_t i = 0; i < values.size(); ++i)
             pattern[i] = static_cast<char>(values[i] < 10 ? '0' + values[i] : 87 + values[i]);
-        if (pattern[0] == '0' || pattern == original_) return;
-        long sum = 0;
-        int change = 0;
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            sum += values[i];
-            change += std::abs(values[i] - values_[i]);
-        }
-        const long balls = sum / static_cast<long>(values.size());
-        Found found{pattern, seeking_, balls != lowBalls_ && balls != highBalls_, change};
-        if (seeking_ > 0 && ranked_.size() >= count_ && !(found < *std::next(ranked_.begin(), count_ - 1))) return;
+        if (pattern == original_) return;
+        found.pattern = pattern;
+        if (last != nullptr && !(found < *last)) return;
         if (!seen_.insert(pattern).second) return;
         found.edits = FewestEdits(values_, values);
         if (found.edits < 0) return;
@@ -199,10 +203,16 @@ private:
 class Search {
 public:
     Search(const std::vector<int>& values, OfferList& offers)
-        : values_(values), n_(static_cast<int>(values.size())),
-          ceiling_(std::max(OfferCeiling, *std::max_element(values.begin(), values.end()))),
+        : original_(values), values_(values), n_(static_cast<int>(values.size())),
+          // Below 39 throws every beat is reached with a throw up to 39;
+          // higher values would only add more of the same landings.
+          ceiling_(n_ < OfferCeiling ? OfferCeiling
+                                     : std::max(OfferCeiling, *std::max_element(values.begin(), values.end()))),
           onBeat_(values.size()), offers_(offers) {
-        for (int i = 0; i < n_; ++i) onBeat_[static_cast<std::size_t>(LandsOn(i, Value(i)))].push_back(i);
+        for (int i = 0; i < n_; ++i) {
+            onBeat_[static_cast<std::size_t>(LandsOn(i, Value(i)))].push_back(i);
+            sum_ += Value(i);
+        }
         for (int b = 0; b < n_; ++b) {
             const std::size_t count = onBeat_[static_cast<std::size_t>(b)].size();
             if (count == 0) free_.push_back(b);
@@ -252,7 +262,14 @@ public:
             mended[static_cast<std::size_t>(m.position)] = m.value;
             ++made;
         }
-        if (made == moving.size()) offers_.Add(mended);
+        if (made != moving.size()) return;
+        long sum = 0;
+        int change = 0;
+        for (std::size_t i = 0; i < mended.size(); ++i) {
+            sum += mended[i];
+            change += std::abs(mended[i] - original_[i]);
+        }
+        offers_.Add(mended, sum, change);
     }
 
     int MostOnOneBeat() const {
@@ -267,12 +284,16 @@ private:
     // The lowest throw value that sends throw i to beat b.
     int Reach(int i, int b) const { return ((b - i) % n_ + n_) % n_; }
     bool Valid() const { return free_.empty() && values_[0] != 0; }
+    // 1 when throw i shares its beat with another, else 0.
+    int Sharing(int i) const { return onBeat_[static_cast<std::size_t>(LandsOn(i, Value(i)))].size() > 1 ? 1 : 0; }
     bool Done() const { return offers_.Recorded() >= limit_; }
 
     static void Drop(std::vector<int>& list, int x) { list.erase(std::find(list.begin(), list.end(), x)); }
 
     void Set(int i, int v) {
-        const int from = LandsOn(i, Value(i)), to = LandsOn(i, v);
+        const int from = LandsOn(i, Value(i)), to = LandsOn(i, v), typed = original_[static_cast<std::size_t>(i)];
+        sum_ += v - Value(i);
+        change_ += std::abs(v - typed) - std::abs(Value(i) - typed);
         values_[static_cast<std::size_t>(i)] = v;
         if (from == to) return;
         std::vector<int>& left = onBeat_[static_cast<std::size_t>(from)];
@@ -304,7 +325,7 @@ private:
     void Explore(int edits) {
         if (Done()) return;
         if (Valid()) {
-            offers_.Add(values_);
+            offers_.Add(values_, sum_, change_);
             if (edits > 0) KeepingBeats(edits);
             return;
         }
@@ -320,13 +341,19 @@ private:
             LastEdit();
             return;
         }
-        // Someone lands on the lowest free beat.
+        // Someone lands on the lowest free beat. An edit frees no more beats
+        // than it moves throws off shared ones; the edits left must manage
+        // the rest.
         const int beat = *std::min_element(free_.begin(), free_.end());
-        for (int i = 0; i < n_; ++i)
+        const int need = FreeBeats() - 2 * (edits - 1);
+        for (int i = 0; i < n_; ++i) {
+            if (need > Sharing(i)) continue;
             for (int v = Reach(i, beat); v <= ceiling_; v += n_) TryChange(i, v, edits);
+        }
         for (int j = 0; j < n_; ++j) {
             const int i = Reach(Value(j), beat);
-            if (i != j && Value(i) != Value(j)) TryExchange(std::min(i, j), std::max(i, j), edits);
+            if (i != j && Value(i) != Value(j) && need <= Sharing(i) + Sharing(j))
+                TryExchange(std::min(i, j), std::max(i, j), edits);
         }
     }
 
@@ -358,9 +385,12 @@ private:
                 if (Value(i) != Value(j) && (Value(i) - Value(j)) % n_ == 0) TryExchange(i, j, edits);
     }
 
+    const std::vector<int>& original_;
     std::vector<int> values_;
     int n_;
     int ceiling_;
+    long sum_ = 0;
+    int change_ = 0;
     std::vector<std::vector<int>> onBeat_;  // the throws landing on each beat
     std::vector<int> free_, shared_;        // the beats with none, with more than one
     OfferList& offers_;

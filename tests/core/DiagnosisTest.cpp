@@ -188,7 +188,9 @@ TEST(Diagnosis, CountsExchangesAsOneEditAndFindsThreeEditMends) {
         ASSERT_EQ(offers.size(), 3u) << c.pattern;
         ExpectSoundOffers(c.pattern, offers);
         EXPECT_EQ(offers.front().Edits, 3) << c.pattern;
-        if (c.pattern.size() <= 8) EXPECT_FALSE(AnyValidTwoEditsAway(c.pattern)) << c.pattern;
+        if (c.pattern.size() <= 8) {
+            EXPECT_FALSE(AnyValidTwoEditsAway(c.pattern)) << c.pattern;
+        }
         const std::vector<RepairOffer> all = RepairOffers(c.pattern, 100000);
         const auto mend = std::find_if(all.begin(), all.end(), [&](const RepairOffer& o) { return o.Pattern == c.mend; });
         ASSERT_NE(mend, all.end()) << c.pattern;
