@@ -129,7 +129,10 @@ inline std::string CheckSave(const std::filesystem::path& folder, const SaveCase
         if (exists) expect((st.st_mode & 07777) == c.mode, name + "the save changed the mode");
         expect(!(met && MustFail(fault.call, fault.error)), name + "the failure was not reported");
     }
-    if (c.way == SaveWay::UserAttribute && present) {
+    // A file system that answers "not supported" for the attribute list has
+    // none to keep: only an injected answer can say so here.
+    const bool noAttributes = fault.call == sys::Call::Listxattr && fault.error == EOPNOTSUPP && met;
+    if (c.way == SaveWay::UserAttribute && present && !noAttributes) {
         char value[8] = {};
         expect(::getxattr(file.c_str(), "user.note", value, sizeof value) == 4 && std::string(value, 4) == "kept",
                name + "the user attribute was lost");
