@@ -56,6 +56,31 @@ std::string ManyShared() {
     return p;
 }
 
+// Three stray throws in a cascade of 255: three edits away.
+std::string ThreeStrays() {
+    std::string p(255, '5');
+    p[3] = 'b';
+    p[120] = '0';
+    p[200] = 'f';
+    return p;
+}
+
+// What `check` does with an invalid pattern of 100,000 throws: the validity
+// test, the reason and the offers.
+void CheckLong(benchmark::State& state) {
+    std::mt19937 rng(11);
+    std::string p = dcd::bench::LongPattern(rng, 100000, 5);
+    p[500] = p[500] == '9' ? '8' : '9';
+    p[70000] = p[70000] == '2' ? '3' : '2';
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(dcd::IsValidSiteswap(p));
+        benchmark::DoNotOptimize(dcd::WhyNotValid(p).size());
+        benchmark::DoNotOptimize(dcd::RepairOffers(p).size());
+    }
+}
+
+BENCHMARK_CAPTURE(Offers, three_strays_255, ThreeStrays())->Unit(benchmark::kMicrosecond);
+BENCHMARK(CheckLong)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Offers, one_throw_changed_255, OneThrowChanged())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Offers, two_throws_exchanged_255, TwoThrowsExchanged())->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Offers, many_shared_beats_255, ManyShared())->Unit(benchmark::kMicrosecond);

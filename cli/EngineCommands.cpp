@@ -68,9 +68,11 @@ int RunCheck(const Args& args) {
             if (!valid) {
                 status = 1;
                 std::printf("  why: %s\n", WhyNotValid(pattern).c_str());
-                for (const RepairOffer& offer : RepairOffers(pattern))
+                const std::vector<RepairOffer> offers = RepairOffers(pattern);
+                for (const RepairOffer& offer : offers)
                     std::printf("  offer: %s (%d edit%s)\n", offer.Pattern.c_str(), offer.Edits,
                                 offer.Edits == 1 ? "" : "s");
+                if (offers.empty()) std::printf("  no valid pattern within %d edits\n", RepairSearchEdits(pattern));
             }
         } catch (const Error& e) {
             std::fflush(stdout);
@@ -180,7 +182,9 @@ const bool registered = [] {
               "Under an invalid pattern:\n"
               "  why: the throws that land on one beat, or a sum the period cannot share out evenly\n"
               "  offer: PATTERN (N edits)    up to three valid patterns of the same length, fewest edits\n"
-              "                              first (an edit changes one throw or exchanges two)\n"
+              "                              first (an edit changes one throw or exchanges two), different\n"
+              "                              patterns up to rotation\n"
+              "  no valid pattern within N edits    when none is that near (3 edits; 2 above 255 throws)\n"
               "Exit status: 0 when every pattern given is valid, 1 otherwise."});
     Register({"transition", "transition FROM TO",
               "The transition throws from FROM into TO (an empty line when none)", RunTransition});

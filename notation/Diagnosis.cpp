@@ -1,7 +1,7 @@
 #include "notation/Diagnosis.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "notation/Notation.h"
 
@@ -46,13 +46,17 @@ std::string WhyNotValid(std::string_view pattern) {
         return "the throws add up to " + std::to_string(sum) + ", which " + std::to_string(n) +
                " throws cannot share out evenly";
 
-    // The throws that land on each beat of the cycle, in pattern order.
-    std::map<int, std::vector<int>> byBeat;
-    for (int i = 0; i < n; ++i) byBeat[(i + values[static_cast<std::size_t>(i)]) % n].push_back(i);
+    // The throws that land on each beat of the cycle, in pattern order, for
+    // the beats that take more than one (counted first: linear in the length).
+    std::vector<int> landings(static_cast<std::size_t>(n), 0);
+    const auto beatOf = [&](int i) { return static_cast<std::size_t>((i + values[static_cast<std::size_t>(i)]) % n); };
+    for (int i = 0; i < n; ++i) ++landings[beatOf(i)];
+    std::unordered_map<std::size_t, std::vector<int>> byBeat;
+    for (int i = 0; i < n; ++i)
+        if (landings[beatOf(i)] > 1) byBeat[beatOf(i)].push_back(i);
     struct Shared { int beat; bool sameCycle; std::vector<int> throws; };
     std::vector<Shared> shared;
     for (const auto& [cycleBeat, throws] : byBeat) {
-        if (throws.size() < 2) continue;
         int latest = 0, earliest = 1 << 30;
         for (const int i : throws) {
             latest = std::max(latest, i + 1 + values[static_cast<std::size_t>(i)]);

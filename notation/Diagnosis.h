@@ -32,16 +32,25 @@ struct RepairOffer {
     int Edits = 0;
 };
 
-// Up to `count` valid patterns of the same length, fewest edits first; among
-// equals those whose ball count is the typed average rounded down or up come
-// first, then the smallest change of throw values. An offer never starts with
-// a 0 (that cannot be juggled), uses throws up to 39 (or the pattern's own
-// highest when above) and differs from the pattern. Empty for a valid
-// pattern. Throws Error for a character that is not a throw.
+// Up to `count` valid patterns of the same length, fewest edits first, each
+// edit count exact (an exchange of two throws is one edit, not two changes);
+// among equals those whose ball count is the typed average rounded down or up
+// come first, then the smallest change of throw values. The offers are
+// different patterns up to rotation, each shown in the rotation fewest edits
+// from the typed one. An offer never starts with a 0 (that cannot be
+// juggled) and differs from the pattern; a changed throw gets a value up to
+// 39 (in a pattern of 39 throws or more, up to the pattern's own highest
+// when above), exchanged throws keep theirs. Empty for a valid pattern. Throws Error for a
+// character that is not a throw.
 //
-// The search is bounded: one change or one exchange, then two changes, and
-// when those find nothing, one pattern that moves every throw that shares a
-// beat to a free one.
+// Every valid pattern within RepairSearchEdits(pattern) edits is sought;
+// when none is that near, one pattern that moves every throw that shares a
+// beat to a free one is offered (up to 255 throws; longer patterns get
+// offers within two edits only, from the first few found).
 std::vector<RepairOffer> RepairOffers(std::string_view pattern, std::size_t count = 3);
+
+// The edits within which RepairOffers seeks every valid pattern: 3 for up to
+// 255 throws, 2 above.
+int RepairSearchEdits(std::string_view pattern);
 
 }  // namespace dcd

@@ -189,13 +189,15 @@ LoopPlan PlanLoop(const ExportRequest& request) {
 
 std::vector<TimedFrame> GifFrameTimes(long long loopFrames) {
     std::vector<TimedFrame> frames;
-    const auto hundredths = [](long long frame) { return std::llround(frame * 100.0 / ScreenFramesPerSecond); };
-    // Every second frame; an odd loop gives its last picture three frames.
+    // Every second frame. The pictures share the loop's time equally, each
+    // end rounded to the hundredth: for an even loop that is the screen's
+    // time of every second frame; an odd loop spreads its extra frame over
+    // all pictures, so every delay stays 3 or 4 hundredths.
     const long long count = std::max<long long>(1, loopFrames / 2);
-    for (long long k = 0; k < count; ++k) {
-        const long long from = 2 * k, to = k + 1 == count ? loopFrames : 2 * k + 2;
-        frames.push_back({from, static_cast<int>(std::max<long long>(2, hundredths(to) - hundredths(from)))});
-    }
+    const double total = loopFrames * 100.0 / ScreenFramesPerSecond;
+    const auto end = [&](long long k) { return std::llround(total * static_cast<double>(k) / count); };
+    for (long long k = 0; k < count; ++k)
+        frames.push_back({2 * k, static_cast<int>(std::max<long long>(2, end(k + 1) - end(k)))});
     return frames;
 }
 

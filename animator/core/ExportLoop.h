@@ -90,8 +90,9 @@ LoopPlan PlanLoop(const ExportRequest& request);
 
 // The screen frames a GIF shows, as offsets into the loop, and how long each
 // stays, in hundredths of a second: every second frame (about 32 a second),
-// the delays rounded so that the total keeps to the screen's time; none is
-// under 3.
+// the loop's time shared equally and rounded so that the total keeps to the
+// screen's time; every delay is 3 or 4 once the loop has 5 screen frames (a
+// shorter loop's single picture gets 2 to 5, never under 2).
 struct TimedFrame {
     long long Offset = 0;
     int Delay = 0;

@@ -15,7 +15,7 @@ std::string ApplySaveNameRule(const std::string& name);
 // Writes the lines, each followed by CR LF, with ReplaceFile: through a
 // symbolic link, keeping the old file's permission bits, and never leaving a
 // half-written file where a whole one stood while a temporary file beside it
-// can be made. Throws Error "Cannot create file %s" or "Stream write error".
+// can be made. Throws Error "Cannot create file %s" or "Cannot save %s: ...".
 void WriteLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Splits text into lines: CR LF, CR or LF end a line; a last line without an

@@ -7,6 +7,7 @@
 
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
+#include "tests/support/EditCount.h"
 
 using namespace dcd;
 
@@ -43,6 +44,18 @@ std::vector<std::string> ValidOneEditAway(const std::string& p) {
     return found;
 }
 
+// How many of the patterns are different up to rotation.
+size_t DistinctUpToRotation(const std::vector<std::string>& patterns) {
+    std::vector<std::string> least;
+    for (const std::string& p : patterns) {
+        std::string best = p;
+        for (size_t r = 1; r < p.size(); ++r) best = std::min(best, p.substr(r) + p.substr(0, r));
+        least.push_back(best);
+    }
+    std::sort(least.begin(), least.end());
+    return static_cast<size_t>(std::unique(least.begin(), least.end()) - least.begin());
+}
+
 bool AnyValidTwoEditsAway(const std::string& p) {
     for (const std::string& q : OneEditAway(p))
         for (const std::string& r : OneEditAway(q))
@@ -50,22 +63,20 @@ bool AnyValidTwoEditsAway(const std::string& p) {
     return false;
 }
 
-// Whether `offer` is reached from `pattern` in `edits` edits: one edit, or
-// for up to 16 throws two edits, as the slow way finds them; otherwise every
-// changed throw is an edit.
+// Whether `offer` is exactly `edits` edits from `pattern`: the slow count,
+// and for one edit the slow list of one-edit neighbours as well.
 bool IsEditsAway(const std::string& pattern, const std::string& offer, int edits) {
-    const std::vector<std::string> one = OneEditAway(pattern);
-    if (edits == 1) return std::find(one.begin(), one.end(), offer) != one.end();
-    if (edits == 2 && pattern.size() <= 16) {
-        for (const std::string& q : one) {
-            const std::vector<std::string> two = OneEditAway(q);
-            if (std::find(two.begin(), two.end(), offer) != two.end()) return true;
-        }
-        return false;
+    if (edits == 1) {
+        const std::vector<std::string> one = OneEditAway(pattern);
+        if (std::find(one.begin(), one.end(), offer) == one.end()) return false;
     }
+    const int slow = test::SlowEditCount(pattern, offer);
+    if (slow >= 0) return slow == edits;
+    // Too many throws differ to try every cycle: between one exchange for
+    // every two of them and one change for each.
     int differ = 0;
     for (size_t i = 0; i < pattern.size(); ++i) differ += pattern[i] != offer[i];
-    return differ == edits;
+    return edits <= differ && 2 * edits >= differ;
 }
 
 // 255 throws, built from a five-ball cascade by moving landings, so valid.
@@ -89,6 +100,11 @@ void ExpectSoundOffers(const std::string& pattern, const std::vector<RepairOffer
         EXPECT_TRUE(IsEditsAway(pattern, o.Pattern, o.Edits)) << pattern << " -> " << o.Pattern;
         previousEdits = o.Edits;
     }
+    for (size_t a = 0; a < offers.size(); ++a) {
+        for (size_t b = a + 1; b < offers.size(); ++b)
+            EXPECT_EQ(DistinctUpToRotation({offers[a].Pattern, offers[b].Pattern}), 2u)
+                << pattern << ": " << offers[a].Pattern << " and " << offers[b].Pattern << " are one pattern";
+    }
 }
 
 }  // namespace
@@ -102,8 +118,9 @@ TEST(Diagnosis, NamesWhyAPatternFailsAndWhatIsNearest) {
     std::string longInvalid = LongValidPattern();
     std::swap(longInvalid[100], longInvalid[101]);  // the 3 and the 5 after it
     const Case cases[] = {
+        // 453, 534 and 345 are one pattern: one of them, then two others.
         {"543", "the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6",
-         {"453", "534", "345"}},
+         {"453", "444", "552"}},
         // 'x' is a throw of 33.
         {"5x3", "the throws add up to 41, which 3 throws cannot share out evenly", {}},
         {"10", "the throws add up to 1, which 2 throws cannot share out evenly", {"11", "20", "13"}},
@@ -144,7 +161,7 @@ TEST(Diagnosis, OffersTheFewestEditsThatExist) {
         ExpectSoundOffers(pattern, offers);
         const std::vector<std::string> oneEdit = ValidOneEditAway(pattern);
         if (!oneEdit.empty()) {
-            for (size_t k = 0; k < std::min<size_t>(3, oneEdit.size()); ++k)
+            for (size_t k = 0; k < std::min<size_t>(3, DistinctUpToRotation(oneEdit)); ++k)
                 EXPECT_EQ(offers.at(k).Edits, 1) << pattern << " -> " << offers.at(k).Pattern;
         } else {
             if (AnyValidTwoEditsAway(pattern)) {
@@ -153,6 +170,31 @@ TEST(Diagnosis, OffersTheFewestEditsThatExist) {
                 EXPECT_GE(offers.front().Edits, 3) << pattern;
             }
         }
+    }
+}
+
+TEST(Diagnosis, CountsExchangesAsOneEditAndFindsThreeEditMends) {
+    struct Case {
+        std::string pattern;
+        const char* mend;  // a valid pattern three edits away, among the offers when all are listed
+    };
+    const Case cases[] = {
+        {"870987", "780867"},  // the first two exchanged, the 4th and 5th changed
+        {"0486610", "7486415"},
+        {"554555555555555555555555555b55555555555555555555f5", "55555555555555555555555555555555555555555555555555"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RepairOffer> offers = RepairOffers(c.pattern);
+        ASSERT_EQ(offers.size(), 3u) << c.pattern;
+        ExpectSoundOffers(c.pattern, offers);
+        EXPECT_EQ(offers.front().Edits, 3) << c.pattern;
+        if (c.pattern.size() <= 8) {
+            EXPECT_FALSE(AnyValidTwoEditsAway(c.pattern)) << c.pattern;
+        }
+        const std::vector<RepairOffer> all = RepairOffers(c.pattern, 100000);
+        const auto mend = std::find_if(all.begin(), all.end(), [&](const RepairOffer& o) { return o.Pattern == c.mend; });
+        ASSERT_NE(mend, all.end()) << c.pattern;
+        EXPECT_EQ(mend->Edits, 3) << c.pattern;
     }
 }
 

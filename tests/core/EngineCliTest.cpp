@@ -33,9 +33,9 @@ TEST(EngineCli, CheckDescribesEachPattern) {
               "513 invalid balls 3 highest 5 period 3\n"
               "  why: the 5 (1st throw), the 1 (2nd throw) and the 3 (3rd throw) all land on beat 6 once the "
               "pattern repeats\n"
-              "  offer: 315 (1 edit)\n"
-              "  offer: 531 (1 edit)\n"
-              "  offer: 153 (1 edit)\n"
+              "  offer: 315 (1 edit)\n"  // 531 and 153 are the same pattern
+              "  offer: 414 (2 edits)\n"
+              "  offer: 423 (2 edits)\n"
               "~1 valid balls 20 highest 39 period 2\n");
     EXPECT_EQ(Cli("check 531 '~1' 744").exitCode, 0);
     EXPECT_EQ(Cli("check 10").out,
@@ -44,6 +44,12 @@ TEST(EngineCli, CheckDescribesEachPattern) {
               "  offer: 11 (1 edit)\n"
               "  offer: 20 (1 edit)\n"
               "  offer: 13 (1 edit)\n");
+
+    // Over 255 throws the offers are sought within two edits; none is found.
+    std::string shared;
+    for (int i = 0; i < 100; ++i) shared += "543";
+    const std::string out = Cli("check " + shared).out;
+    EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "  no valid pattern within 2 edits\n");
 
     const Result bad = Cli("check 531 5A1", true);
     EXPECT_EQ(bad.exitCode, 1);

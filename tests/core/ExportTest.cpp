@@ -144,7 +144,7 @@ TEST(ExportLoop, RefusesWhatHasNoLoop) {
 }
 
 TEST(GifTiming, EverySecondFrameKeepingToTheScreensTime) {
-    for (long long frames : {1LL, 2LL, 3LL, 18LL, 54LL, 60LL, 61LL, 145LL, 1999LL}) {
+    for (long long frames : {1LL, 2LL, 3LL, 5LL, 7LL, 18LL, 54LL, 60LL, 61LL, 145LL, 1999LL}) {
         SCOPED_TRACE(frames);
         const auto times = GifFrameTimes(frames);
         ASSERT_FALSE(times.empty());
@@ -153,6 +153,14 @@ TEST(GifTiming, EverySecondFrameKeepingToTheScreensTime) {
         for (size_t i = 0; i < times.size(); ++i) {
             EXPECT_EQ(times[i].Offset, static_cast<long long>(2 * i));
             EXPECT_GE(times[i].Delay, 2);
+            // Odd loops too: no picture is held longer than the others.
+            if (frames >= 5) {
+                EXPECT_TRUE(times[i].Delay == 3 || times[i].Delay == 4) << i << ": " << times[i].Delay;
+            }
+            // Each picture shows within a screen frame (and the rounding) of its
+            // screen frame's time: an odd loop spreads one extra frame.
+            const double screenFrame = 100.0 / ScreenFramesPerSecond;
+            EXPECT_LE(std::abs(total - times[i].Offset * screenFrame), screenFrame + 0.5) << i;
             total += times[i].Delay;
         }
         const double screen = frames * 100.0 / ScreenFramesPerSecond;

@@ -32,7 +32,10 @@ void WriteUnderSizeLimit(const std::string& path, rlim_t limit) {
     ::setrlimit(RLIMIT_FSIZE, &size);
     const std::string message = MessageOf([&] { WriteLinesFile(path, Lines(100, "97531")); });
     std::fprintf(stderr, "%s\n", message.c_str());
-    std::_Exit(message == "Stream write error" ? 0 : 1);
+    std::_Exit(message == "Cannot save '" + std::filesystem::path(path).filename().string() +
+                              "': the file would be larger than allowed; the old file is unchanged"
+                   ? 0
+                   : 1);
 }
 
 // Runs in a child process: with no umask and no room for a single byte, the
@@ -124,7 +127,7 @@ TEST(ListFiles, WriteFailingPartWayKeepsTheExistingFile) {
     ScratchDir dir;
     const std::string path = dir.File("routine.txt");
     WriteBytes(path, "531\r\n441\r\n");
-    EXPECT_EXIT(WriteUnderSizeLimit(path, 64), ::testing::ExitedWithCode(0), "Stream write error");
+    EXPECT_EXIT(WriteUnderSizeLimit(path, 64), ::testing::ExitedWithCode(0), "the file would be larger than allowed");
     EXPECT_EQ(ReadBytes(path), "531\r\n441\r\n");
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }

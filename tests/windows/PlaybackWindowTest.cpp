@@ -266,12 +266,13 @@ TEST_F(PlayingWindow, AnInvalidPatternSaysWhyAndItsOffersJuggle) {
         "Not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6";
     EXPECT_EQ(status.reasonLabel->text(), reason);
     EXPECT_EQ(mainWindow().validityIcon->toolTip(), reason);
-    EXPECT_EQ(status.offers(), (std::vector<std::string>{"453", "534", "345"}));
-    EXPECT_TRUE(status.offersLabel->text().contains("<a href=\"1\">534</a>"));
+    // Three different patterns, not three rotations of 345.
+    EXPECT_EQ(status.offers(), (std::vector<std::string>{"453", "444", "552"}));
+    EXPECT_TRUE(status.offersLabel->text().contains("<a href=\"1\">444</a>"));
 
     emit status.offersLabel->linkActivated("1");
-    EXPECT_EQ(mainWindow().patternEdit->text(), "534");
-    EXPECT_EQ(animator().Playing().Siteswap, "534");
+    EXPECT_EQ(mainWindow().patternEdit->text(), "444");
+    EXPECT_EQ(animator().Playing().Siteswap, "444");
     EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
     EXPECT_TRUE(status.reasonLabel->text().isEmpty());
     EXPECT_TRUE(status.offers().empty());
