@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <cstdio>
 
 #include "animator/MainWindow.h"
@@ -53,10 +52,7 @@ dcd::ExportRequest MainWindow::exportRequest() {
 void MainWindow::exportAnimation() {
     // The request is taken before the dialog, as the stage looks now.
     const dcd::ExportRequest request = exportRequest();
-    if (exportFolder_.isEmpty()) {
-        exportFolder_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (exportFolder_.isEmpty() || !QDir(exportFolder_).exists()) exportFolder_ = QDir::homePath();
-    }
+    if (exportFolder_.isEmpty()) exportFolder_ = dcd::AnimationFolder();
     QString path = dcd::ThePlatform().SaveAnimationFile(this, exportFolder_);
     if (path.isEmpty()) return;
     const QString suffix = QFileInfo(path).suffix().toLower();

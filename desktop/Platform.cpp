@@ -118,4 +118,9 @@ QString DocumentFolder() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+QString AnimationFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
 }  // namespace dcd

@@ -39,7 +39,22 @@ version=$(sed -n 's/^project([^ ]* VERSION \([^ ]*\).*/\1/p' "$(dirname "$0")/..
 [ "$("$usr/bin/denicomdelo-cli" --version)" = "denicomdelo-cli $version" ] || fail "denicomdelo-cli --version"
 [ "$("$usr/bin/denicomdelo" --version)" = "denicomdelo $version" ] || fail "denicomdelo --version"
 grep -q "<release version=\"$version\"" "$usr/share/metainfo/$id.metainfo.xml" || fail "metainfo release is not $version"
-"$usr/bin/denicomdelo" --help | grep -q -- "--quit-after MS" || fail "denicomdelo --help"
+# The window program's options are answered without a display; a bad one is bad usage (2).
+nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+"${nodisplay[@]}" "$usr/bin/denicomdelo" --help | grep -q -- "--quit-after MS" || fail "denicomdelo --help"
+[ "$("${nodisplay[@]}" "$usr/bin/denicomdelo" --version)" = "denicomdelo $version" ] || fail "denicomdelo --version without a display"
+for bad in --bogus extra "--quit-after" "--quit-after=x"; do
+    status=0
+    message=$("${nodisplay[@]}" "$usr/bin/denicomdelo" "$bad" 2>&1 >/dev/null) || status=$?
+    [ "$status" = 2 ] || fail "denicomdelo $bad: exit $status"
+    grep -q "^denicomdelo: " <<< "$message" || fail "denicomdelo $bad said: $message"
+done
+message=$("${nodisplay[@]}" "$usr/bin/denicomdelo" "$(printf 'a\033]0;t\007')" 2>&1) || true
+grep -qF 'a\x1B]0;t\x07' <<< "$message" || fail "an unexpected argument is not shown escaped: $message"
+status=0
+message=$("${nodisplay[@]}" "$usr/bin/denicomdelo" 2>&1) || status=$?
+[ "$status" = 1 ] && grep -q "no display" <<< "$message" && grep -q "denicomdelo-cli" <<< "$message" ||
+    fail "denicomdelo without a display: exit $status, $message"
 zcat "$usr/share/man/man1/denicomdelo-cli.1.gz" | grep -q '^\.TH DENICOMDELO-CLI 1' || fail "the manual page"
 
 [ "$("$usr/bin/denicomdelo-cli" check 531)" = "531 valid balls 3 highest 5 period 3" ] || fail "denicomdelo-cli check 531"
@@ -54,9 +69,10 @@ completions=$(bash -c 'source "$1"
 # The installed program finds its pictures in the data folder, not beside it,
 # and starts and quits by itself.
 export QT_QPA_PLATFORM=offscreen HOME=$root/home XDG_DATA_HOME=$root/home/.local/share XDG_DATA_DIRS=$root/none
-folders=$("$usr/bin/denicomdelo" --folders 2> /dev/null)
+folders=$("${nodisplay[@]}" "$usr/bin/denicomdelo" --folders 2> /dev/null)
 grep -qx "backgrounds: $usr/share/denicomdelo/backgrounds" <<< "$folders" || fail "folders: $folders"
 grep -qx "balls: $usr/share/denicomdelo/balls" <<< "$folders" || fail "folders: $folders"
+grep -q "^animations: " <<< "$folders" || fail "folders: $folders"
 timeout 60 "$usr/bin/denicomdelo" --quit-after 300 2> "$root/stderr" || fail "denicomdelo --quit-after 300: exit $? $(cat "$root/stderr")"
 
 [ "$failures" -eq 0 ] && echo "installed layout: all checks passed"
