@@ -64,7 +64,27 @@ completions=$(bash -c 'source "$1"
     COMP_WORDS=(denicomdelo-cli tr); COMP_CWORD=1; _denicomdelo_cli; echo "${COMPREPLY[*]}"
     COMP_WORDS=(denicomdelo-cli generate 5 10 9 --co); COMP_CWORD=5; _denicomdelo_cli; echo "${COMPREPLY[*]}"' \
     _ "$usr/share/bash-completion/completions/denicomdelo-cli")
-[ "$completions" = $'transition trace\n--consecutive-ones --count' ] || fail "bash completion gave: $completions"
+[ "$completions" = $'transition trace trans\n--consecutive-ones --count' ] || fail "bash completion gave: $completions"
+
+# Each command's options, as its --help names them, are what the completion
+# offers and what the manual page describes.
+cli="$usr/bin/denicomdelo-cli"
+manual=$(zcat "$usr/share/man/man1/denicomdelo-cli.1.gz" | sed 's/\\-/-/g')
+commands=$("$cli" --help | awk '/^commands:|^aliases/ {on = 1; next} /^$/ {on = 0} on && /^  [a-z]/ {print $1}')
+[ "$(wc -w <<< "$commands")" -ge 10 ] || fail "the overview lists only: $commands"
+for command in $commands; do
+    from_help=$("$cli" "$command" --help | grep -oE -- '-{1,2}[a-z][a-z-]*' | grep -E -- '^(--|-o$)' |
+        grep -vx -- '--help' | sort -u | tr '\n' ' ' || true)  # none for check
+    offered=$(bash -c 'source "$1"; COMP_WORDS=(denicomdelo-cli "$2" -); COMP_CWORD=2; _denicomdelo_cli
+        printf "%s\n" "${COMPREPLY[@]}"' _ "$usr/share/bash-completion/completions/denicomdelo-cli" "$command" |
+        grep -vx -- '--help' | sort -u | tr '\n' ' ' || true)
+    [ "$from_help" = "$offered" ] || fail "$command: --help names '$from_help', the completion offers '$offered'"
+    { grep -qE "^\.B[IR]? +$command( |$)" <<< "$manual" || grep -qF "\\fB$command\\fP" <<< "$manual"; } ||
+        fail "the manual page lacks $command"
+    for option in $from_help; do
+        grep -qF -- "$option" <<< "$manual" || fail "the manual page lacks $command's $option"
+    done
+done
 
 # The installed program finds its pictures in the data folder, not beside it,
 # and starts and quits by itself.
