@@ -177,7 +177,8 @@ int RunRandom(const Args& args) {
 
 constexpr const char* CheckDetails =
     "Reads the patterns from the command line; with none, or '-', one a line\n"
-    "from standard input (CR LF line ends and blank lines are fine).\n"
+    "from standard input (CR LF line ends and blank lines are fine). With none\n"
+    "and a terminal for standard input, it asks for patterns (bad usage).\n"
     "\n"
     "For each pattern, one line: PATTERN valid|invalid balls B highest H period P\n"
     "(B is the average throw, truncated). Under an invalid pattern:\n"
