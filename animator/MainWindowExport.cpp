@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
-#include <QStandardPaths>
 #include <algorithm>
 #include <cstdio>
 
@@ -81,10 +80,7 @@ void MainWindow::exportAnimation() {
     // The request is taken before the dialog, as the stage looks now; what
     // cannot be exported is refused before a name is asked for.
     const dcd::ExportRequest request = exportRequest();
-    if (exportFolder_.isEmpty()) {
-        exportFolder_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-        if (exportFolder_.isEmpty() || !QDir(exportFolder_).exists()) exportFolder_ = QDir::homePath();
-    }
+    if (exportFolder_.isEmpty()) exportFolder_ = dcd::AnimationFolder();
     // The dialog opens in the last export's folder with a name filled in.
     QString path = dcd::ThePlatform().SaveAnimationFile(this, QDir(exportFolder_).filePath(SuggestedName(request)));
     if (path.isEmpty()) return;

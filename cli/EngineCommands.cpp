@@ -1,9 +1,11 @@
 // The animator engine from the command line: pattern checks, transitions,
 // frame traces and random juggling.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
+#include <vector>
 
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
@@ -16,91 +18,93 @@ namespace dcd::cli {
 
 namespace {
 
-// Positional arguments and "--name value" / "--name=value" options; only the
-// options named in `known` are accepted.
-struct Parsed {
-    Args positional;
-    std::map<std::string, std::string> options;
-};
+// The most frames `trace` prints and throws `random` hands out.
+constexpr long long MaxCount = 100000000;
 
-Parsed ParseArgs(const Args& args, std::initializer_list<const char*> known) {
-    Parsed p;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        if (a.size() < 2 || a.compare(0, 2, "--") != 0) {
-            p.positional.push_back(a);
-            continue;
-        }
-        std::string name = a, value;
-        const size_t eq = a.find('=');
-        bool hasValue = false;
-        if (eq != std::string::npos) {
-            name = a.substr(0, eq);
-            value = a.substr(eq + 1);
-            hasValue = true;
-        }
-        if (std::none_of(known.begin(), known.end(), [&](const char* k) { return name == k; }))
-            throw UsageError{"unknown option '" + name + "'"};
-        if (!hasValue) {
-            if (i + 1 >= args.size()) throw UsageError{name + " needs a value"};
-            value = args[++i];
-        }
-        p.options[name] = value;
-    }
-    return p;
+// "'PATTERN': what went wrong", the pattern's control bytes shown.
+Error AboutPattern(const std::string& pattern, const Error& e) {
+    return Error("'" + Printable(pattern) + "': " + e.what());
 }
 
 // ---- check ----
 
-int RunCheck(const Args& args) {
-    const Parsed p = ParseArgs(args, {});
-    if (p.positional.empty()) throw UsageError{"no pattern given"};
-    int status = 0;
-    for (const std::string& pattern : p.positional) {
-        try {
-            if (pattern.empty()) throw Error("an empty pattern has no throws");
-            const double average = AverageThrow(pattern);
-            int highest = 0;
-            for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
-            const bool valid = IsValidSiteswap(pattern);
-            std::printf("%s %s balls %d highest %d period %zu\n", pattern.c_str(), valid ? "valid" : "invalid",
-                        static_cast<int>(average), highest, pattern.size());
-            if (!valid) {
-                status = 1;
-                std::printf("  why: %s\n", WhyNotValid(pattern).c_str());
-                const std::vector<RepairOffer> offers = RepairOffers(pattern);
-                for (const RepairOffer& offer : offers)
-                    std::printf("  offer: %s (%d edit%s)\n", offer.Pattern.c_str(), offer.Edits,
-                                offer.Edits == 1 ? "" : "s");
-                if (offers.empty()) std::printf("  no valid pattern within %d edits\n", RepairSearchEdits(pattern));
-            }
-        } catch (const Error& e) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "denicomdelo-cli check: %s\n", e.what());
-            status = 1;
+// One pattern's line, and under an invalid one why and the nearest valid
+// patterns; every message names the pattern. Returns false for a pattern that
+// is not a valid siteswap.
+bool CheckOne(const std::string& typed) {
+    const std::string pattern(TrimWhiteSpace(typed));  // a line saved with CR LF, or pasted with blanks
+    const std::string shown = Printable(pattern);
+    try {
+        if (pattern.empty()) throw Error("an empty pattern has no throws");
+        CheckThrowCharacters(pattern);
+        const double average = AverageThrow(pattern);
+        int highest = 0;
+        for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
+        const bool valid = IsValidSiteswap(pattern);
+        std::printf("%s %s balls %d highest %d period %zu\n", shown.c_str(), valid ? "valid" : "invalid",
+                    static_cast<int>(average), highest, pattern.size());
+        if (!valid) {
+            std::printf("  why: %s\n", WhyNotValid(pattern).c_str());
+            const std::vector<RepairOffer> offers = RepairOffers(pattern);
+            for (const RepairOffer& offer : offers)
+                std::printf("  offer: %s (%d edit%s)\n", Printable(offer.Pattern).c_str(), offer.Edits,
+                            offer.Edits == 1 ? "" : "s");
+            if (offers.empty()) std::printf("  no valid pattern within %d edits\n", RepairSearchEdits(pattern));
         }
+        CheckOutput();
+        return valid;
+    } catch (const Error& e) {
+        CheckOutput();
+        std::fflush(stdout);
+        std::fprintf(stderr, "denicomdelo-cli check: %s\n", AboutPattern(pattern, e).what());
+        return false;
     }
-    return status;
+}
+
+int RunCheck(const Args& args) {
+    const ParsedArgs p = ParseOptions(args, {});
+    bool allValid = true;
+    const auto fromInput = [&] {
+        // One pattern a line; blank lines (a list's last line end) are passed over.
+        for (const std::string& line : ReadStandardInputLines())
+            if (!TrimWhiteSpace(line).empty()) allValid = CheckOne(line) && allValid;
+    };
+    if (p.positional.empty()) {
+        if (::isatty(STDIN_FILENO) == 1) throw UsageError{"give patterns, or '-' to read them from standard input"};
+        fromInput();
+    }
+    for (const std::string& pattern : p.positional) {
+        if (pattern == "-")
+            fromInput();
+        else
+            allValid = CheckOne(pattern) && allValid;
+    }
+    return allValid ? ExitOk : ExitFailed;
 }
 
 // ---- transition ----
 
 int RunTransition(const Args& args) {
-    const Parsed p = ParseArgs(args, {});
+    const ParsedArgs p = ParseOptions(args, {});
     if (p.positional.size() != 2) throw UsageError{"give two patterns, FROM and TO"};
     const std::string& from = p.positional[0];
     const std::string& to = p.positional[1];
     for (const std::string& s : {from, to}) {
-        if (s.empty()) throw Error("an empty pattern has no throws");
-        if (!IsValidSiteswap(s)) throw Error(Printable(s) + " is not a valid siteswap");
+        try {
+            if (s.empty()) throw Error("an empty pattern has no throws");
+            CheckThrowCharacters(s);
+            if (!IsValidSiteswap(s)) throw Error("not a valid siteswap");
+        } catch (const Error& e) {
+            throw AboutPattern(s, e);
+        }
     }
     // The animator never enters a pattern that starts with a 0: the walk
     // into one would never end.
-    if (to[0] == '0') throw Error("You cannot start a siteswap with a '0'");
+    if (to[0] == '0') throw AboutPattern(to, Error("You cannot start a siteswap with a '0'"));
     const int balls = static_cast<int>(AverageThrow(from));
     if (static_cast<int>(AverageThrow(to)) != balls)
-        throw Error(Printable(from) + " and " + Printable(to) + " have different numbers of balls (" + std::to_string(balls) + " and " +
-                    std::to_string(static_cast<int>(AverageThrow(to))) + ")");
+        throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
+                    std::to_string(balls) + " and " + std::to_string(static_cast<int>(AverageThrow(to))) + ")");
     std::printf("%s\n", Transition(from, to, balls).c_str());
     return 0;
 }
@@ -108,24 +112,23 @@ int RunTransition(const Args& args) {
 // ---- trace ----
 
 int RunTrace(const Args& args) {
-    const Parsed p = ParseArgs(args, {"--frames", "--dwell"});
+    const ParsedArgs p = ParseOptions(args, {{"--frames", true}, {"--dwell", true}});
     if (p.positional.size() != 1) throw UsageError{"give one pattern"};
     long long frames = 100;
-    if (auto it = p.options.find("--frames"); it != p.options.end())
-        frames = ParseNumber("--frames", it->second, 0, 100000000);
+    if (const std::string* value = p.Find("--frames")) frames = ParseNumber("--frames", *value, 0, MaxCount);
     HeadlessAnimator animator;
     animator.Host.DwellSource = "--dwell";
-    if (auto it = p.options.find("--dwell"); it != p.options.end()) {
-        try {
-            ParseDwellRatio(it->second, '.');
-        } catch (const Error& e) {
-            throw UsageError{std::string("--dwell: ") + e.what()};
-        }
-        animator.Host.DwellRatio = it->second;
+    if (const std::string* value = p.Find("--dwell")) {
+        CheckDwellOption(*value);
+        animator.Host.DwellRatio = *value;
     }
-    animator.Start(p.positional[0]);
+    try {
+        animator.Start(p.positional[0]);
+    } catch (const Error& e) {
+        throw AboutPattern(p.positional[0], e);
+    }
     // A refused pattern shows a message instead of failing.
-    if (!animator.Host.Messages.empty()) throw Error(animator.Host.Messages.front());
+    if (!animator.Host.Messages.empty()) throw AboutPattern(p.positional[0], Error(animator.Host.Messages.front()));
     const Animator& u = animator.Unit;
     std::string line;
     char buffer[96];
@@ -139,6 +142,7 @@ int RunTrace(const Args& args) {
         }
         line += '\n';
         std::fputs(line.c_str(), stdout);
+        CheckOutput();  // a closed pipe or a full disk ends the trace at once
     }
     return 0;
 }
@@ -146,15 +150,14 @@ int RunTrace(const Args& args) {
 // ---- random ----
 
 int RunRandom(const Args& args) {
-    const Parsed p = ParseArgs(args, {"--seed", "--throws"});
+    const ParsedArgs p = ParseOptions(args, {{"--seed", true}, {"--throws", true}});
     if (p.positional.size() != 1) throw UsageError{"give the number of balls"};
     const int balls = static_cast<int>(ParseNumber("BALLS", p.positional[0], 1, MaxRandomBalls));
     uint32_t seed = 0;
-    if (auto it = p.options.find("--seed"); it != p.options.end())
-        seed = static_cast<uint32_t>(ParseNumber("--seed", it->second, 0, 4294967295LL));
+    if (const std::string* value = p.Find("--seed"))
+        seed = static_cast<uint32_t>(ParseNumber("--seed", *value, 0, 4294967295LL));
     long long count = 40;
-    if (auto it = p.options.find("--throws"); it != p.options.end())
-        count = ParseNumber("--throws", it->second, 0, 100000000);
+    if (const std::string* value = p.Find("--throws")) count = ParseNumber("--throws", *value, 0, MaxCount);
 
     HeadlessAnimator animator;
     Animator& u = animator.Unit;
@@ -174,27 +177,60 @@ int RunRandom(const Args& args) {
     return 0;
 }
 
+constexpr const char* CheckDetails =
+    "Reads the patterns from the command line; with none, or '-', one a line\n"
+    "from standard input (CR LF line ends and blank lines are fine). With none\n"
+    "and a terminal for standard input, it asks for patterns (bad usage).\n"
+    "\n"
+    "For each pattern, one line: PATTERN valid|invalid balls B highest H period P\n"
+    "(B is the average throw, truncated). Under an invalid pattern:\n"
+    "  why: the throws that land on one beat, or a sum the period cannot share\n"
+    "       out evenly\n"
+    "  offer: PATTERN (N edits)  up to three valid patterns of the same length,\n"
+    "       fewest edits first (an edit changes one throw or exchanges two),\n"
+    "       different patterns up to rotation\n"
+    "  no valid pattern within N edits  when none is that near (3 edits; 2\n"
+    "       above 255 throws)\n"
+    "Throws are 0 to 9, then a to z for 10 to 35 and { | } ~ for 36 to 39;\n"
+    "synchronous and multiplex notation is not read.\n"
+    "\n"
+    "Exit status: 0 when every pattern given is valid, 1 otherwise, 2 bad usage.";
+
+constexpr const char* TransitionDetails =
+    "Prints the transition throws on one line, an empty line when none are\n"
+    "needed. Both patterns must be valid siteswaps with the same number of\n"
+    "balls, and TO must not start with a 0.\n"
+    "\n"
+    "Exit status: 0 done, 1 a pattern refused, 2 bad usage.";
+
 const bool registered = [] {
-    Register({"check", "check PATTERN...",
-              "For each pattern: valid or invalid siteswap, balls (truncated average), highest throw, period; "
-              "why an invalid one fails and the valid patterns nearest to it",
-              RunCheck,
-              "Under an invalid pattern:\n"
-              "  why: the throws that land on one beat, or a sum the period cannot share out evenly\n"
-              "  offer: PATTERN (N edits)    up to three valid patterns of the same length, fewest edits\n"
-              "                              first (an edit changes one throw or exchanges two), different\n"
-              "                              patterns up to rotation\n"
-              "  no valid pattern within N edits    when none is that near (3 edits; 2 above 255 throws)\n"
-              "Exit status: 0 when every pattern given is valid, 1 otherwise."});
-    Register({"transition", "transition FROM TO",
-              "The transition throws from FROM into TO (an empty line when none)", RunTransition});
-    Register({"trace", "trace PATTERN [--frames N] [--dwell R]",
-              "Start the animator on PATTERN and print N frames (default 100): frame, then X Y Throw Time "
-              "Direction of each ball",
-              RunTrace});
-    Register({"random", "random BALLS [--seed S] [--throws N]",
-              "The first N throws (default 40) random juggling hands out for BALLS balls, seed S (default 0)",
-              RunRandom});
+    Register({"check", "check [PATTERN... | -]", "says whether patterns are valid siteswaps, and why not",
+              RunCheck, CheckDetails});
+    Register({"transition", "transition FROM TO", "prints the throws that lead from one pattern into another",
+              RunTransition, TransitionDetails});
+    Register({"trans", "trans FROM TO", "FROM TO: transition FROM TO", RunTransition, TransitionDetails, "transition"});
+    Register({"trace", "trace [--frames N] [--dwell R] PATTERN",
+              "prints the animator's frames: where each ball is", RunTrace,
+              "Starts the animator on PATTERN and prints one line a frame: the frame's\n"
+              "number, then X Y THROW TIME DIRECTION of each ball.\n"
+              "\n"
+              "  --frames N   frames to print, 0 to 100000000 (default 100)\n"
+              "  --dwell R    the dwell ratio, a number above 0 (default 0.5); the\n"
+              "               animator also needs it below the highest throw\n"
+              "\n"
+              "The trace stops as soon as its output cannot be written.\n"
+              "Exit status: 0 done; 1 a pattern or dwell ratio the animator refuses, or\n"
+              "output that cannot be written; 2 bad usage (a --dwell that is not a\n"
+              "number above 0 too)."});
+    Register({"random", "random [--seed S] [--throws N] BALLS", "prints the throws random juggling hands out",
+              RunRandom,
+              "Prints, on one line, the throws that random juggling hands out for BALLS\n"
+              "balls (1 to 39), in the order it throws them.\n"
+              "\n"
+              "  --seed S     the random generator's seed, 0 to 4294967295 (default 0)\n"
+              "  --throws N   throws to print, 0 to 100000000 (default 40)\n"
+              "\n"
+              "Exit status: 0 done, 1 output that cannot be written, 2 bad usage."});
     return true;
 }();
 

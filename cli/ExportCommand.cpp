@@ -15,32 +15,37 @@ namespace dcd::cli {
 
 namespace {
 
-constexpr const char* Usage =
-    "export (PATTERN | --routine FILE) -o FILE.gif|FILE.webp [--scale N] [--hands] [--dwell R] [--cycles N]";
-
-int Run(const Args& args) {
+// A pattern or a routine; `togif` takes the picture's name as its second word.
+int Run(const Args& args, bool nameAfterPattern) {
+    const ParsedArgs p = ParseOptions(args, {{"-o", true, "--output"},
+                                             {"--routine", true},
+                                             {"--scale", true},
+                                             {"--hands", false},
+                                             {"--dwell", true},
+                                             {"--cycles", true}});
     ExportRequest request;
-    std::string pattern, routine, output;
-    bool cyclesGiven = false;
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            return args[++i];
-        };
-        if (a == "-o" || a == "--output") output = value();
-        else if (a == "--routine") routine = value();
-        else if (a == "--scale") request.Look.Scale = static_cast<double>(ParseNumber(a, value(), 1, 4));
-        else if (a == "--hands") request.Look.Hands = true;
-        else if (a == "--dwell") request.DwellRatio = value(), request.DwellSource = "--dwell";
-        else if (a == "--cycles") request.Cycles = static_cast<int>(ParseNumber(a, value(), 1, 99)), cyclesGiven = true;
-        else if (!a.empty() && a[0] == '-' && a.size() > 1) throw UsageError{"unknown option " + a};
-        else if (pattern.empty() && !a.empty()) pattern = a;
-        else throw UsageError{"takes one pattern, not '" + a + "'"};
+    Args positional = p.positional;
+    std::string output = p.Has("-o") ? *p.Find("-o") : std::string();
+    if (nameAfterPattern && positional.size() == 2 && output.empty()) {
+        output = positional.back();
+        positional.pop_back();
     }
-    if (output.empty()) throw UsageError{"needs -o FILE.gif"};
+    const std::string routine = p.Has("--routine") ? *p.Find("--routine") : std::string();
+    if (positional.size() > 1) throw UsageError{"takes one pattern, not '" + Printable(positional[1]) + "'"};
+    const std::string pattern = positional.empty() ? std::string() : positional[0];
+    if (const std::string* value = p.Find("--scale")) request.Look.Scale = static_cast<double>(ParseNumber("--scale", *value, 1, 4));
+    request.Look.Hands = p.Has("--hands");
+    if (const std::string* value = p.Find("--dwell")) {
+        CheckDwellOption(*value);
+        request.DwellRatio = *value;
+        request.DwellSource = "--dwell";
+    }
+    if (output.empty()) throw UsageError{"needs -o FILE.gif or -o FILE.webp"};
     if (pattern.empty() == routine.empty()) throw UsageError{"takes a pattern or --routine FILE"};
-    if (cyclesGiven && routine.empty()) throw UsageError{"--cycles is for a routine"};
+    if (const std::string* value = p.Find("--cycles")) {
+        if (routine.empty()) throw UsageError{"--cycles is for a routine"};
+        request.Cycles = static_cast<int>(ParseNumber("--cycles", *value, 1, 99));
+    }
     try {
         (void)FormatForPath(output);
     } catch (const Error& e) {
@@ -49,7 +54,7 @@ int Run(const Args& args) {
 
     if (!routine.empty()) {
         request.Routine = true;
-        for (const std::string& line : ReadLinesFile(routine))
+        for (const std::string& line : routine == "-" ? ReadStandardInputLines() : ReadLinesFile(routine))
             request.Entries.push_back(HasMarker(line) ? WithoutMarker(line) : line);
     } else {
         request.Entries.push_back(pattern);
@@ -61,7 +66,7 @@ int Run(const Args& args) {
         const int percent = static_cast<int>(f * 100);
         if (terminal && percent != shown) {
             shown = percent;
-            std::fprintf(stderr, "\rexporting %s: %3d%%", output.c_str(), percent);
+            std::fprintf(stderr, "\rexporting %s: %3d%%", Printable(output).c_str(), percent);
             std::fflush(stderr);
         }
         return true;
@@ -74,12 +79,38 @@ int Run(const Args& args) {
         throw;
     }
     if (terminal) std::fputc('\n', stderr);
-    std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n", output.c_str(), result.Pictures,
+    std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n", Printable(output).c_str(), result.Pictures,
                 result.Seconds, result.LoopFrames, result.Bytes);
     return 0;
 }
 
-const bool registered = Register({"export", Usage, "writes one loop of a pattern or routine as an animated GIF", Run});
+constexpr const char* Details =
+    "Writes an animated picture that loops forever: one repetition of PATTERN\n"
+    "(two when its period is odd, so the hands come back), or one pass of a\n"
+    "routine file, each entry for its cycles with its transitions. A FILE\n"
+    "ending in .gif is an animated GIF, one ending in .webp a lossless animated\n"
+    "WebP; it is written whole or not at all.\n"
+    "\n"
+    "  -o, --output FILE  the picture to write, FILE.gif or FILE.webp\n"
+    "  --routine FILE     a routine file ('-': standard input) instead of PATTERN\n"
+    "  --scale N          the stage's size, 1 to 4 times 322 x 482 (default 1)\n"
+    "  --hands            draws the hands\n"
+    "  --dwell R          the dwell ratio, a number above 0 (default 0.5)\n"
+    "  --cycles N         a routine's cycles of each entry, 1 to 99 (default 1)\n"
+    "\n"
+    "A progress line goes to standard error when it is a terminal.\n"
+    "Exit status: 0 written; 1 nothing written (a pattern that is not a valid\n"
+    "siteswap, a dwell ratio it does not allow, a file that cannot be read or\n"
+    "written); 2 bad usage.";
+
+const bool registered = [] {
+    Register({"export", "export [OPTIONS] -o FILE PATTERN\nexport [OPTIONS] -o FILE --routine ROUTINE",
+              "writes a pattern or routine as an animated GIF or WebP", [](const Args& a) { return Run(a, false); },
+              Details});
+    Register({"togif", "togif [OPTIONS] PATTERN FILE", "PATTERN FILE: export -o FILE PATTERN",
+              [](const Args& a) { return Run(a, true); }, Details, "export"});
+    return true;
+}();
 
 }  // namespace
 

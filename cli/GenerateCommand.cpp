@@ -60,36 +60,24 @@ private:
     bool countCalls_;
 };
 
-int Run(const Args& args) {
+// `gen` takes MAXTHROW before PERIOD.
+int Run(const Args& args, bool peerOrder) {
+    const ParsedArgs p = ParseOptions(args, {{"--exclude", true},
+                                             {"--non-primes", false},
+                                             {"--consecutive-ones", false},
+                                             {"--count", false},
+                                             {"--stats", false}});
     GeneratorSettings unit;
-    bool count = false;
-    bool stats = false;
-    std::vector<std::string> numbers;
-    for (size_t k = 0; k < args.size(); ++k) {
-        const std::string& a = args[k];
-        if (a == "--exclude") {
-            if (k + 1 >= args.size()) throw UsageError{"--exclude needs the text of the excluded throws"};
-            unit.ExcludedThrows = args[++k];
-        } else if (a.rfind("--exclude=", 0) == 0) {
-            unit.ExcludedThrows = a.substr(std::strlen("--exclude="));
-        } else if (a == "--non-primes") {
-            unit.AllowNonPrimes = true;
-        } else if (a == "--consecutive-ones") {
-            unit.AllowConsecutiveOnes = true;
-        } else if (a == "--count") {
-            count = true;
-        } else if (a == "--stats") {
-            stats = true;
-        } else if (a.size() > 1 && a[0] == '-') {
-            throw UsageError{"unknown option '" + a + "'"};
-        } else {
-            numbers.push_back(a);
-        }
-    }
-    if (numbers.size() != 3) throw UsageError{"needs PROPS, PERIOD and MAXTHROW"};
+    if (const std::string* value = p.Find("--exclude")) unit.ExcludedThrows = *value;
+    unit.AllowNonPrimes = p.Has("--non-primes");
+    unit.AllowConsecutiveOnes = p.Has("--consecutive-ones");
+    const bool count = p.Has("--count");
+    const bool stats = p.Has("--stats");
+    const Args& numbers = p.positional;
+    if (numbers.size() != 3) throw UsageError{peerOrder ? "needs PROPS, MAXTHROW and PERIOD" : "needs PROPS, PERIOD and MAXTHROW"};
     unit.PropCount = static_cast<int32_t>(ParseNumber("PROPS", numbers[0], PropsRange.Min, PropsRange.Max));
-    unit.Period = static_cast<int32_t>(ParseNumber("PERIOD", numbers[1], PeriodRange.Min, PeriodRange.Max));
-    unit.GenMaxThrow = static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[2], MaxThrowRange.Min, MaxThrowRange.Max));
+    unit.Period = static_cast<int32_t>(ParseNumber("PERIOD", numbers[peerOrder ? 2 : 1], PeriodRange.Min, PeriodRange.Max));
+    unit.GenMaxThrow = static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[peerOrder ? 1 : 2], MaxThrowRange.Min, MaxThrowRange.Max));
     // A character that is not a throw fails here, before the search.
     unit.LowestAllowedThrow = ComputeLowestAllowedThrow(unit.ExcludedThrows);
 
@@ -112,6 +100,10 @@ int Run(const Args& args) {
             std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", unit.FoundCount,
                          static_cast<unsigned long long>(calls), elapsed.count());
     }
+    // Nothing found is often the numbers in another program's order.
+    if (unit.FoundCount == 0 && !stats)
+        std::fprintf(stderr, "denicomdelo-cli %s: no patterns (the numbers are PROPS %s)\n",
+                     peerOrder ? "gen" : "generate", peerOrder ? "MAXTHROW PERIOD" : "PERIOD MAXTHROW; gen takes PROPS MAXTHROW PERIOD");
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "denicomdelo-cli generate: could not write the patterns\n");
         return 1;
@@ -119,16 +111,32 @@ int Run(const Args& args) {
     return 0;
 }
 
-const bool registered = Register({"generate",
-                                  "generate PROPS PERIOD MAXTHROW [--exclude TEXT] [--non-primes] "
-                                  "[--consecutive-ones] [--count] [--stats]",
-                                  "lists every siteswap of the generator's search, one a line", Run,
-                                  "--count prints only the number of patterns. --stats prints, on stderr, the\n"
-                                  "number of patterns, the number of calls that the generator's depth-first\n"
-                                  "search makes (one call per prefix it tries) and the time taken. The patterns\n"
-                                  "come from a search through the juggling states where those are few enough,\n"
-                                  "in the same order; the depth-first search's calls are then counted from its\n"
-                                  "remembered subtrees rather than made."});
+constexpr const char* Details =
+    "Lists every siteswap with PROPS balls (1 to 39), period PERIOD (1 to 100)\n"
+    "and no throw above MAXTHROW (3 to 39), one a line, each pattern in one\n"
+    "rotation, in the generator window's order. gen takes the same numbers as\n"
+    "PROPS MAXTHROW PERIOD.\n"
+    "\n"
+    "  --exclude TEXT       leaves out patterns with any throw written in TEXT\n"
+    "  --non-primes         includes patterns that pass a state more than once\n"
+    "  --consecutive-ones   includes patterns with two 1 throws in a row\n"
+    "  --count              prints only the number of patterns\n"
+    "  --stats              prints, on standard error, the number of patterns,\n"
+    "                       of the depth-first search's calls (one a prefix it\n"
+    "                       tries; counted from remembered subtrees where the\n"
+    "                       patterns come from the juggling states) and the time\n"
+    "\n"
+    "A run that finds nothing says so on standard error.\n"
+    "Exit status: 0 done (also when nothing is found), 1 output that cannot be\n"
+    "written or TEXT with a character that is not a throw, 2 bad usage.";
+
+const bool registered = [] {
+    Register({"generate", "generate [OPTIONS] PROPS PERIOD MAXTHROW", "lists every siteswap of the generator's search",
+              [](const Args& a) { return Run(a, false); }, Details});
+    Register({"gen", "gen [OPTIONS] PROPS MAXTHROW PERIOD", "PROPS MAXTHROW PERIOD: generate, other order",
+              [](const Args& a) { return Run(a, true); }, Details, "generate"});
+    return true;
+}();
 
 }  // namespace
 

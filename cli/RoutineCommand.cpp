@@ -2,7 +2,9 @@
 // one line an entry: its number, its text, whether it is a valid siteswap, its
 // ball count and the transition throws from the entry before it (the last
 // entry comes before the first). An entry longer than the animator takes is
-// reported as too long to juggle, and no transition is computed for it.
+// reported as too long to juggle, and no transition is computed for it. It
+// fails when an entry cannot be juggled, as `check` does for a pattern.
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -60,8 +62,10 @@ Entry Examine(const std::string& text) {
 }
 
 int Run(const Args& args) {
-    if (args.size() != 1) throw UsageError{"takes one routine file"};
-    const std::vector<std::string> lines = ReadLinesFile(args[0]);
+    const ParsedArgs p = ParseOptions(args, {});
+    if (p.positional.size() != 1) throw UsageError{"takes one routine file"};
+    const std::string& path = p.positional[0];
+    const std::vector<std::string> lines = path == "-" ? ReadStandardInputLines() : ReadLinesFile(path);
 
     std::vector<Entry> entries;
     entries.reserve(lines.size());
@@ -89,11 +93,26 @@ int Run(const Args& args) {
         out += '\n';
     }
     std::fwrite(out.data(), 1, out.size(), stdout);
-    return 0;
+    const auto held = std::count_if(entries.begin(), entries.end(), [](const Entry& e) { return !e.juggleable; });
+    if (held == 0) return ExitOk;
+    std::fflush(stdout);
+    std::fprintf(stderr, "denicomdelo-cli routine: %zu of %zu entries cannot be juggled\n", static_cast<size_t>(held),
+                 entries.size());
+    return ExitFailed;
 }
 
-const bool registered = Register({"routine", "routine FILE",
-                                  "lists a routine file's entries: validity, balls, transitions", Run});
+const bool registered = Register({"routine", "routine FILE | -",
+                                  "lists a routine file's entries: validity, balls, transitions", Run,
+                                  "Reads a routine file as the generator window saves it ('-': standard\n"
+                                  "input) and prints one line an entry, the fields separated by tabs:\n"
+                                  "  NUMBER  TEXT  valid|not valid  balls: B  transition: THROWS\n"
+                                  "The transition comes from the entry before (the last entry comes before\n"
+                                  "the first): (none) when none is needed, - when none is computed. Bytes\n"
+                                  "that are not printable ASCII are shown as \\xNN.\n"
+                                  "\n"
+                                  "Exit status: 0 when every entry can be juggled; 1 when one is not a valid\n"
+                                  "siteswap or is too long to juggle, or the file cannot be read; 2 bad\n"
+                                  "usage."});
 
 }  // namespace
 

@@ -1,11 +1,14 @@
 #include <charconv>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
 #include "BuildInfo.h"
+#include "animator/core/Animator.h"
 #include "cli/Cli.h"
+#include "generator/core/ListFiles.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {
@@ -18,10 +21,58 @@ std::map<std::string, Command>& Commands() {
 }
 
 void PrintOverview(std::FILE* out) {
-    std::fprintf(out, "usage: denicomdelo-cli COMMAND [ARGS...]\n\ncommands:\n");
+    std::fprintf(out, "usage: denicomdelo-cli COMMAND [ARGS...]\n"
+                      "       denicomdelo-cli help COMMAND | --help | --version\n\ncommands:\n");
     for (const auto& [name, command] : Commands())
-        std::fprintf(out, "  %-60s %s\n", command.usage, command.summary);
-    std::fprintf(out, "\nEvery command takes --help. --version prints the version.\n");
+        if (!command.aliasOf) std::fprintf(out, "  %-12s %s\n", name.c_str(), command.summary);
+    std::fprintf(out, "\naliases, in the argument order jugglers know from elsewhere:\n");
+    for (const auto& [name, command] : Commands())
+        if (command.aliasOf) std::fprintf(out, "  %-12s %s\n", name.c_str(), command.summary);
+    std::fprintf(out, "\n'denicomdelo-cli help COMMAND' (or COMMAND --help) shows a command's options.\n"
+                      "Exit status: 0 success, 1 failure (an invalid pattern, a file that cannot be\n"
+                      "read or written), 2 bad usage.\n");
+}
+
+// Each alternative of the usage on a line of its own.
+std::string UsageLines(const Command& command) {
+    std::string out;
+    const std::string usage = command.usage;
+    size_t start = 0;
+    while (start <= usage.size()) {
+        size_t end = usage.find('\n', start);
+        if (end == std::string::npos) end = usage.size();
+        out += start == 0 ? "usage: denicomdelo-cli " : "       denicomdelo-cli ";
+        out.append(usage, start, end - start);
+        out += '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+void PrintHelp(const Command& command) {
+    std::fputs(UsageLines(command).c_str(), stdout);
+    std::printf("%s\n", command.summary);
+    if (command.details) std::printf("\n%s\n", command.details);
+}
+
+// The exit status once the output has been flushed: a failed write fails the
+// command, whatever it found.
+int Finished(int status) {
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+        const int cause = errno;
+        std::fprintf(stderr, "denicomdelo-cli: cannot write the output%s%s\n", cause ? ": " : "",
+                     cause ? std::strerror(cause) : "");
+        return ExitFailed;
+    }
+    return status;
+}
+
+// One line for a command line that names no command we have.
+int Unknown(const char* what, const std::string& name) {
+    std::fprintf(stderr, "denicomdelo-cli: unknown %s '%s'; see 'denicomdelo-cli --help'\n", what,
+                 Printable(name).c_str());
+    return ExitBadUsage;
 }
 
 }  // namespace
@@ -31,6 +82,47 @@ bool Register(const Command& command) {
     return true;
 }
 
+ParsedArgs ParseOptions(const Args& args, std::initializer_list<OptionSpec> known) {
+    ParsedArgs p;
+    const auto spec = [&](const std::string& name) -> const OptionSpec* {
+        for (const OptionSpec& o : known)
+            if (name == o.name || (o.same && name == o.same)) return &o;
+        throw UsageError{"unknown option '" + Printable(name) + "'"};
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--") {
+            p.positional.insert(p.positional.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
+        }
+        if (a.size() < 2 || a[0] != '-') {
+            p.positional.push_back(a);
+            continue;
+        }
+        std::string name = a, value;
+        bool hasValue = false;
+        if (a[1] == '-') {
+            if (const size_t eq = a.find('='); eq != std::string::npos) {
+                name = a.substr(0, eq);
+                value = a.substr(eq + 1);
+                hasValue = true;
+            }
+        } else if (a.size() > 2) {  // "-oFILE"
+            name = a.substr(0, 2);
+            value = a.substr(2);
+            hasValue = true;
+        }
+        const OptionSpec& o = *spec(name);
+        if (!o.takesValue && hasValue) throw UsageError{Printable(name) + " takes no value"};
+        if (o.takesValue && !hasValue) {
+            if (i + 1 >= args.size()) throw UsageError{Printable(name) + " needs a value"};
+            value = args[++i];
+        }
+        p.options[o.name] = value;
+    }
+    return p;
+}
+
 long long ParseNumber(const std::string& option, const std::string& text, long long lo, long long hi) {
     long long value = 0;
     const char* first = text.data();
@@ -38,14 +130,46 @@ long long ParseNumber(const std::string& option, const std::string& text, long l
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || ptr != last || value < lo || value > hi)
         throw UsageError{option + " takes a whole number from " + std::to_string(lo) + " to " +
-                         std::to_string(hi) + ", not '" + text + "'"};
+                         std::to_string(hi) + ", not '" + Printable(text) + "'"};
     return value;
 }
 
+void CheckDwellOption(const std::string& text) {
+    double dwell = 0;
+    try {
+        dwell = ParseDwellRatio(text, '.');
+    } catch (const Error& e) {
+        throw UsageError{std::string("--dwell: ") + e.what()};
+    }
+    if (!(dwell > 0)) throw UsageError{"--dwell takes a number above 0, not '" + Printable(text) + "'"};
+}
+
 bool WantsHelp(const Args& args) {
-    for (const auto& a : args)
+    for (const auto& a : args) {
+        if (a == "--") return false;
         if (a == "--help" || a == "-h") return true;
+    }
     return false;
+}
+
+void CheckOutput() {
+    if (std::ferror(stdout)) {
+        const int cause = errno;
+        throw Error(std::string("cannot write the output") + (cause ? ": " + std::string(std::strerror(cause)) : ""));
+    }
+}
+
+std::vector<std::string> ReadStandardInputLines() {
+    std::string bytes;
+    char buffer[1 << 16];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
+        bytes.append(buffer, n);
+        if (bytes.size() > MaxLinesFileBytes)
+            throw Error("the standard input holds more than " + std::to_string(MaxLinesFileBytes >> 20) + " MiB");
+    }
+    if (std::ferror(stdin)) throw Error(std::string("cannot read the standard input: ") + std::strerror(errno));
+    return SplitLines(bytes);
 }
 
 }  // namespace dcd::cli
@@ -54,38 +178,41 @@ int main(int argc, char** argv) {
     using namespace dcd::cli;
     if (argc < 2) {
         PrintOverview(stderr);
-        return 2;
+        return ExitBadUsage;
     }
     const std::string name = argv[1];
-    if (name == "--help" || name == "-h" || name == "help") {
+    if (name == "--help" || name == "-h" || (name == "help" && argc == 2)) {
         PrintOverview(stdout);
-        return 0;
+        return Finished(ExitOk);
     }
     if (name == "--version") {
         std::printf("denicomdelo-cli %s\n", dcd::ProgramVersion);
-        return 0;
+        return Finished(ExitOk);
+    }
+    if (name == "help") {
+        const auto it = Commands().find(argv[2]);
+        if (argc > 3) return Unknown("help topic", std::string(argv[2]) + " " + argv[3]);
+        if (it == Commands().end()) return Unknown("command", argv[2]);
+        PrintHelp(it->second);
+        return Finished(ExitOk);
     }
     const auto it = Commands().find(name);
-    if (it == Commands().end()) {
-        std::fprintf(stderr, "denicomdelo-cli: unknown command '%s'\n", name.c_str());
-        PrintOverview(stderr);
-        return 2;
-    }
+    if (it == Commands().end()) return Unknown(name[0] == '-' ? "option" : "command", name);
     const Command& command = it->second;
     Args args(argv + 2, argv + argc);
     if (WantsHelp(args)) {
-        std::printf("usage: denicomdelo-cli %s\n%s\n", command.usage, command.summary);
-        if (command.details) std::printf("\n%s\n", command.details);
-        return 0;
+        PrintHelp(command);
+        return Finished(ExitOk);
     }
     try {
-        return command.run(args);
+        return Finished(command.run(args));
     } catch (const UsageError& e) {
-        std::fprintf(stderr, "denicomdelo-cli %s: %s\nusage: denicomdelo-cli %s\n", command.name,
-                     e.message.c_str(), command.usage);
-        return 2;
+        std::fflush(stdout);
+        std::fprintf(stderr, "denicomdelo-cli %s: %s\n%s", command.name, e.message.c_str(), UsageLines(command).c_str());
+        return ExitBadUsage;
     } catch (const std::exception& e) {
+        std::fflush(stdout);
         std::fprintf(stderr, "denicomdelo-cli %s: %s\n", command.name, e.what());
-        return 1;
+        return ExitFailed;
     }
 }

@@ -3,8 +3,10 @@
 include(GNUInstallDirs)
 
 set(DENICOMDELO_APP_ID org.example.denicomdelo)
-set(DENICOMDELO_HOMEPAGE https://denicomdelo.example.org/)
 set(DENICOMDELO_RELEASE_DATE 2002-10-28)
+# The same day as the Debian changelog writes it.
+set(DENICOMDELO_CHANGELOG_DATE "Mon, 28 Oct 2002 12:00:00 +0000")
+set(DENICOMDELO_CONTACT "Denicomdelo's jugglers <jugglers@denicomdelo.example.org>")
 set(DENICOMDELO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/denicomdelo)
 file(RELATIVE_PATH DENICOMDELO_DATA_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/denicomdelo)
@@ -33,6 +35,15 @@ foreach(page IN LISTS MAN_PAGES)
   list(APPEND MAN_PAGE_FILES ${DENICOMDELO_GENERATED}/${page}.1.gz)
 endforeach()
 add_custom_target(man_pages ALL DEPENDS ${MAN_PAGE_FILES})
+
+# The licence and the changelog where Debian keeps them (the changelog gzipped).
+set(DENICOMDELO_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/denicomdelo)
+configure_file(${PACKAGING}/changelog.in ${DENICOMDELO_GENERATED}/changelog @ONLY)
+add_custom_command(OUTPUT ${DENICOMDELO_GENERATED}/changelog.gz
+  COMMAND ${GZIP} -9nc ${DENICOMDELO_GENERATED}/changelog > ${DENICOMDELO_GENERATED}/changelog.gz
+  DEPENDS ${DENICOMDELO_GENERATED}/changelog VERBATIM)
+add_custom_target(changelog ALL DEPENDS ${DENICOMDELO_GENERATED}/changelog.gz)
+install(FILES ${PACKAGING}/copyright ${DENICOMDELO_GENERATED}/changelog.gz DESTINATION ${DENICOMDELO_DOC_DIR})
 
 install(TARGETS denicomdelo-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${MAN_PAGE_FILES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
@@ -69,7 +80,7 @@ endif()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME denicomdelo)
 set(CPACK_PACKAGE_VENDOR "Denicomdelo's jugglers")
-set(CPACK_PACKAGE_CONTACT "Denicomdelo's jugglers <jugglers@denicomdelo.example.org>")
+set(CPACK_PACKAGE_CONTACT ${DENICOMDELO_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "juggling simulator for siteswap patterns")
 set(CPACK_PACKAGE_DESCRIPTION
   "Denicomdelo animates juggling patterns written in siteswap notation, moves
@@ -80,8 +91,10 @@ patterns from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${DENICOMDELO_HOMEPAGE})
+# The programs live in /usr/bin, as the command-line companion should: the
+# games section would want them in /usr/games.
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+# No Homepage field until the program has a web page.
 # The dependencies come from the libraries the executables link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)

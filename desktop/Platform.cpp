@@ -127,4 +127,9 @@ QString DocumentFolder() {
     return QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+QString AnimationFolder() {
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return !pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath();
+}
+
 }  // namespace dcd

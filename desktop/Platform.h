@@ -57,6 +57,9 @@ QString PictureFolder(const QString& kind);
 // executable's folder when it is writable and not an installed program's,
 // otherwise the user's documents folder (the home folder when there is none).
 QString DocumentFolder();
+// The folder Export Animation's dialog first opens in: the user's pictures
+// folder, or the home folder when there is none.
+QString AnimationFolder();
 
 // The 8-bit text of a control and back: every byte maps to one character.
 inline std::string ToBytes(const QString& text) { return text.toLatin1().toStdString(); }

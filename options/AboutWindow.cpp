@@ -106,6 +106,7 @@ AboutWindow::AboutWindow() : QDialog(nullptr) {
     pal.setColor(QPalette::WindowText, Qt::blue);
     homePageLink->setPalette(pal);
     homePageLink->setCursor(Qt::PointingHandCursor);
+    homePageLink->setVisible(dcd::IsWebAddress(dcd::HomePage));
     dateLabel = Place(new QLabel(QString("%1, built %2").arg(dcd::ProgramVersion, dcd::BuildDate), panel), 104, 168, 70, 13);
 
     okButton = new QPushButton("OK", this);

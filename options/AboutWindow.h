@@ -1,5 +1,5 @@
 // The About window: the program's name, what it is, its version and date, and
-// a link to the program's web page.
+// a link to the program's web page when it has one.
 #pragma once
 
 #include <QDialog>
@@ -8,8 +8,9 @@
 #include <QPushButton>
 
 namespace dcd {
-// The program's web page, shown by the About window's link.
-inline constexpr const char* HomePage = "https://denicomdelo.example.org/";
+// The program's web page, shown by the About window's link; empty while the
+// program has none, and the link is then left out.
+inline constexpr const char* HomePage = "";
 // Whether an address may be handed to the desktop's URL handler: web pages only.
 bool IsWebAddress(const QString& address);
 }  // namespace dcd

@@ -14,11 +14,9 @@ struct CliResult {
     int exitCode = -1;
 };
 
-// Runs denicomdelo-cli with the arguments (shell words); stderr is dropped
-// or, with withStderr, read together with stdout.
-inline CliResult RunCli(const std::string& args, bool withStderr = false) {
+// Runs a shell command and reads its standard output.
+inline CliResult RunCommand(const std::string& command) {
     CliResult r;
-    const std::string command = std::string(CLI_PATH) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     char buffer[4096];
@@ -27,6 +25,18 @@ inline CliResult RunCli(const std::string& args, bool withStderr = false) {
     const int status = pclose(pipe);
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
+}
+
+// Runs denicomdelo-cli with the arguments (shell words); stderr is dropped
+// or, with withStderr, read together with stdout.
+inline CliResult RunCli(const std::string& args, bool withStderr = false) {
+    return RunCommand(std::string(CLI_PATH) + " " + args + (withStderr ? " 2>&1" : " 2>/dev/null"));
+}
+
+// Runs a shell script in which $CLI names denicomdelo-cli (for pipes and
+// redirections around it); stdout and stderr are read together.
+inline CliResult RunShell(const std::string& script) {
+    return RunCommand("CLI='" + std::string(CLI_PATH) + "'; { " + script + "\n} 2>&1");
 }
 
 }  // namespace dcd::test

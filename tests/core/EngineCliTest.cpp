@@ -78,7 +78,7 @@ TEST(EngineCli, TransitionPrintsTheThrowsOrAnEmptyLine) {
     // terminal's control sequence introducer) is a throw character.
     const Result refused = Cli("transition \"$(printf '\\233')5\" 5", true);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.out.find("\\x9B5 is not a valid siteswap"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("'\\x9B5': not a valid siteswap"), std::string::npos) << refused.out;
     EXPECT_EQ(refused.out.find('\x9B'), std::string::npos);
 }
 
@@ -135,7 +135,7 @@ TEST(EngineCli, HelpAndUsage) {
     }
     EXPECT_NE(Cli("check --help").out.find("Exit status: 0 when every pattern given is valid, 1 otherwise"),
               std::string::npos);
-    const Result usage = Cli("check", true);
+    const Result usage = Cli("transition 531", true);
     EXPECT_EQ(usage.exitCode, 2);
-    EXPECT_NE(usage.out.find("usage: denicomdelo-cli check PATTERN..."), std::string::npos);
+    EXPECT_NE(usage.out.find("usage: denicomdelo-cli transition FROM TO"), std::string::npos);
 }

@@ -22,6 +22,7 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
     struct Case {
         std::string bytes;
         std::string expected;
+        int exitCode = 0;  // 1 when an entry cannot be juggled
     };
     const Case cases[] = {
         // 51 to 3 is 2, 3 to 51 is 52; the first entry's transition comes from the last.
@@ -38,24 +39,30 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
          "3\t\tnot valid\tballs: -\ttransition: -\n"
          "4\t513\tnot valid\tballs: 3\ttransition: -\n"
          "5\t5A\\x09\\x5C\\x01\tnot valid\tballs: -\ttransition: -\n"
-         "6\t531 \\xAB\tnot valid\tballs: -\ttransition: -\n"},
+         "6\t531 \\xAB\tnot valid\tballs: -\ttransition: -\n"
+         "denicomdelo-cli routine: 4 of 6 entries cannot be juggled\n",
+         1},
         // LF CR is two line ends; a NUL ends the text.
         {std::string("4\n\r441\0" "3\n", 9),
          "1\t4\tvalid\tballs: 4\ttransition: -\n"
          "2\t\tnot valid\tballs: -\ttransition: -\n"
-         "3\t441\tvalid\tballs: 3\ttransition: -\n"},
+         "3\t441\tvalid\tballs: 3\ttransition: -\n"
+         "denicomdelo-cli routine: 1 of 3 entries cannot be juggled\n",
+         1},
         {"", ""},
         // Longer than the animator takes: no transition is computed into it
         // or out of it.
         {std::string(255, '3') + "\n" + std::string(256, '3') + "\n",
          "1\t" + std::string(255, '3') + "\tvalid\tballs: 3\ttransition: -\n"
-         "2\t" + std::string(256, '3') + "\tvalid\tballs: 3\ttransition: too long to juggle (256 throws, at most 255)\n"},
+         "2\t" + std::string(256, '3') + "\tvalid\tballs: 3\ttransition: too long to juggle (256 throws, at most 255)\n"
+         "denicomdelo-cli routine: 1 of 2 entries cannot be juggled\n",
+         1},
     };
     for (const auto& c : cases) {
         const std::string path = dir.File("routine.txt");
         WriteBytes(path, c.bytes);
         const auto r = RunCli("routine '" + path + "'");
-        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.exitCode, c.exitCode) << c.expected;
         EXPECT_EQ(r.out, c.expected);
     }
 }

@@ -276,10 +276,12 @@ TEST(TheAboutWindow, ShowsTheProgramAndOpensOnlyWebPages) {
         << about.dateLabel->text().toStdString();
     EXPECT_FALSE(about.dateLabel->text().contains("2002"));
     EXPECT_TRUE(about.okButton->isDefault());
+    // The link is shown, and opens the page, only when the program has a web page.
+    const bool hasPage = dcd::IsWebAddress(dcd::HomePage);
+    EXPECT_EQ(about.homePageLink->isHidden(), !hasPage);
     EXPECT_FALSE(about.homePageLink->text().startsWith("http"));
     about.openHomePage();
-    ASSERT_EQ(platform.OpenedUrls.size(), 1);
-    EXPECT_EQ(platform.OpenedUrls[0], QString(dcd::HomePage));
+    EXPECT_EQ(platform.OpenedUrls.size(), hasPage ? 1 : 0);
 
     struct Case { const char* address; bool web; };
     const Case cases[] = {{"https://example.org/x", true}, {"http://example.org", true},
