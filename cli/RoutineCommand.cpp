@@ -10,7 +10,7 @@
 
 #include "animator/core/HeadlessHost.h"
 #include "cli/Cli.h"
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {
