@@ -1,6 +1,5 @@
 // Siteswap notation: the throw alphabet, conversions, sums, averages, the
-// validity test, and the state shared by the main window and the generator
-// (routine variables and the program-wide random generator).
+// validity test, and the routine performance marker.
 //
 // Throw strings are 8-bit std::strings. The notation speaks of 1-based
 // positions; the functions here take std::string_view and index from 0
@@ -56,30 +55,8 @@ double AverageThrow(std::string_view S);
 // True when no two throws land on the same beat of the cycle.
 bool IsValidSiteswap(std::string_view S);
 
-
-// The program-wide pseudo-random generator: seed' = seed * 134775813 + 1
-// (mod 2^32); a draw with range k is the upper 32 bits of k * seed'.
-class RandomGenerator {
-public:
-    uint32_t Seed = 0;
-    // A whole number from 0 to k - 1 (0 when k <= 0, after advancing the seed).
-    int Draw(int k);
-    // Seeds from the time of day, in milliseconds.
-    void SeedFromClock();
-};
-
 // Routine performance marker: a space and the byte 0xAB at the end of a line.
 inline constexpr char MarkerByte = '\xAB';
 inline constexpr std::string_view Marker = " \xAB";
-
-// What the main window and the generator share: the routine variables and
-// the random generator that random juggling and the routine's Shuffle use.
-struct SharedState {
-    bool RoutineActive = false;
-    uint8_t CyclesPerPattern = 0;
-    uint8_t CycleCount = 0;
-    int32_t RoutineIndex = -1;
-    RandomGenerator Random;
-};
 
 }  // namespace dcd
