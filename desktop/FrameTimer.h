@@ -28,7 +28,6 @@ public:
 
     const Playback& State() const { return playback_; }
     void SetPaused(bool paused);
-    void TogglePause() { SetPaused(!playback_.Paused()); }
     void SetSpeedIndex(int index);
     void Faster() { SetSpeedIndex(playback_.SpeedIndex() + 1); }
     void Slower() { SetSpeedIndex(playback_.SpeedIndex() - 1); }
