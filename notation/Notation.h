@@ -35,8 +35,8 @@ std::string Printable(std::string_view bytes);
 // pattern pasted from a list arrives with its line end.
 std::string_view TrimWhiteSpace(std::string_view text);
 
-// Gives a position in 1..Length; 0 becomes Length, Length + 1 becomes 1.
-int WrapPosition(int Position, int Length);
+// Gives a position in 1..length; 0 becomes length, length + 1 becomes 1.
+int WrapPosition(int position, int length);
 
 // Value of a throw character: above code 96 it is code - 87, otherwise only
 // the digits "0".."9" are throws. Anything else throws InvalidInteger.
@@ -46,14 +46,14 @@ int ThrowValue(unsigned char c);
 int ThrowValue(std::string_view text);
 // Values above 9 are one character (code value + 87); 0..9 (and negative
 // values) are their decimal text.
-std::string ThrowChar(int Value);
+std::string ThrowChar(int value);
 
 // 64 bits: a line of millions of high throws does not overflow.
-int64_t ThrowSum(std::string_view S);
+int64_t ThrowSum(std::string_view pattern);
 // Mean throw value. The empty string is outside the contract (0 / 0).
-double AverageThrow(std::string_view S);
+double AverageThrow(std::string_view pattern);
 // True when no two throws land on the same beat of the cycle.
-bool IsValidSiteswap(std::string_view S);
+bool IsValidSiteswap(std::string_view pattern);
 
 // Routine performance marker: a space and the byte 0xAB at the end of a line.
 inline constexpr char MarkerByte = '\xAB';
