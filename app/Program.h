@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "generator/core/GeneratorSearch.h"
-#include "notation/Notation.h"
+#include "generator/core/SharedState.h"
 
 class MainWindow;
 class AboutWindow;

@@ -8,7 +8,7 @@
 
 #include "animator/core/Export.h"
 #include "cli/Cli.h"
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "generator/core/Routine.h"
 
 namespace dcd::cli {

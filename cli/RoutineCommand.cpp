@@ -13,7 +13,7 @@
 #include "animator/core/Animator.h"
 #include "animator/core/Transition.h"
 #include "cli/Cli.h"
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {

@@ -8,7 +8,7 @@
 #include "BuildInfo.h"
 #include "animator/core/Animator.h"
 #include "cli/Cli.h"
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {

@@ -11,12 +11,11 @@ set(DENICOMDELO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/denicomdelo)
 file(RELATIVE_PATH DENICOMDELO_DATA_FROM_BIN
   ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/denicomdelo)
 
-# Version and layout for the programs, from one place. The build's date is
-# the day it was configured (SOURCE_DATE_EPOCH, when set, fixes it).
+# Version and layout for the programs, from one place (denicomdelo_build_info).
+# The build's date is the day it was configured (SOURCE_DATE_EPOCH, when set,
+# fixes it).
 string(TIMESTAMP DENICOMDELO_BUILD_DATE "%Y-%m-%d" UTC)
-set(DENICOMDELO_GENERATED ${CMAKE_CURRENT_BINARY_DIR}/generated)
 configure_file(cmake/BuildInfo.h.in ${DENICOMDELO_GENERATED}/BuildInfo.h @ONLY)
-target_include_directories(denicomdelo_core PUBLIC ${DENICOMDELO_GENERATED})
 
 set(PACKAGING ${CMAKE_CURRENT_SOURCE_DIR}/packaging)
 
@@ -100,7 +99,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 include(CPack)
 
 # Tests of the installed layout and of the package, on the built tree.
-if(DENICOMDELO_TESTS AND DENICOMDELO_WINDOWS)
+# (Not in the sanitizer build: the package would ship instrumented programs.)
+if(DENICOMDELO_TESTS AND DENICOMDELO_WINDOWS AND NOT DENICOMDELO_SANITIZE)
   add_test(NAME InstalledLayout
     COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/tests/install/installed-layout.sh ${CMAKE_CURRENT_BINARY_DIR})
   add_test(NAME DebianPackage

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "files/ListFiles.h"
 #include "fuzz/FuzzSupport.h"
-#include "generator/core/ListFiles.h"
 #include "notation/Notation.h"
 
 using namespace dcd;

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "files/ListFiles.h"
 #include "fuzz/FuzzSupport.h"
-#include "generator/core/ListFiles.h"
 #include "generator/core/Routine.h"
 
 using namespace dcd;

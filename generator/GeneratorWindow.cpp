@@ -15,8 +15,8 @@
 #include "desktop/Platform.h"
 #include "desktop/FrameTimer.h"
 #include "desktop/Resources.h"
+#include "files/ListFiles.h"
 #include "generator/core/GeneratorSearch.h"
-#include "generator/core/ListFiles.h"
 #include "generator/core/SearchOutcome.h"
 #include "notation/SettingRanges.h"
 

@@ -9,8 +9,8 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
+#include "files/ListFiles.h"
 #include "generator/GeneratorWindow.h"
-#include "generator/core/ListFiles.h"
 #include "notation/SettingRanges.h"
 
 using dcd::FromBytes;

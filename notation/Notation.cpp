@@ -1,7 +1,5 @@
 #include "notation/Notation.h"
 
-#include <chrono>
-#include <ctime>
 #include <vector>
 
 namespace dcd {
@@ -53,9 +51,9 @@ std::string_view TrimWhiteSpace(std::string_view text) {
     return text.substr(first, text.find_last_not_of(white) - first + 1);
 }
 
-int WrapPosition(int Position, int Length) {
-    int r = Position > Length ? Position % Length : Position;
-    return r == 0 ? Length : r;
+int WrapPosition(int position, int length) {
+    int r = position > length ? position % length : position;
+    return r == 0 ? length : r;
 }
 
 int ThrowValue(unsigned char c) {
@@ -77,47 +75,31 @@ int ThrowValue(std::string_view text) {
     return value;
 }
 
-std::string ThrowChar(int Value) {
-    if (Value > 9) return std::string(1, static_cast<char>(Value + 87));
-    return std::to_string(Value);
+std::string ThrowChar(int value) {
+    if (value > 9) return std::string(1, static_cast<char>(value + 87));
+    return std::to_string(value);
 }
 
-int64_t ThrowSum(std::string_view S) {
+int64_t ThrowSum(std::string_view pattern) {
     int64_t sum = 0;
-    for (char c : S) sum += ThrowValue(static_cast<unsigned char>(c));
+    for (char c : pattern) sum += ThrowValue(static_cast<unsigned char>(c));
     return sum;
 }
 
-double AverageThrow(std::string_view S) {
-    return static_cast<double>(ThrowSum(S)) / static_cast<double>(S.size());
+double AverageThrow(std::string_view pattern) {
+    return static_cast<double>(ThrowSum(pattern)) / static_cast<double>(pattern.size());
 }
 
-bool IsValidSiteswap(std::string_view S) {
-    const int n = static_cast<int>(S.size());
+bool IsValidSiteswap(std::string_view pattern) {
+    const int n = static_cast<int>(pattern.size());
     std::vector<bool> taken(static_cast<size_t>(n) + 1, false);
     bool result = true;
     for (int i = 1; i <= n; ++i) {
-        const int p = WrapPosition(ThrowValue(static_cast<unsigned char>(S[i - 1])) + i, n);
+        const int p = WrapPosition(ThrowValue(static_cast<unsigned char>(pattern[i - 1])) + i, n);
         if (taken[p]) result = false;
         taken[p] = true;
     }
     return result;
-}
-
-int RandomGenerator::Draw(int k) {
-    Seed = Seed * 134775813u + 1u;
-    if (k <= 0) return 0;
-    return static_cast<int>((static_cast<uint64_t>(static_cast<uint32_t>(k)) * Seed) >> 32);
-}
-
-void RandomGenerator::SeedFromClock() {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t t = system_clock::to_time_t(now);
-    std::tm local{};
-    localtime_r(&t, &local);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    Seed = static_cast<uint32_t>(((local.tm_hour * 60 + local.tm_min) * 60 + local.tm_sec) * 1000 + ms);
 }
 
 }  // namespace dcd

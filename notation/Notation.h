@@ -1,6 +1,5 @@
 // Siteswap notation: the throw alphabet, conversions, sums, averages, the
-// validity test, and the state shared by the main window and the generator
-// (routine variables and the program-wide random generator).
+// validity test, and the routine performance marker.
 //
 // Throw strings are 8-bit std::strings. The notation speaks of 1-based
 // positions; the functions here take std::string_view and index from 0
@@ -36,8 +35,8 @@ std::string Printable(std::string_view bytes);
 // pattern pasted from a list arrives with its line end.
 std::string_view TrimWhiteSpace(std::string_view text);
 
-// Gives a position in 1..Length; 0 becomes Length, Length + 1 becomes 1.
-int WrapPosition(int Position, int Length);
+// Gives a position in 1..length; 0 becomes length, length + 1 becomes 1.
+int WrapPosition(int position, int length);
 
 // Value of a throw character: above code 96 it is code - 87, otherwise only
 // the digits "0".."9" are throws. Anything else throws InvalidInteger.
@@ -47,39 +46,17 @@ int ThrowValue(unsigned char c);
 int ThrowValue(std::string_view text);
 // Values above 9 are one character (code value + 87); 0..9 (and negative
 // values) are their decimal text.
-std::string ThrowChar(int Value);
+std::string ThrowChar(int value);
 
 // 64 bits: a line of millions of high throws does not overflow.
-int64_t ThrowSum(std::string_view S);
+int64_t ThrowSum(std::string_view pattern);
 // Mean throw value. The empty string is outside the contract (0 / 0).
-double AverageThrow(std::string_view S);
+double AverageThrow(std::string_view pattern);
 // True when no two throws land on the same beat of the cycle.
-bool IsValidSiteswap(std::string_view S);
-
-
-// The program-wide pseudo-random generator: seed' = seed * 134775813 + 1
-// (mod 2^32); a draw with range k is the upper 32 bits of k * seed'.
-class RandomGenerator {
-public:
-    uint32_t Seed = 0;
-    // A whole number from 0 to k - 1 (0 when k <= 0, after advancing the seed).
-    int Draw(int k);
-    // Seeds from the time of day, in milliseconds.
-    void SeedFromClock();
-};
+bool IsValidSiteswap(std::string_view pattern);
 
 // Routine performance marker: a space and the byte 0xAB at the end of a line.
 inline constexpr char MarkerByte = '\xAB';
 inline constexpr std::string_view Marker = " \xAB";
-
-// What the main window and the generator share: the routine variables and
-// the random generator that random juggling and the routine's Shuffle use.
-struct SharedState {
-    bool RoutineActive = false;
-    uint8_t CyclesPerPattern = 0;
-    uint8_t CycleCount = 0;
-    int32_t RoutineIndex = -1;
-    RandomGenerator Random;
-};
 
 }  // namespace dcd

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "animator/core/Bitmap.h"
+#include "generator/core/SharedState.h"
 #include "notation/Notation.h"
 
 namespace dcd {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "generator/core/FileReplace.h"
+#include "files/FileReplace.h"
 #include "notation/Notation.h"
 
 namespace dcd {

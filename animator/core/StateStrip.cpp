@@ -106,7 +106,8 @@ int StateStrip::NextThrown(int position) const {
 
 void StateStrip::Update(const Animator& a, const SharedState& common, RoutineProgress routine) {
     if (!started_ || a.PatternStarts() != patternStarts_) Restart(a);
-    if (lastTimes_.size() < a.BallCount()) lastTimes_.resize(a.BallCount(), -1);
+    const auto balls = static_cast<std::size_t>(a.BallCount());
+    if (lastTimes_.size() < balls) lastTimes_.resize(balls, -1);
 
     for (int i = 0; i < a.BallCount(); ++i) {
         const Ball& b = a.Balls()[static_cast<std::size_t>(i)];
@@ -125,7 +126,6 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
     }
 
     figures_.Due = LandingSchedule(a);
-    const std::size_t balls = a.BallCount();
     const bool transition = !a.Random().Active && a.Playing().PlayingTransition;
     if (!a.Random().Active && !transition) {
         figures_.StateLabel = !patternValid_ ? "" : patternGround_ ? "ground state" : "excited state";

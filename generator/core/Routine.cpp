@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "notation/Diagnosis.h"
 
 namespace dcd {

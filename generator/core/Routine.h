@@ -9,6 +9,7 @@
 
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/ListBoxLines.h"
+#include "generator/core/SharedState.h"
 #include "notation/Notation.h"
 
 namespace dcd {

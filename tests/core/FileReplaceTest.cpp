@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "generator/core/FileReplace.h"
-#include "generator/core/SystemCalls.h"
+#include "files/FileReplace.h"
+#include "files/SystemCalls.h"
 #include "tests/core/RoutineTestSupport.h"
 #include "tests/support/SaveOracle.h"
 

@@ -406,8 +406,9 @@ TEST(GeneratorSearch, PacedAsTheWindowRunsItOnSettingsThatOnceFroze) {
             EXPECT_EQ(RunSearch(unit, sink), 0u) << Describe(s);  // no call count asked for
             EXPECT_LE(sink.longestGap, std::chrono::milliseconds(20)) << Describe(s);
             EXPECT_LE(sink.now() - sink.last(), std::chrono::milliseconds(20)) << Describe(s);
-            if (sink.dispatches >= stopAt)
+            if (sink.dispatches >= stopAt) {
                 EXPECT_LE(sink.now() - sink.stoppedAt, std::chrono::milliseconds(50)) << Describe(s);
+            }
             EXPECT_EQ(unit.FoundCount, sink.found) << Describe(s);
         }
     }

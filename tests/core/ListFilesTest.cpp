@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "notation/Notation.h"
 #include "tests/core/RoutineTestSupport.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "generator/core/SharedState.h"
 #include "notation/Notation.h"
 
 using namespace dcd;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 #include "tests/core/RoutineTestSupport.h"
 
 using namespace dcd;

@@ -104,7 +104,7 @@ TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
             const std::vector<bool> expected = Trimmed(ScheduleAfter(pattern, beat));
             ASSERT_EQ(Trimmed(AsBeats(f.Due)), expected) << pattern << " frame " << frame << " throw " << f.Current;
             const bool ground = std::count(expected.begin(), expected.end(), true) == run.a.Unit.BallCount() &&
-                                expected.size() == run.a.Unit.BallCount();
+                                expected.size() == static_cast<size_t>(run.a.Unit.BallCount());
             groundStates += ground;
             // The label is the pattern's, steady over its whole cycle: a
             // ground-state pattern passes through excited states between

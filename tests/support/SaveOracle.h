@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/core/FileReplace.h"
-#include "generator/core/SystemCalls.h"
+#include "files/FileReplace.h"
+#include "files/SystemCalls.h"
 #include "notation/Notation.h"
 
 namespace dcd::test {

@@ -1,4 +1,4 @@
-#include "generator/core/FileReplace.h"
+#include "files/FileReplace.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "generator/core/SystemCalls.h"
+#include "files/SystemCalls.h"
 #include "notation/Notation.h"
 
 namespace dcd {

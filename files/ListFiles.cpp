@@ -1,4 +1,4 @@
-#include "generator/core/ListFiles.h"
+#include "files/ListFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "generator/core/FileReplace.h"
+#include "files/FileReplace.h"
 #include "notation/Notation.h"
 
 namespace dcd {

@@ -1,4 +1,4 @@
-#include "generator/core/SystemCalls.h"
+#include "files/SystemCalls.h"
 
 #include <fcntl.h>
 #include <sys/xattr.h>
