@@ -23,6 +23,14 @@ Error PositionError(std::string_view text, size_t at, std::string_view what) {
     return Error(message);
 }
 
+// A multiplex's throws, highest first (an uncrossed before a crossed one of
+// the same value): `[34]` and `[43]` are one multiplex.
+void SortMultiplex(std::vector<Throw>& throws) {
+    std::stable_sort(throws.begin(), throws.end(), [](const Throw& a, const Throw& b) {
+        return a.Value != b.Value ? a.Value > b.Value : (!a.Crossing && b.Crossing);
+    });
+}
+
 // What the reader has found in a non-vanilla text before laying it out.
 struct Item {
     bool Pair = false;
@@ -91,6 +99,7 @@ public:
         }
         if (count == 0) Fail(open, "an empty multiplex '[]' holds no throw");
         ++pos_;
+        SortMultiplex(throws);
         return throws;
     }
 
@@ -240,9 +249,7 @@ void WriteSlot(std::vector<Throw> throws, std::string& out) {
         WriteThrow(throws[0], out);
         return;
     }
-    std::stable_sort(throws.begin(), throws.end(), [](const Throw& a, const Throw& b) {
-        return a.Value != b.Value ? a.Value > b.Value : (!a.Crossing && b.Crossing);
-    });
+    SortMultiplex(throws);
     out += '[';
     for (const Throw& t : throws) WriteThrow(t, out);
     out += ']';

@@ -59,7 +59,8 @@ struct Beat {
     BeatKind Kind = BeatKind::Rest;
     Hand AsyncHand = Hand::Right;  // the throwing hand of an Async beat
     // Per hand (index HandIndex), the balls it throws on this beat; more than
-    // one is a multiplex. Only the throwing hands' lists may be non-empty.
+    // one is a multiplex (read highest first). Only the throwing hands' lists
+    // may be non-empty.
     std::array<std::vector<Throw>, 2> Throws;
 
     // Whether `h` throws on this beat (a `0` counts as throwing nothing).
