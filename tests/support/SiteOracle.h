@@ -193,16 +193,16 @@ struct SearchNode {
     bool operator<(const SearchNode& o) const { return std::tie(lands, turn) < std::tie(o.lands, o.turn); }
 };
 
-// Every way to send `balls` balls to the places 1..horizon-1 beats on
-// (either hand), added to `lands`.
-inline void SendAll(int balls, int first, std::vector<int>& lands, const std::function<void()>& each) {
+// Every way to send `balls` balls to the places from `first` up to `end`
+// (exclusive; a place is offset * 2 + hand), added to `lands`.
+inline void SendAll(int balls, int first, int end, std::vector<int>& lands, const std::function<void()>& each) {
     if (balls == 0) {
         each();
         return;
     }
-    for (int place = first; place < static_cast<int>(lands.size()); ++place) {
+    for (int place = first; place < end; ++place) {
         ++lands[static_cast<size_t>(place)];
-        SendAll(balls - 1, place, lands, each);
+        SendAll(balls - 1, place, end, lands, each);
         --lands[static_cast<size_t>(place)];
     }
 }
@@ -248,8 +248,12 @@ inline int ShortestByBruteForce(const std::array<std::vector<int>, 2>& start, in
             const auto throwFrom = [&](bool throwLeft, bool throwRight, const std::function<void(std::vector<int>&)>& each) {
                 std::vector<int> lands = n.lands;
                 lands[0] = lands[1] = 0;
-                // Places are offset * 2 + hand; offset 0 is excluded by SendAll.
-                SendAll(throwLeft ? left : 0, 2, lands, [&] { SendAll(throwRight ? right : 0, 2, lands, [&] { each(lands); }); });
+                // From offset 1 up to the last place a lead-in ending before
+                // `below` beats can still fill.
+                const int end = std::min(static_cast<int>(lands.size()),
+                                         (below - d + static_cast<int>(targetLength)) * 2);
+                SendAll(throwLeft ? left : 0, 2, end, lands,
+                        [&] { SendAll(throwRight ? right : 0, 2, end, lands, [&] { each(lands); }); });
             };
             // Async by the hand whose turn it is.
             for (int h = 0; h < 2; ++h) {
