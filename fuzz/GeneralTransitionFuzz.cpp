@@ -30,9 +30,16 @@ std::optional<Pattern> Read(const std::string& text) {
     } catch (const Error&) {
         return std::nullopt;
     }
-    // Written back (when the text cannot be taken for vanilla) it reads the same.
-    if (!p.Vanilla && p.Period() <= MaxPeriod && Facts(p).Highest <= 39) {
-        const std::string written = WriteBeats(p.Beats);
+    // Written back it reads the same (a `*` pattern is written expanded, which
+    // reads with other hands; a text of throw characters with `x` markers would
+    // read as vanilla).
+    if (!p.Vanilla && !p.Starred && p.Period() <= MaxPeriod && Facts(p).Highest <= 39) {
+        std::string written;
+        try {
+            written = WriteBeats(p.Beats);
+        } catch (const Error&) {
+            return p;  // two uncrossed 33s in one multiplex have no text
+        }
         if (!IsVanillaText(written) || written.find('x') == std::string::npos) {
             const Pattern again = ParsePattern(written);
             fuzz::Check(again.Beats == p.Beats, "'" + Printable(text) + "' written as '" + Printable(written) +
@@ -59,8 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         found = FindTransition(*from, *to);
     } catch (const Error& e) {
-        // Only a throw above 39, which has no character, may not be written.
-        if (std::string(e.what()).find("has no character") != std::string::npos) return 0;
+        // Only a throw above 39 (which has no character) or two uncrossed
+        // 33s in one multiplex may not be written.
+        const std::string message = e.what();
+        if (message.find("has no character") != std::string::npos || message.find("cannot be written") != std::string::npos)
+            return 0;
         fuzz::Broken(what + ": " + e.what());
     }
     const std::string fault = oracle::TransitionFault(*from, *to, found);

@@ -240,18 +240,45 @@ void WriteThrow(const Throw& t, std::string& out) {
     if (t.Crossing) out += 'x';
 }
 
+// `x` is both the value 33 and the crossing marker, so a 33 may not follow a
+// value written without a marker: at the top it is written `[x]`, and in a
+// multiplex the 33s go first. Only two uncrossed 33s in one multiplex cannot
+// be written.
+bool EndsWithBareValue(const std::string& out) {
+    if (out.empty()) return false;
+    const char last = out.back();
+    if (last == '(' || last == ',' || last == ')' || last == ']' || last == '!' || last == '[') return false;
+    if (last != 'x') return true;
+    // An `x` is a marker when a value precedes it that is not itself a marker's.
+    size_t run = 0;
+    while (run < out.size() && out[out.size() - 1 - run] == 'x') ++run;
+    const bool valueBefore = run < out.size() && Reader::IsValueChar(out[out.size() - 1 - run]);
+    // x...x after a value: value, then alternately marker and value.
+    return valueBefore ? run % 2 == 0 : run % 2 == 1;
+}
+
 void WriteSlot(std::vector<Throw> throws, std::string& out) {
     if (throws.empty()) {
         out += '0';
         return;
     }
     if (throws.size() == 1) {
+        const bool wrap = throws[0].Value == 33 && EndsWithBareValue(out);
+        if (wrap) out += '[';
         WriteThrow(throws[0], out);
+        if (wrap) out += ']';
         return;
     }
     SortMultiplex(throws);
+    // The 33s first, the crossed one first of them.
+    std::stable_partition(throws.begin(), throws.end(), [](const Throw& t) { return t.Value == 33 && t.Crossing; });
+    std::stable_partition(throws.begin(), throws.end(), [](const Throw& t) { return t.Value == 33; });
     out += '[';
-    for (const Throw& t : throws) WriteThrow(t, out);
+    for (const Throw& t : throws) {
+        if (t.Value == 33 && EndsWithBareValue(out))
+            throw Error("a multiplex of two uncrossed 33s cannot be written (`xx` reads as one crossed 33)");
+        WriteThrow(t, out);
+    }
     out += ']';
 }
 

@@ -230,6 +230,9 @@ TEST(PatternWriting, WritesBackWhatItReads) {
         {"(4,2x)*", "(4,2x)(2x,4)"},  {"4x1(4x,3x)", "4x1(4x,3x)"}, {"[34]2(2x,[x4x0])!", "[43]2(2x,[x4x])!"},
         {"([44x],2)", "([44x],2)"},   {"(0,4)[3]", "(0,4)3"},        {"(4,4)!(2,[22])", "(4,4)!(2,[22])"},
         {"(x,xx)!", "(x,xx)!"},
+        // `x` is also 33: a 33 after a value without a marker is bracketed,
+        // and in a multiplex the 33s go first.
+        {"1[x]0[x]xx[x](4,4)", "1[x]0[x]xxx(4,4)"}, {"[1xxx]3", "[xx1x]3"}, {"[xxx1]", "[xxx1]"}, {"[1xx]", "[x1x]"},
     };
     for (const auto& [text, written] : cases) {
         const Pattern p = ParsePattern(text);
@@ -240,6 +243,10 @@ TEST(PatternWriting, WritesBackWhatItReads) {
     high.Kind = BeatKind::Async;
     high.Throws[1].push_back({40, false});
     EXPECT_THROW(WriteBeats({high}), Error);
+    Beat twice33;
+    twice33.Kind = BeatKind::Async;
+    twice33.Throws[1] = {{33, false}, {33, false}};
+    EXPECT_THROW(WriteBeats({twice33}), Error);
 }
 
 TEST(PatternState, CountsPerHandAndTurn) {
