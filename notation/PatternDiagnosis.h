@@ -8,6 +8,9 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "notation/Diagnosis.h"
 
 #include "notation/Pattern.h"
 
@@ -21,5 +24,17 @@ std::string WhyPatternNotValid(const Pattern& pattern);
 // The same for a text: a vanilla text gets WhyNotValid's reason. Throws Error
 // for a text that does not read (ParsePattern's message).
 std::string WhyPatternNotValid(std::string_view text);
+
+// Up to `count` valid patterns of the same shape (the same pairs, `!`,
+// brackets and `*`, each throw keeping its place), fewest edits first: an
+// edit changes one throw's value or its `x`. Among equals those whose ball
+// count is the typed average rounded down or up come first, then the
+// smallest change of throw values, then the text; two offers that read as
+// the same beats (`[12]`, `[21]`) are one. One edit is tried, then two (for
+// up to 12 throws, which keeps the search within tens of milliseconds);
+// values go up to the pattern's highest throw plus 2 (at most 35). Empty for
+// a valid pattern. A vanilla text gets RepairOffers' offers. Throws Error for
+// a text that does not read.
+std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t count = 3);
 
 }  // namespace dcd

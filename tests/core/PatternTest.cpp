@@ -3,6 +3,7 @@
 // fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -274,4 +275,70 @@ TEST(PatternState, CountsPerHandAndTurn) {
         EXPECT_EQ(StateText(states[static_cast<size_t>(c.beat)], Facts(p).Highest), c.state)
             << c.text << " beat " << c.beat;
     }
+}
+
+namespace {
+
+// The text with every throw replaced by '#': the pattern's shape.
+std::string Shape(const std::string& text) {
+    std::string shape;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::string_view("()[],!*").find(c) != std::string_view::npos) {
+            shape += c;
+            continue;
+        }
+        shape += '#';
+        if (i + 1 < text.size() && text[i + 1] == 'x' && c != '0') ++i;
+    }
+    return shape;
+}
+
+}  // namespace
+
+TEST(PatternOffers, ValidPatternsOfTheSameShapeFewestEditsFirst) {
+    struct Case {
+        const char* text;
+        std::vector<const char*> among;  // offers that must be there
+    };
+    const Case cases[] = {
+        {"(4,3)", {"(4,4)", "(4,2)"}},
+        {"(4x,4)", {"(4,4)", "(4x,4x)"}},
+        {"(4,2)*", {"(4,2x)*", "(4x,2)*"}},
+        {"[22]1", {"[22]2"}},
+        {"(2x,[22])", {"(2,[22])"}},
+        {"([44],4x)", {"([44],4)"}},
+        {"[43]24", {"[43]23"}},
+        {"(6x,4)(4,6x)(4,3)", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::vector<RepairOffer> offers = PatternRepairOffers(c.text);
+        EXPECT_LE(offers.size(), 3u);
+        std::vector<std::vector<Beat>> seen;
+        for (size_t i = 0; i < offers.size(); ++i) {
+            const std::string& o = offers[i].Pattern;
+            const Pattern p = ParsePattern(o);
+            EXPECT_TRUE(IsValid(p)) << o;
+            EXPECT_EQ(Shape(o), Shape(c.text)) << o;
+            EXPECT_EQ(std::find(seen.begin(), seen.end(), p.Beats), seen.end()) << o << " offered twice";
+            seen.push_back(p.Beats);
+            if (i > 0) {
+                EXPECT_LE(offers[i - 1].Edits, offers[i].Edits);
+            }
+            EXPECT_GE(offers[i].Edits, 1);
+            EXPECT_LE(offers[i].Edits, 2);
+        }
+        for (const char* wanted : c.among) {
+            bool there = false;
+            for (const RepairOffer& o : offers) there = there || o.Pattern == wanted;
+            EXPECT_TRUE(there) << wanted;
+        }
+    }
+    // Valid: nothing to offer; vanilla: the long-standing offers.
+    EXPECT_TRUE(PatternRepairOffers("(4,2x)*").empty());
+    const std::vector<RepairOffer> vanilla = PatternRepairOffers("543");
+    const std::vector<RepairOffer> longStanding = RepairOffers("543");
+    ASSERT_EQ(vanilla.size(), longStanding.size());
+    for (size_t i = 0; i < vanilla.size(); ++i) EXPECT_EQ(vanilla[i].Pattern, longStanding[i].Pattern);
 }
