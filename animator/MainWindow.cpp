@@ -17,10 +17,6 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
-#include "generator/GeneratorWindow.h"
-#include "generator/LineListView.h"
-#include "options/AboutWindow.h"
-#include "options/OptionsWindow.h"
 
 using dcd::FromBytes;
 using dcd::ToBytes;
@@ -41,8 +37,7 @@ const std::array<PresetPattern, 9> Presets = {{
 
 // ---------------------------------------------------------------- creation
 
-MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
-    : QMainWindow(nullptr), animator(*this, shared), search_(search) {
+MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animator(*this, shared) {
     setObjectName("mainWindow");
     setWindowTitle("Denicomdelo");
     QFont font = this->font();
@@ -91,12 +86,6 @@ MainWindow::MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search)
     // The stage has the keys at start-up: Space pauses. A click on the
     // pattern box gives them to it.
     stageView->setFocus();
-}
-
-void MainWindow::connectWindows(OptionsWindow& options, AboutWindow& about, GeneratorWindow& generator) {
-    options_ = &options;
-    about_ = &about;
-    generator_ = &generator;
 }
 
 MainWindow::~MainWindow() { frameTimer->SetEnabled(false); }
@@ -191,7 +180,7 @@ void MainWindow::showStateStrip(bool shown) {
 }
 
 void MainWindow::updateStrip() {
-    stripModel.Update(animator, animator.Common(), {routineEntries ? routineEntries() : 0});
+    stripModel.Update(animator, animator.Common(), {links.routineEntries ? links.routineEntries() : 0});
     stateStrip->showFigures(stripModel.Figures());
     showPlaying();
 }
@@ -230,7 +219,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program; a search still running in the
     // generator window stops at its next step instead of holding it up.
-    search_.StopRequested = true;
+    if (links.stopSearch) links.stopSearch();
     QMainWindow::closeEvent(event);
 }
 
@@ -329,16 +318,13 @@ void MainWindow::jugglePreset(int index) {
     juggle();
 }
 
-void MainWindow::showOptions() {
-    options_->show();
-    options_->raise();
-}
+void MainWindow::showOptions() { links.showOptions(); }
 
 void MainWindow::exitProgram() { close(); }
 
-void MainWindow::showGenerator() { generator_->show(); }
+void MainWindow::showGenerator() { links.showGenerator(); }
 
-void MainWindow::showAbout() { dcd::ThePlatform().ExecModal(about_); }
+void MainWindow::showAbout() { links.showAbout(); }
 
 QString MainWindow::choosePicture(const char* folder) {
     return dcd::ThePlatform().OpenPictureFile(this, dcd::PictureFolder(folder));
@@ -367,19 +353,15 @@ void MainWindow::loadBall() {
 }
 
 bool MainWindow::patternDragOver(QObject* source) const {
-    return qobject_cast<LineListView*>(source) != nullptr && generator_->resultList->SelCount() == 1 &&
-           !search_.DraggingFromRoutine;
+    return links.patternDraggable && links.patternDraggable(source);
 }
 
 void MainWindow::patternDragDrop(QObject* sender, QObject* source) {
-    if (!qobject_cast<QLineEdit*>(sender) || !qobject_cast<LineListView*>(source)) return;
-    const LineListView& results = *generator_->resultList;
-    for (int i = 0; i < results.Count(); ++i) {
-        if (!results.Selected(i)) continue;
-        patternEdit->setText(FromBytes(results.Line(i)));
-        juggle();
-        return;
-    }
+    if (!qobject_cast<QLineEdit*>(sender) || !links.droppedPattern) return;
+    const std::optional<std::string> pattern = links.droppedPattern(source);
+    if (!pattern) return;
+    patternEdit->setText(FromBytes(*pattern));
+    juggle();
 }
 
 // ---------------------------------------------------------------- animator host
@@ -388,17 +370,17 @@ std::string MainWindow::PatternText() { return ToBytes(patternEdit->text()); }
 
 void MainWindow::SetPatternText(const std::string& text) { patternEdit->setText(FromBytes(text)); }
 
-std::string MainWindow::DwellRatioText() { return ToBytes(options_->dwellRatioEdit->text()); }
+std::string MainWindow::DwellRatioText() { return links.dwellRatioText(); }
 
 char MainWindow::DecimalSeparator() {
     const QString point = QLocale().decimalPoint();
     return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
 }
 
-void MainWindow::SetFramesPerBeatOption(int value) { options_->framesPerBeatSpin->SetValue(value); }
-void MainWindow::SetBallDiameterOption(int value) { options_->ballDiameterSpin->SetValue(value); }
-void MainWindow::SetDistanceOption(int value) { options_->distanceSpin->SetValue(value); }
-void MainWindow::SetScoopOption(int value) { options_->scoopSpin->SetValue(value); }
+void MainWindow::SetFramesPerBeatOption(int value) { links.setFramesPerBeat(value); }
+void MainWindow::SetBallDiameterOption(int value) { links.setBallDiameter(value); }
+void MainWindow::SetDistanceOption(int value) { links.setDistance(value); }
+void MainWindow::SetScoopOption(int value) { links.setScoop(value); }
 
 void MainWindow::ShowValidity(bool valid) {
     validityIcon->setPixmap(valid ? validPicture : notValidPicture);
@@ -409,4 +391,6 @@ void MainWindow::Beep() { dcd::ThePlatform().Beep(); }
 
 void MainWindow::ShowMessage(const std::string& text) { dcd::ThePlatform().ShowMessage(this, FromBytes(text)); }
 
-void MainWindow::EndOfPass(bool transitionPass) { generator_->endOfPass(transitionPass); }
+void MainWindow::EndOfPass(bool transitionPass) {
+    if (links.endOfPass) links.endOfPass(transitionPass);
+}

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "animator/PatternEdit.h"
 #include "animator/StageView.h"
@@ -19,15 +20,12 @@
 #include "animator/core/Animator.h"
 #include "animator/core/ExportLoop.h"
 #include "animator/core/StateStrip.h"
-#include "generator/core/GeneratorSearch.h"
 #include "desktop/FrameTimer.h"
+#include "generator/core/SharedState.h"
 
 class QAction;
 class QMenu;
 
-class OptionsWindow;
-class AboutWindow;
-class GeneratorWindow;
 class PlaybackControls;
 class StatusLine;
 class StateStripView;
@@ -40,14 +38,42 @@ struct PresetPattern {
 // The Patterns menu's presets, in menu order.
 extern const std::array<PresetPattern, 9> Presets;
 
+// What the main window reaches in the other windows. Start-up fills it in
+// (app/Program.cpp) once every window exists, so this window includes none
+// of theirs.
+struct MainWindowLinks {
+    std::function<void()> showOptions;
+    std::function<void()> showAbout;
+    std::function<void()> showGenerator;
+    // The Options window's dwell ratio text, and its four spin edits (a
+    // changed value runs the spin edit's handler).
+    std::function<std::string()> dwellRatioText;
+    std::function<void(int)> setFramesPerBeat;
+    std::function<void(int)> setBallDiameter;
+    std::function<void(int)> setDistance;
+    std::function<void(int)> setScoop;
+    // Whether a drag from `source` may drop a pattern here (the generator's
+    // result list with one line selected), and the pattern a drop from
+    // `source` juggles (its first selected line), if any.
+    std::function<bool(QObject* source)> patternDraggable;
+    std::function<std::optional<std::string>(QObject* source)> droppedPattern;
+    // The routine's lines as listed, and how many there are.
+    std::function<std::vector<std::string>()> routineLines;
+    std::function<int()> routineEntries;
+    // Routine performance's end-of-pass rule (it may juggle the next entry).
+    std::function<void(bool transitionPass)> endOfPass;
+    // Stops a search that runs in the generator window.
+    std::function<void()> stopSearch;
+};
+
 class MainWindow : public QMainWindow, private dcd::AnimatorHost {
     Q_OBJECT
 public:
-    MainWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search);
-    // The other windows this one shows and reads; start-up hands them over
-    // once they all exist.
-    void connectWindows(OptionsWindow& options, AboutWindow& about, GeneratorWindow& generator);
+    explicit MainWindow(dcd::SharedState& shared);
     ~MainWindow() override;
+
+    // The other windows, as this one reaches them.
+    MainWindowLinks links;
 
     dcd::Animator animator;
     ZoomedStage zoomedStage{animator};
@@ -84,8 +110,6 @@ public:
     StateStripView* stateStrip = nullptr;
     QAction* showStateStripAction = nullptr;
     dcd::StateStrip stripModel;
-    // The number of entries in the routine list; start-up connects it.
-    std::function<int()> routineEntries;
 
     // ---- handlers (they throw; the connections show failures in the error box) ----
     void windowActivated();
@@ -155,10 +179,6 @@ private:
     void ShowMessage(const std::string& text) override;
     void EndOfPass(bool transitionPass) override;
 
-    dcd::GeneratorSettings& search_;
-    OptionsWindow* options_ = nullptr;
-    AboutWindow* about_ = nullptr;
-    GeneratorWindow* generator_ = nullptr;
     bool inFrame_ = false;
     QString exportFolder_;
     // The window's size (and place) before Zoom 2x grew it.

@@ -12,8 +12,6 @@
 #include "animator/StatusLine.h"
 #include "animator/core/Export.h"
 #include "desktop/Platform.h"
-#include "generator/GeneratorWindow.h"
-#include "generator/LineListView.h"
 #include "generator/core/Routine.h"
 #include "notation/Notation.h"
 
@@ -28,11 +26,11 @@ dcd::ExportRequest MainWindow::exportRequest() {
     std::snprintf(dwell, sizeof dwell, "%.17g", a.Tuning().DwellRatio);
     request.DwellRatio = dwell;
     if (animator.Common().RoutineActive) {
-        const LineListView& list = *generator_->routineList;
+        const std::vector<std::string> lines = links.routineLines();
         request.Routine = true;
         request.Cycles = std::max(1, static_cast<int>(animator.Common().CyclesPerPattern));
-        for (int i = 0; i < list.Count(); ++i) {
-            const std::string line = list.Line(i);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
             request.Entries.push_back(dcd::HasMarker(line) ? dcd::WithoutMarker(line) : line);
             const std::string why = dcd::WhyEntryNotValid(line);
             if (!why.empty())

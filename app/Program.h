@@ -34,6 +34,9 @@ public:
     void show();
 
 private:
+    // Hands the main window what it reaches in the others.
+    void connectMainWindow();
+
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<AboutWindow> about_;
     std::unique_ptr<OptionsWindow> options_;
