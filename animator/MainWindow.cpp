@@ -18,8 +18,7 @@
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
 
-using dcd::FromBytes;
-using dcd::ToBytes;
+namespace dcd {
 
 const std::array<PresetPattern, 9> Presets = {{
     {"5 ball routine", "N5ballroutine1",
@@ -394,3 +393,5 @@ void MainWindow::ShowMessage(const std::string& text) { dcd::ThePlatform().ShowM
 void MainWindow::EndOfPass(bool transitionPass) {
     if (links.endOfPass) links.endOfPass(transitionPass);
 }
+
+}  // namespace dcd

@@ -26,6 +26,8 @@
 class QAction;
 class QMenu;
 
+namespace dcd {
+
 class PlaybackControls;
 class StatusLine;
 class StateStripView;
@@ -185,3 +187,5 @@ private:
     QSize sizeBeforeTwo_;
     std::optional<QPoint> positionBeforeTwo_;
 };
+
+}  // namespace dcd

@@ -15,6 +15,8 @@
 #include "generator/core/Routine.h"
 #include "notation/Notation.h"
 
+namespace dcd {
+
 dcd::ExportRequest MainWindow::exportRequest() {
     const dcd::Animator& a = animator;
     if (a.FirstActivation() || a.Playing().Siteswap.empty()) throw dcd::Error("Nothing is juggled yet, so there is nothing to export");
@@ -109,3 +111,5 @@ void MainWindow::exportAnimation() {
         // Nothing was written.
     }
 }
+
+}  // namespace dcd

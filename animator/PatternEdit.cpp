@@ -6,6 +6,8 @@
 #include "animator/MainWindow.h"
 #include "desktop/ErrorBox.h"
 
+namespace dcd {
+
 PatternEdit::PatternEdit(MainWindow& window, QWidget* parent) : QLineEdit(parent), window_(window) {
     setAcceptDrops(true);
 }
@@ -25,3 +27,5 @@ void PatternEdit::dropEvent(QDropEvent* event) {
     QObject* source = event->source();
     dcd::Guarded(&window_, [&] { window_.patternDragDrop(this, source); });
 }
+
+}  // namespace dcd

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace dcd {
+
 class MainWindow;
 
 // The pattern box: a one-line edit that takes patterns dragged from the
@@ -18,3 +20,5 @@ protected:
 private:
     MainWindow& window_;
 };
+
+}  // namespace dcd

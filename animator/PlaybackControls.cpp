@@ -5,6 +5,8 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 
+namespace dcd {
+
 PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer,
                                    std::function<int()> framesToNextThrow)
     : QObject(&window), window_(window), timer_(timer), framesToNextThrow_(std::move(framesToNextThrow)) {
@@ -64,3 +66,5 @@ void PlaybackControls::showState() {
 }
 
 QString PlaybackControls::statusText() const { return dcd::FromBytes(timer_.State().StatusText()); }
+
+}  // namespace dcd

@@ -17,6 +17,8 @@
 class QMenu;
 class QWidget;
 
+namespace dcd {
+
 class PlaybackControls : public QObject {
     Q_OBJECT
 public:
@@ -48,3 +50,5 @@ private:
     std::function<int()> framesToNextThrow_;
     QActionGroup* speedGroup_ = nullptr;
 };
+
+}  // namespace dcd

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace dcd {
+
 StageView::StageView(const dcd::Bitmap& bitmap, QWidget* parent) : QWidget(parent), bitmap_(bitmap) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScroll = new QScrollBar(Qt::Horizontal, this);
@@ -83,8 +85,6 @@ void StageView::placeScrollBars() {
     verticalScroll->setSingleStep(20);
     horizontalScroll->setSingleStep(20);
 }
-
-namespace dcd {
 
 Bitmap BitmapFromImage(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);

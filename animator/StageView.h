@@ -12,6 +12,8 @@
 
 #include "animator/core/Bitmap.h"
 
+namespace dcd {
+
 class StageView : public QWidget {
 public:
     StageView(const dcd::Bitmap& bitmap, QWidget* parent);
@@ -41,7 +43,7 @@ private:
     QSize pictureSize_;
 };
 
-namespace dcd {
 // A picture as a 32-bit bitmap (any format Qt reads is converted).
 Bitmap BitmapFromImage(const QImage& image);
+
 }  // namespace dcd

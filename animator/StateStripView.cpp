@@ -5,6 +5,8 @@
 
 #include "desktop/Platform.h"
 
+namespace dcd {
+
 namespace {
 
 constexpr int Cell = 14;      // a cell's width and height
@@ -86,3 +88,5 @@ void StateStripView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(x + 8, top, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter,
                      f.Due.empty() ? QString() : dcd::FromBytes(f.StateLabel));
 }
+
+}  // namespace dcd

@@ -8,6 +8,8 @@
 
 #include "animator/core/StateStrip.h"
 
+namespace dcd {
+
 class StateStripView : public QWidget {
 public:
     static constexpr int StripHeight = 40;
@@ -22,3 +24,5 @@ protected:
 private:
     dcd::StripFigures figures_;
 };
+
+}  // namespace dcd

@@ -8,7 +8,7 @@
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
 
-using dcd::FromBytes;
+namespace dcd {
 
 namespace {
 
@@ -89,3 +89,4 @@ void StatusLine::showPlayback(const QString& text) {
     if (playbackLabel->text() != text) playbackLabel->setText(text);
 }
 
+}  // namespace dcd

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace dcd {
+
 class StatusLine : public QWidget {
     Q_OBJECT
 public:
@@ -38,3 +40,5 @@ private:
     QString reason_;
     std::vector<std::string> offers_;
 };
+
+}  // namespace dcd

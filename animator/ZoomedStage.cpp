@@ -11,6 +11,8 @@
 #include "animator/core/Pictures.h"
 #include "desktop/ErrorBox.h"
 
+namespace dcd {
+
 const dcd::Bitmap& ZoomedStage::picture(int viewWidth, int viewHeight) {
     if (zoom == dcd::StageZoom::One) {
         if (!hands && !colours) return animator_.Stage();
@@ -104,3 +106,5 @@ void MainWindow::showHands(bool shown) {
     if (showHandsAction->isChecked() != shown) showHandsAction->setChecked(shown);
     stageView->update();
 }
+
+}  // namespace dcd

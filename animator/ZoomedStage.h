@@ -7,6 +7,8 @@
 #include "animator/core/Layout.h"
 #include "animator/core/Renderer.h"
 
+namespace dcd {
+
 class ZoomedStage {
 public:
     explicit ZoomedStage(const dcd::Animator& animator) : animator_(animator) {}
@@ -25,3 +27,5 @@ private:
     const dcd::Animator& animator_;
     dcd::StageRenderer renderer_;
 };
+
+}  // namespace dcd

@@ -8,12 +8,12 @@
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/SharedState.h"
 
+namespace dcd {
+
 class MainWindow;
 class AboutWindow;
 class OptionsWindow;
 class GeneratorWindow;
-
-namespace dcd {
 
 class Program {
 public:

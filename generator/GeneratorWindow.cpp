@@ -20,8 +20,7 @@
 #include "generator/core/SearchOutcome.h"
 #include "notation/SettingRanges.h"
 
-using dcd::FromBytes;
-using dcd::ToBytes;
+namespace dcd {
 
 namespace {
 
@@ -308,3 +307,5 @@ void GeneratorWindow::resultListPressed() { search_.DraggingFromRoutine = false;
 void GeneratorWindow::juggleResult(int row) {
     if (jugglePattern && row >= 0 && row < resultList->Count()) jugglePattern(resultList->Line(row));
 }
+
+}  // namespace dcd

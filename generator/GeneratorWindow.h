@@ -22,8 +22,8 @@
 #include "generator/core/Routine.h"
 
 namespace dcd {
+
 class FrameTimer;
-}
 
 class GeneratorWindow : public QMainWindow, private dcd::RoutineHost {
     Q_OBJECT
@@ -135,3 +135,5 @@ private:
     bool searching_ = false;
     int clientWidth_ = 0;
 };
+
+}  // namespace dcd

@@ -9,6 +9,8 @@
 
 #include "generator/LineListView.h"
 
+namespace dcd {
+
 void LineListView::doItemsLayout() {
     // Nothing to lay out: the scroll ranges and a repaint are all a change needs.
     QAbstractItemView::doItemsLayout();
@@ -131,3 +133,5 @@ void LineListView::paintEvent(QPaintEvent* event) {
         itemDelegateForIndex(index)->paint(&painter, option, index);
     }
 }
+
+}  // namespace dcd

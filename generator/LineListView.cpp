@@ -15,6 +15,8 @@
 #include "desktop/Platform.h"
 #include "notation/Notation.h"
 
+namespace dcd {
+
 // ---------------------------------------------------------------- model
 
 int LinesModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
@@ -231,3 +233,5 @@ void LineListView::dropEvent(QDropEvent* event) {
     event->accept();
     OnDragDrop(event->source(), event->position().toPoint());
 }
+
+}  // namespace dcd

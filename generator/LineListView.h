@@ -14,6 +14,8 @@
 
 #include "generator/core/ListBoxLines.h"
 
+namespace dcd {
+
 // The lines of a list. Lines of one width appended in bulk (the results of a
 // Compile) are kept back to back in blocks of bytes, one byte per character
 // and nothing per line; any other change turns them into separate strings.
@@ -125,3 +127,5 @@ protected:
 private:
     LinesModel model_;
 };
+
+}  // namespace dcd

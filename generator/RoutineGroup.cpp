@@ -13,8 +13,7 @@
 #include "generator/GeneratorWindow.h"
 #include "notation/SettingRanges.h"
 
-using dcd::FromBytes;
-using dcd::ToBytes;
+namespace dcd {
 
 namespace {
 
@@ -165,3 +164,5 @@ void GeneratorWindow::JugglePattern(const std::string& text) {
     // A refusal goes back to the routine, which holds and names the entry.
     if (jugglePattern) jugglePattern(text);
 }
+
+}  // namespace dcd

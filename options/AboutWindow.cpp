@@ -18,8 +18,6 @@ bool IsWebAddress(const QString& address) {
     return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
-}  // namespace dcd
-
 namespace {
 
 // A label that reports clicks.
@@ -120,3 +118,5 @@ void AboutWindow::openHomePage() {
     const QString address = dcd::HomePage;
     if (dcd::IsWebAddress(address)) dcd::ThePlatform().OpenUrl(address);
 }
+
+}  // namespace dcd

@@ -8,12 +8,12 @@
 #include <QPushButton>
 
 namespace dcd {
+
 // The program's web page, shown by the About window's link; empty while the
 // program has none, and the link is then left out.
 inline constexpr const char* HomePage = "";
 // Whether an address may be handed to the desktop's URL handler: web pages only.
 bool IsWebAddress(const QString& address);
-}  // namespace dcd
 
 class AboutWindow : public QDialog {
     Q_OBJECT
@@ -33,3 +33,5 @@ public:
 
     void openHomePage();
 };
+
+}  // namespace dcd

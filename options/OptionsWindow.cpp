@@ -9,6 +9,8 @@
 #include "desktop/WindowFlags.h"
 #include "notation/SettingRanges.h"
 
+namespace dcd {
+
 namespace {
 
 QLabel* MakeLabel(const QString& text, QWidget* parent, int left, int top) {
@@ -105,3 +107,5 @@ void OptionsWindow::distanceChanged() { animator_.DistanceChanged(distanceSpin->
 void OptionsWindow::scoopChanged() { animator_.ScoopChanged(scoopSpin->Value()); }
 void OptionsWindow::ballDiameterChanged() { animator_.BallDiameterChanged(ballDiameterSpin->Value()); }
 void OptionsWindow::framesPerBeatChanged() { animator_.FramesPerBeatChanged(framesPerBeatSpin->Value()); }
+
+}  // namespace dcd

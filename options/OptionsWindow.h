@@ -12,8 +12,8 @@
 #include "desktop/SpinEdit.h"
 
 namespace dcd {
+
 class Animator;
-}
 
 class OptionsWindow : public QDialog {
     Q_OBJECT
@@ -46,3 +46,5 @@ public:
 private:
     dcd::Animator& animator_;
 };
+
+}  // namespace dcd

@@ -28,6 +28,9 @@
 #include "generator/GeneratorWindow.h"
 #include "generator/core/GeneratorSearch.h"
 
+using dcd::GeneratorWindow;
+using dcd::MainWindow;
+
 namespace {
 
 // The resident memory of the process, in bytes.

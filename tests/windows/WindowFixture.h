@@ -13,6 +13,20 @@
 #include "options/OptionsWindow.h"
 #include "tests/windows/RecordingPlatform.h"
 
+// The windows by their plain names, as the tests speak of them.
+using dcd::AboutWindow;
+using dcd::GeneratorWindow;
+using dcd::LineListView;
+using dcd::LinesModel;
+using dcd::MainWindow;
+using dcd::OptionsWindow;
+using dcd::PatternEdit;
+using dcd::PlaybackControls;
+using dcd::Presets;
+using dcd::StageView;
+using dcd::StateStripView;
+using dcd::StatusLine;
+
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
