@@ -230,7 +230,7 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program; a search still running in the
     // generator window stops at its next step instead of holding it up.
-    search_.StopRequested = true;
+    if (generator_) generator_->stop();
     QMainWindow::closeEvent(event);
 }
 
