@@ -39,7 +39,7 @@ void Program::connectMainWindow() {
     // the one pressed last tells them apart) with exactly one line selected.
     links.patternDraggable = [this](QObject* source) {
         return qobject_cast<LineListView*>(source) != nullptr && generator_->resultList->SelCount() == 1 &&
-               !search.DraggingFromRoutine;
+               !generator_->routine().DraggingFromRoutine;
     };
     links.droppedPattern = [this](QObject* source) -> std::optional<std::string> {
         if (!qobject_cast<LineListView*>(source)) return std::nullopt;
@@ -56,7 +56,7 @@ void Program::connectMainWindow() {
     };
     links.routineEntries = [this] { return generator_->routineList->Count(); };
     links.endOfPass = [this](bool transitionPass) { generator_->endOfPass(transitionPass); };
-    links.stopSearch = [this] { search.StopRequested = true; };
+    links.stopSearch = [this] { generator_->stop(); };
 }
 
 Program::~Program() {

@@ -35,17 +35,19 @@ dcd::GeneratorSettings Unit(int props, int period, int maxThrow) {
 // Args are props, period and maximum throw; run is RunSearch or the
 // call-by-call search.
 template <typename Sink>
-void Search(benchmark::State& state, uint64_t (*run)(dcd::GeneratorSettings&, dcd::SearchSink&)) {
+void Search(benchmark::State& state,
+            uint64_t (*run)(const dcd::GeneratorSettings&, dcd::SearchProgress&, dcd::SearchSink&)) {
     const auto props = static_cast<int>(state.range(0));
     const auto period = static_cast<int>(state.range(1));
     const auto maxThrow = static_cast<int>(state.range(2));
     uint64_t calls = 0;
     int32_t found = 0;
     for (auto _ : state) {
-        dcd::GeneratorSettings unit = Unit(props, period, maxThrow);
+        const dcd::GeneratorSettings unit = Unit(props, period, maxThrow);
+        dcd::SearchProgress progress;
         Sink sink;
-        calls = run(unit, sink);
-        found = unit.FoundCount;
+        calls = run(unit, progress, sink);
+        found = progress.FoundCount;
         benchmark::DoNotOptimize(calls);
     }
     state.counters["patterns"] = found;
@@ -90,8 +92,9 @@ const std::vector<std::string>& Patterns() {
         };
         dcd::GeneratorSettings unit = Unit(5, 8, 9);
         unit.AllowNonPrimes = true;
+        dcd::SearchProgress progress;
         Collect sink;
-        dcd::RunSearch(unit, sink);
+        dcd::RunSearch(unit, progress, sink);
         return sink.out;
     }();
     return patterns;

@@ -83,25 +83,26 @@ int Run(const Args& args, bool peerOrder) {
 
     const auto start = std::chrono::steady_clock::now();
     uint64_t calls = 0;
+    SearchProgress progress;
     if (count) {
         CountingSink sink(stats);
-        calls = RunSearch(unit, sink);
-        std::printf("%d\n", unit.FoundCount);
+        calls = RunSearch(unit, progress, sink);
+        std::printf("%d\n", progress.FoundCount);
     } else {
         PrintingSink sink(stdout, stats);
-        calls = RunSearch(unit, sink);
+        calls = RunSearch(unit, progress, sink);
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (stats) {
         if (calls == detail::PlainCallCount::kTooMany)
-            std::fprintf(stderr, "%d patterns, more generate calls than can be counted, %.3f ms\n", unit.FoundCount,
+            std::fprintf(stderr, "%d patterns, more generate calls than can be counted, %.3f ms\n", progress.FoundCount,
                          elapsed.count());
         else
-            std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", unit.FoundCount,
+            std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", progress.FoundCount,
                          static_cast<unsigned long long>(calls), elapsed.count());
     }
     // Nothing found is often the numbers in another program's order.
-    if (unit.FoundCount == 0 && !stats)
+    if (progress.FoundCount == 0 && !stats)
         std::fprintf(stderr, "denicomdelo-cli %s: no patterns (the numbers are PROPS %s)\n",
                      peerOrder ? "gen" : "generate", peerOrder ? "MAXTHROW PERIOD" : "PERIOD MAXTHROW; gen takes PROPS MAXTHROW PERIOD");
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

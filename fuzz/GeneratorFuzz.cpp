@@ -48,9 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     settings.nonPrimes = (byte(5) & 1) != 0;
     settings.consecutiveOnes = (byte(5) & 2) != 0;
 
-    GeneratorSettings unit = reference::UnitFor(settings);
+    const GeneratorSettings unit = reference::UnitFor(settings);
+    SearchProgress progress;
     Listing listing;
-    const uint64_t calls = RunSearch(unit, listing);
+    const uint64_t calls = RunSearch(unit, progress, listing);
 
     // A reference search past this many calls is left out.
     const reference::Outcome expected = reference::Search(settings, 200000).Run();
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              (settings.consecutiveOnes ? ", consecutive ones" : "");
     fuzz::Check(listing.Patterns == expected.patterns, what + ": listed " + Joined(listing.Patterns) +
                                                            "instead of " + Joined(expected.patterns));
-    fuzz::Check(unit.FoundCount == static_cast<int32_t>(expected.patterns.size()), what + ": found count");
+    fuzz::Check(progress.FoundCount == static_cast<int32_t>(expected.patterns.size()), what + ": found count");
     fuzz::Check(calls == expected.calls, what + ": " + std::to_string(calls) + " calls instead of " +
                                              std::to_string(expected.calls));
     return 0;

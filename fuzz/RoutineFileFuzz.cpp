@@ -52,7 +52,7 @@ bool IsRotation(const std::string& before, const std::string& after) {
     return turned(before, after);
 }
 
-void Operate(RoutineEditor& editor, LineList& routine, GeneratorSettings& settings, uint8_t op) {
+void Operate(RoutineEditor& editor, LineList& routine, uint8_t op) {
     const Lines before = routine.Lines();
     const std::vector<bool> selected = Selection(routine);
     const int count = routine.Count();
@@ -101,7 +101,7 @@ void Operate(RoutineEditor& editor, LineList& routine, GeneratorSettings& settin
             }
             break;
         case 7:
-            settings.DraggingFromRoutine = true;
+            editor.DraggingFromRoutine = true;
             editor.DragDrop(argument % (count + 1));
             fuzz::Check(Sorted(routine.Lines()) == Sorted(before), "a move lost or changed lines");
             return;
@@ -131,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     editor.OpenRoutine(opened);
     fuzz::Check(routine.Lines() == SplitLines(bytes), "opening did not give the file's lines");
 
-    for (size_t i = 0; i < operations; ++i) Operate(editor, routine, settings, data[1 + i]);
+    for (size_t i = 0; i < operations; ++i) Operate(editor, routine, data[1 + i]);
 
     const Lines edited = routine.Lines();
     Lines expected = edited;

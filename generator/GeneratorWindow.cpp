@@ -231,8 +231,7 @@ void GeneratorWindow::resizeEvent(QResizeEvent* event) {
 
 void GeneratorWindow::compile() {
     dcd::GeneratorSettings& g = search_;
-    g.FoundCount = 0;
-    g.StopRequested = false;
+    progress_ = {};
     stopButton->setEnabled(true);
     compileButton->setEnabled(false);
     resultList->setToolTip(QString());
@@ -264,25 +263,26 @@ void GeneratorWindow::compile() {
 
     searching_ = true;
     ResultSink sink(*this, g.Period);
-    dcd::RunSearch(g, sink);
+    dcd::RunSearch(g, progress_, sink);
     sink.Flush();
     searching_ = false;
 
     if (!timer.Enabled()) timer.SetEnabled(true);
     const QString outcome = FromBytes(
-        dcd::SearchOutcomeText(g, g.StopRequested ? dcd::SearchState::Stopped : dcd::SearchState::Finished));
+        dcd::SearchOutcomeText(g, progress_, progress_.StopRequested ? dcd::SearchState::Stopped
+                                                                     : dcd::SearchState::Finished));
     resultList->setToolTip(outcome);
     foundLabel->setText(outcome);
     foundLabel->setToolTip(outcome);
-    saveListAsAction->setEnabled(g.FoundCount >= 1);
+    saveListAsAction->setEnabled(progress_.FoundCount >= 1);
     compileButton->setEnabled(true);
     stopButton->setEnabled(false);
 }
 
-void GeneratorWindow::stop() { search_.StopRequested = true; }
+void GeneratorWindow::stop() { progress_.StopRequested = true; }
 
 void GeneratorWindow::showFoundCount() {
-    foundLabel->setText(FromBytes(dcd::SearchOutcomeText(search_, dcd::SearchState::Running)));
+    foundLabel->setText(FromBytes(dcd::SearchOutcomeText(search_, progress_, dcd::SearchState::Running)));
 }
 
 // ---------------------------------------------------------------- result list
@@ -302,7 +302,7 @@ void GeneratorWindow::copyResults() {
     dcd::ThePlatform().SetClipboardText(dcd::ClipboardText(*resultList, false));
 }
 
-void GeneratorWindow::resultListPressed() { search_.DraggingFromRoutine = false; }
+void GeneratorWindow::resultListPressed() { routine_->DraggingFromRoutine = false; }
 
 void GeneratorWindow::juggleResult(int row) {
     if (jugglePattern && row >= 0 && row < resultList->Count()) jugglePattern(resultList->Line(row));

@@ -73,8 +73,10 @@ public:
     // ---- handlers ----
     void compile();
     void stop();
-    // Shows FoundCount under the result list.
+    // Shows the count found so far under the result list.
     void showFoundCount();
+    // How far the last (or the running) Compile has come.
+    const dcd::SearchProgress& progress() const { return progress_; }
     void saveListAs();
     void exitWindow();
     void selectAllResults();
@@ -130,6 +132,7 @@ private:
     void JugglePattern(const std::string& text) override;
 
     dcd::GeneratorSettings& search_;
+    dcd::SearchProgress progress_;
     dcd::FrameTimer& animationTimer_;
     std::unique_ptr<dcd::RoutineEditor> routine_;
     bool searching_ = false;

@@ -95,7 +95,7 @@ void GeneratorWindow::closeRoutine() {
     fitToContents();
 }
 
-void GeneratorWindow::routineListPressed() { search_.DraggingFromRoutine = true; }
+void GeneratorWindow::routineListPressed() { routine_->DraggingFromRoutine = true; }
 
 bool GeneratorWindow::routineDragOver(QObject* source) const {
     return routine_->DragOver(qobject_cast<LineListView*>(source) != nullptr);

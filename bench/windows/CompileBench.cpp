@@ -157,15 +157,14 @@ int main(int argc, char** argv) {
         const double storage = static_cast<double>(generator.resultList->Model().StorageBytes());
 
         // The same search as the command line runs it, in this process.
-        dcd::GeneratorSettings unit = program.search;
-        unit.FoundCount = 0;
-        unit.StopRequested = false;
+        const dcd::GeneratorSettings unit = program.search;
+        dcd::SearchProgress progress;
         QElapsedTimer searchClock;
         searchClock.start();
         const std::clock_t searchCpu = std::clock();
         {
             PrintingSink sink;
-            dcd::RunSearch(unit, sink);
+            dcd::RunSearch(unit, progress, sink);
         }
         const double search = searchClock.nsecsElapsed() / 1e6;
         const double searchCpuMs = 1000.0 * static_cast<double>(std::clock() - searchCpu) / CLOCKS_PER_SEC;

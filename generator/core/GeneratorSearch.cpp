@@ -54,7 +54,8 @@ inline int BitCount(uint64_t x) {
 
 class Search {
 public:
-    Search(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink) {
+    Search(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink)
+        : progress_(progress), sink_(sink) {
         period_ = unit.Period;
         props_ = std::clamp(unit.PropCount, -1, kMaxValue + 1);
         genMax_ = std::min(unit.GenMaxThrow, kMaxValue);
@@ -103,7 +104,7 @@ private:
     bool Enter() {
         ++calls_;
         if (--countdown_ == 0) MaybeDispatch();
-        return !unit_.StopRequested;
+        return !progress_.StopRequested;
     }
 
     // The range of values for the throw at position len (from 0).
@@ -128,7 +129,7 @@ private:
         text_[len] = char_[i];
         if (!highestKnown && !detail::IsHighestFormValues(values_.data(), period_)) return;
         if (!allowNonPrimes_ && !detail::PrimeValues(values_.data(), period_, values_[0])) return;
-        ++unit_.FoundCount;
+        ++progress_.FoundCount;
         if (wantsPatterns_) sink_.Found(std::string_view(text_.data(), text_.size()));
     }
 
@@ -242,7 +243,7 @@ private:
         } else {
             countdown_ -= static_cast<uint32_t>(count);
         }
-        if (unit_.StopRequested) return;
+        if (progress_.StopRequested) return;
         if (repeat == kBeaten) return;  // no child can list its pattern
 
         const int t = target_ - sum;
@@ -261,7 +262,7 @@ private:
             const int childRepeat = Extend(repeat, len, i);
             values_[len] = static_cast<uint8_t>(i);
             if (!IsHighest(Extend(childRepeat, len + 1, last))) continue;
-            if (unit_.StopRequested) return;
+            if (progress_.StopRequested) return;
             text_[len] = char_[i];
             Complete(len + 1, last, true);
         }
@@ -285,7 +286,7 @@ private:
         lastDispatch_ = sink_.Now();
     }
 
-    GeneratorSettings& unit_;
+    SearchProgress& progress_;
     SearchSink& sink_;
     int period_ = 0;
     int props_ = 0;
@@ -310,10 +311,10 @@ private:
 
 }  // namespace
 
-uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink) {
+uint64_t RunSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     detail::CheckRanges(unit);
-    if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, sink);
-    const uint64_t calls = Search(unit, sink).Run(true);
+    if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, progress, sink);
+    const uint64_t calls = Search(unit, progress, sink).Run(true);
     return sink.WantsCallCount() ? calls : 0;
 }
 
@@ -331,14 +332,14 @@ void CheckRanges(const GeneratorSettings& unit) {
     check("The lowest allowed throw", unit.LowestAllowedThrow, {0, HighestThrowValue, 0});
 }
 
-uint64_t RunCallByCallSearch(GeneratorSettings& unit, SearchSink& sink) {
+uint64_t RunCallByCallSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     if (unit.Period < 1) return 0;
-    return Search(unit, sink).Run(true);
+    return Search(unit, progress, sink).Run(true);
 }
 
-uint64_t RunSearchWithoutMasks(GeneratorSettings& unit, SearchSink& sink) {
+uint64_t RunSearchWithoutMasks(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     if (unit.Period < 1) return 0;
-    return Search(unit, sink).Run(false);
+    return Search(unit, progress, sink).Run(false);
 }
 
 }  // namespace detail

@@ -1,6 +1,6 @@
 // The generator's search: its settings (kept by the generator window), the
-// search itself, and the prime and highest-rotation tests applied to every
-// complete pattern.
+// progress of one run, the search itself, and the prime and highest-rotation
+// tests applied to every complete pattern.
 #pragma once
 
 #include <chrono>
@@ -18,10 +18,14 @@ struct GeneratorSettings {
     uint8_t LowestAllowedThrow = 0;
     bool AllowConsecutiveOnes = false;
     bool AllowNonPrimes = false;
+};
+
+// How far one run of the search has come: the patterns found so far, and the
+// request to stop, which the search reads as it goes (a window sets it from
+// the dispatches).
+struct SearchProgress {
     bool StopRequested = false;
     int32_t FoundCount = 0;
-    // Which of the generator window's lists was pressed (or dragged from) last.
-    bool DraggingFromRoutine = false;
 };
 
 // The smallest throw value from 0 to 38 that the excluded text does not name
@@ -49,16 +53,16 @@ public:
     virtual std::chrono::steady_clock::time_point Now() const { return std::chrono::steady_clock::now(); }
 };
 
-// Lists every pattern of the unit's settings (which must be set,
-// LowestAllowedThrow included) in the order of the depth-first `generate`
-// from the empty prefix, and adds to unit.FoundCount for each. Returns, when
-// the sink wants it, the number of `generate` calls that search makes, and 0
-// otherwise: where the juggling states are few enough the patterns come from
-// a walk through them and the calls are counted without being made (see
-// StateGraphSearch.h); otherwise the calls are made. Throws Error for
+// Lists every pattern of the settings (which must be set, LowestAllowedThrow
+// included) in the order of the depth-first `generate` from the empty prefix,
+// adds to progress.FoundCount for each, and stops once progress.StopRequested
+// is set. Returns, when the sink wants it, the number of `generate` calls that
+// search makes, and 0 otherwise: where the juggling states are few enough the
+// patterns come from a walk through them and the calls are counted without
+// being made (see StateGraphSearch.h); otherwise the calls are made. Throws Error for
 // settings outside the generator's ranges (PropsRange, PeriodRange,
 // MaxThrowRange in notation/SettingRanges.h).
-uint64_t RunSearch(GeneratorSettings& unit, SearchSink& sink);
+uint64_t RunSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
 
 // True when the pattern passes through no landing schedule twice within one
 // period; n is the pattern's first (highest) throw.

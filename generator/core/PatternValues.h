@@ -26,11 +26,11 @@ void CheckRanges(const GeneratorSettings& unit);
 // The depth-first search call by call, with bit masks whenever the period and
 // the throws fit 64 bits; it makes every call it counts. RunSearch uses it
 // where the state-graph search does not fit.
-uint64_t RunCallByCallSearch(GeneratorSettings& unit, SearchSink& sink);
+uint64_t RunCallByCallSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
 
 // RunCallByCallSearch on plain arrays only, without the bit masks that RunSearch uses
 // whenever the period and the throws fit 64 bits; the same patterns, order
 // and calls. Kept for the tests, which check both ways.
-uint64_t RunSearchWithoutMasks(GeneratorSettings& unit, SearchSink& sink);
+uint64_t RunSearchWithoutMasks(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
 
 }  // namespace dcd::detail

@@ -60,7 +60,7 @@ std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, in
 // ---- the editor ----
 
 RoutineEditor::RoutineEditor(ListBoxLines& routine, ListBoxLines& results, SharedState& common,
-                             GeneratorSettings& generator, RoutineHost& host)
+                             const GeneratorSettings& generator, RoutineHost& host)
     : routine_(routine), results_(results), common_(common), generator_(generator), host_(host) {}
 
 bool RoutineEditor::DragOver(bool sourceIsList) const {
@@ -83,12 +83,12 @@ bool RoutineEditor::DragOver(bool sourceIsList) const {
 void RoutineEditor::DragDrop(std::optional<int> position) {
     const int count = routine_.Count();
     const int p = std::clamp(position.value_or(count), 0, count);
-    if (generator_.DraggingFromRoutine)
+    if (DraggingFromRoutine)
         MoveSelected(p);
     else
         AddFromResults(p);
     FindFirstMarker();
-    generator_.DraggingFromRoutine = false;
+    DraggingFromRoutine = false;
 }
 
 void RoutineEditor::MoveSelected(int p) {

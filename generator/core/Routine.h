@@ -54,7 +54,11 @@ std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, in
 class RoutineEditor {
 public:
     RoutineEditor(ListBoxLines& routine, ListBoxLines& results, SharedState& common,
-                  GeneratorSettings& generator, RoutineHost& host);
+                  const GeneratorSettings& generator, RoutineHost& host);
+
+    // Which of the generator window's lists was pressed (or dragged from)
+    // last: the routine list (a drop moves routine lines) or the result list.
+    bool DraggingFromRoutine = false;
 
     // ---- editing ----
     // Whether a drag from a list (sourceIsList) may be dropped on the routine.
@@ -106,7 +110,7 @@ private:
     ListBoxLines& routine_;
     ListBoxLines& results_;
     SharedState& common_;
-    GeneratorSettings& generator_;
+    const GeneratorSettings& generator_;
     RoutineHost& host_;
 };
 

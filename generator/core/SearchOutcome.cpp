@@ -47,10 +47,10 @@ std::string WhyNothingFound(const GeneratorSettings& settings) {
     return "";
 }
 
-std::string SearchOutcomeText(const GeneratorSettings& settings, SearchState state) {
-    const std::string count = GroupedCount(settings.FoundCount);
+std::string SearchOutcomeText(const GeneratorSettings& settings, const SearchProgress& progress, SearchState state) {
+    const std::string count = GroupedCount(progress.FoundCount);
     if (state == SearchState::Stopped) return "stopped after " + count;
-    if (state == SearchState::Finished && settings.FoundCount == 0) {
+    if (state == SearchState::Finished && progress.FoundCount == 0) {
         const std::string why = WhyNothingFound(settings);
         if (!why.empty()) return "0 found: " + why;
     }

@@ -23,6 +23,6 @@ enum class SearchState { Running, Finished, Stopped };
 // The count line: "1,234 found" while running and when finished, "stopped
 // after 2,466,736" when stopped, "0 found: " and the reason when a finished
 // search found nothing for a plain reason.
-std::string SearchOutcomeText(const GeneratorSettings& settings, SearchState state);
+std::string SearchOutcomeText(const GeneratorSettings& settings, const SearchProgress& progress, SearchState state);
 
 }  // namespace dcd

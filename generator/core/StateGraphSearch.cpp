@@ -40,11 +40,11 @@ double Binomial(int n, int k) {
 // Dispatches about every 10 ms of search and tells when a stop was asked.
 class Pacer {
 public:
-    Pacer(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink) {}
+    Pacer(SearchProgress& progress, SearchSink& sink) : progress_(progress), sink_(sink) {}
     bool Start() {
         sink_.Dispatch();
         last_ = sink_.Now();
-        return !unit_.StopRequested;
+        return !progress_.StopRequested;
     }
     // One step; false once a dispatch has brought a stop.
     bool Step() {
@@ -54,11 +54,11 @@ public:
             sink_.Dispatch();
             last_ = sink_.Now();
         }
-        return !unit_.StopRequested;
+        return !progress_.StopRequested;
     }
 
 private:
-    GeneratorSettings& unit_;
+    SearchProgress& progress_;
     SearchSink& sink_;
     uint32_t countdown_ = kStepsPerClockRead;
     Clock::time_point last_;
@@ -283,7 +283,8 @@ uint64_t AllowedThrows(const std::string& excluded) {
 
 class Lister {
 public:
-    Lister(GeneratorSettings& unit, SearchSink& sink) : unit_(unit), sink_(sink), pacer_(unit, sink) {}
+    Lister(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink)
+        : unit_(unit), progress_(progress), sink_(sink), pacer_(progress, sink) {}
 
     // False when stopped.
     bool Run() {
@@ -296,7 +297,7 @@ public:
                 const char text = static_cast<char>(props > 9 ? props + 87 : '0' + props);
                 List(std::string_view(&text, 1));
             }
-            return !unit_.StopRequested;
+            return !progress_.StopRequested;
         }
         for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
             if (!((allowed >> cap) & 1)) continue;
@@ -328,9 +329,9 @@ public:
                 uint64_t count = 0;
                 for (Walks& w : walks)
                     if (!w.CountAll(count)) break;
-                unit_.FoundCount += static_cast<int32_t>(count);
+                progress_.FoundCount += static_cast<int32_t>(count);
             }
-            if (unit_.StopRequested) return false;
+            if (progress_.StopRequested) return false;
         }
         return true;
     }
@@ -339,7 +340,7 @@ public:
 
 private:
     void List(std::string_view pattern) {
-        ++unit_.FoundCount;
+        ++progress_.FoundCount;
         if (!sink_.WantsPatterns()) return;
         sink_.Found(pattern);
         last_.assign(pattern);
@@ -367,12 +368,12 @@ private:
         };
         for (size_t k = heap.size() / 2; k-- > 0;) siftDown(k);
         while (!heap.empty()) {
-            if (unit_.StopRequested) return;
+            if (progress_.StopRequested) return;
             Walks* top = heap[0];
             List(std::string_view(top->Text(), length));
-            if (!pacer_.Step() || unit_.StopRequested) return;
+            if (!pacer_.Step() || progress_.StopRequested) return;
             if (!top->Next()) {
-                if (unit_.StopRequested) return;
+                if (progress_.StopRequested) return;
                 heap[0] = heap.back();
                 heap.pop_back();
             }
@@ -380,7 +381,8 @@ private:
         }
     }
 
-    GeneratorSettings& unit_;
+    const GeneratorSettings& unit_;
+    SearchProgress& progress_;
     SearchSink& sink_;
     Pacer pacer_;
     std::string last_;
@@ -397,8 +399,8 @@ bool StateGraphFits(const GeneratorSettings& unit) {
     return unit.Period * states * ((states + 63) / 64) * 8 <= kMaxReachBytes;
 }
 
-uint64_t RunStateGraphSearch(GeneratorSettings& unit, SearchSink& sink) {
-    Lister lister(unit, sink);
+uint64_t RunStateGraphSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
+    Lister lister(unit, progress, sink);
     const bool complete = lister.Run();
     if (!sink.WantsCallCount()) return 0;
     PlainCallCount calls(unit);

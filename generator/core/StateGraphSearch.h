@@ -29,6 +29,6 @@ bool StateGraphFits(const GeneratorSettings& unit);
 // count, returns the number of calls the call-by-call search makes (for a
 // stopped run, the calls it has made when it lists the last pattern listed
 // here, or 1 when nothing was listed), otherwise 0.
-uint64_t RunStateGraphSearch(GeneratorSettings& unit, SearchSink& sink);
+uint64_t RunStateGraphSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
 
 }  // namespace dcd::detail

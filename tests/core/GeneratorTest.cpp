@@ -150,14 +150,15 @@ GeneratorSettings UnitFor(const Settings& s) {
 enum class Way { Run, CallByCall, WithoutMasks };
 
 Outcome Search(const Settings& s, Way way = Way::Run) {
-    GeneratorSettings unit = UnitFor(s);
+    const GeneratorSettings unit = UnitFor(s);
+    SearchProgress progress;
     CollectingSink sink;
     Outcome out;
-    out.calls = way == Way::Run          ? RunSearch(unit, sink)
-                : way == Way::CallByCall ? detail::RunCallByCallSearch(unit, sink)
-                                         : detail::RunSearchWithoutMasks(unit, sink);
+    out.calls = way == Way::Run          ? RunSearch(unit, progress, sink)
+                : way == Way::CallByCall ? detail::RunCallByCallSearch(unit, progress, sink)
+                                         : detail::RunSearchWithoutMasks(unit, progress, sink);
     out.patterns = std::move(sink.patterns);
-    out.foundCount = unit.FoundCount;
+    out.foundCount = progress.FoundCount;
     return out;
 }
 
@@ -224,10 +225,10 @@ TEST(GeneratorSearch, LargerRunsKeepTheirCountsAndCalls) {
         uint64_t calls;
     };
     for (const Case& c : {Case{6, 552, 2579}, Case{8, 5267, 50423}, Case{10, 35031, 835464}}) {
-        GeneratorSettings unit = UnitFor({5, c.period, 9});
+        SearchProgress progress;
         CollectingSink sink;
-        EXPECT_EQ(RunSearch(unit, sink), c.calls) << c.period;
-        EXPECT_EQ(unit.FoundCount, c.patterns) << c.period;
+        EXPECT_EQ(RunSearch(UnitFor({5, c.period, 9}), progress, sink), c.calls) << c.period;
+        EXPECT_EQ(progress.FoundCount, c.patterns) << c.period;
         ASSERT_EQ(sink.patterns.size(), static_cast<size_t>(c.patterns));
         // Descending order of throw values, first throw first, no pattern twice.
         for (size_t k = 1; k < sink.patterns.size(); ++k)
@@ -302,45 +303,45 @@ namespace {
 // sleeps on the first pattern so that a dispatch falls due.
 class StoppingSink : public SearchSink {
 public:
-    StoppingSink(GeneratorSettings& unit, size_t after) : unit_(unit), after_(after) {}
+    StoppingSink(SearchProgress& progress, size_t after) : progress_(progress), after_(after) {}
     void Found(std::string_view pattern) override {
         patterns.emplace_back(pattern);
         if (patterns.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
     void Dispatch() override {
         ++dispatches;
-        if (patterns.size() >= after_) unit_.StopRequested = true;
+        if (patterns.size() >= after_) progress_.StopRequested = true;
     }
     bool WantsCallCount() const override { return true; }
     std::vector<std::string> patterns;
     int dispatches = 0;
 
 private:
-    GeneratorSettings& unit_;
+    SearchProgress& progress_;
     size_t after_;
 };
 
 }  // namespace
 
 TEST(GeneratorSearch, StopAtTheFirstDispatchEndsAfterOneCall) {
-    GeneratorSettings unit = UnitFor({5, 10, 9});
-    StoppingSink sink(unit, 0);
-    EXPECT_EQ(RunSearch(unit, sink), 1u);
+    SearchProgress progress;
+    StoppingSink sink(progress, 0);
+    EXPECT_EQ(RunSearch(UnitFor({5, 10, 9}), progress, sink), 1u);
     EXPECT_EQ(sink.dispatches, 1);
     EXPECT_TRUE(sink.patterns.empty());
-    EXPECT_EQ(unit.FoundCount, 0);
+    EXPECT_EQ(progress.FoundCount, 0);
 }
 
 TEST(GeneratorSearch, StopDuringARunKeepsWhatWasFound) {
     const List all = Search({5, 8, 9}).patterns;
-    GeneratorSettings unit = UnitFor({5, 8, 9});
-    StoppingSink sink(unit, 1);
-    const uint64_t calls = RunSearch(unit, sink);
+    SearchProgress progress;
+    StoppingSink sink(progress, 1);
+    const uint64_t calls = RunSearch(UnitFor({5, 8, 9}), progress, sink);
     EXPECT_EQ(sink.dispatches, 2);  // the start, then the first one due after the sleep
     EXPECT_LT(calls, 50423u);
     ASSERT_FALSE(sink.patterns.empty());
     EXPECT_LT(sink.patterns.size(), all.size());
-    EXPECT_EQ(unit.FoundCount, static_cast<int32_t>(sink.patterns.size()));
+    EXPECT_EQ(progress.FoundCount, static_cast<int32_t>(sink.patterns.size()));
     EXPECT_TRUE(std::equal(sink.patterns.begin(), sink.patterns.end(), all.begin()));
 }
 
@@ -358,9 +359,9 @@ TEST(GeneratorSearch, DispatchesAgainWhileTheSearchRuns) {
     };
     // The clock is read every thousand calls or so; 5/8/9 has some 5,000 calls
     // between two of its ten pauses.
-    GeneratorSettings unit = UnitFor({5, 8, 9});
+    SearchProgress progress;
     SlowSink sink;
-    EXPECT_EQ(RunSearch(unit, sink), 50423u);
+    EXPECT_EQ(RunSearch(UnitFor({5, 8, 9}), progress, sink), 50423u);
     EXPECT_EQ(sink.found, 5267);
     EXPECT_GE(sink.dispatches, 1 + 8);  // the start, then one after nearly every pause
 }
@@ -372,13 +373,13 @@ TEST(GeneratorSearch, PacedAsTheWindowRunsItOnSettingsThatOnceFroze) {
     // stop asked for at a dispatch must end the run within 50 ms of it.
     class PacedSink : public SearchSink {
     public:
-        PacedSink(GeneratorSettings& unit, int stopAt) : unit_(unit), stopAt_(stopAt) {}
+        PacedSink(SearchProgress& progress, int stopAt) : progress_(progress), stopAt_(stopAt) {}
         void Found(std::string_view) override { ++found; }
         void Dispatch() override {
             longestGap = std::max(longestGap, now_ - last_);
             last_ = now_;
             if (++dispatches == stopAt_) {
-                unit_.StopRequested = true;
+                progress_.StopRequested = true;
                 stoppedAt = now_;
             }
         }
@@ -391,7 +392,7 @@ TEST(GeneratorSearch, PacedAsTheWindowRunsItOnSettingsThatOnceFroze) {
         std::chrono::steady_clock::time_point stoppedAt{};
 
     private:
-        GeneratorSettings& unit_;
+        SearchProgress& progress_;
         int stopAt_;
         mutable std::chrono::steady_clock::time_point now_{};
         std::chrono::steady_clock::time_point last_{};
@@ -401,15 +402,15 @@ TEST(GeneratorSearch, PacedAsTheWindowRunsItOnSettingsThatOnceFroze) {
     for (const Settings& s : {Settings{1, 52, 7}, Settings{3, 52, 7}, Settings{4, 65, 7}, Settings{1, 100, 39},
                               Settings{6, 12, 11}, Settings{2, 64, 7, "", true}}) {
         for (int stopAt : {2, 30}) {
-            GeneratorSettings unit = UnitFor(s);
-            PacedSink sink(unit, stopAt);
-            EXPECT_EQ(RunSearch(unit, sink), 0u) << Describe(s);  // no call count asked for
+            SearchProgress progress;
+            PacedSink sink(progress, stopAt);
+            EXPECT_EQ(RunSearch(UnitFor(s), progress, sink), 0u) << Describe(s);  // no call count asked for
             EXPECT_LE(sink.longestGap, std::chrono::milliseconds(20)) << Describe(s);
             EXPECT_LE(sink.now() - sink.last(), std::chrono::milliseconds(20)) << Describe(s);
             if (sink.dispatches >= stopAt) {
                 EXPECT_LE(sink.now() - sink.stoppedAt, std::chrono::milliseconds(50)) << Describe(s);
             }
-            EXPECT_EQ(unit.FoundCount, sink.found) << Describe(s);
+            EXPECT_EQ(progress.FoundCount, sink.found) << Describe(s);
         }
     }
 }

@@ -93,7 +93,7 @@ TEST_F(RoutineFixture, DropOnEmptyRoutineAppendsWhereverItLands) {
         EXPECT_EQ(Results.SelCount(), 0);
         EXPECT_TRUE(Host.PerformEnabled);
         EXPECT_TRUE(Host.SaveEnabled);
-        EXPECT_FALSE(Generator.DraggingFromRoutine);
+        EXPECT_FALSE(Editor.DraggingFromRoutine);
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(RoutineFixture, BallCountOfFirstLineGovernsDropsWhileAResultLineIsSelecte
     EXPECT_FALSE(Editor.DragOver(true));  // 531 has 3 balls, not 4
 
     // The same test governs moves within the routine list.
-    Generator.DraggingFromRoutine = true;
+    Editor.DraggingFromRoutine = true;
     Routine.SetSelected(2, true);
     EXPECT_FALSE(Editor.DragOver(true));
 
@@ -185,11 +185,11 @@ TEST_F(RoutineFixture, MovesKeepTheSelectedLinesTogetherInOrder) {
     for (const auto& c : cases) {
         SetRoutine({"A", "B", "C", "D", "E"});
         Select(Routine, c.selected);
-        Generator.DraggingFromRoutine = true;
+        Editor.DraggingFromRoutine = true;
         Editor.DragDrop(c.position);
         EXPECT_EQ(Routine.Lines(), c.expected) << "position " << c.position;
         EXPECT_TRUE(SelectedIndexes(Routine).empty());
-        EXPECT_FALSE(Generator.DraggingFromRoutine);
+        EXPECT_FALSE(Editor.DraggingFromRoutine);
     }
     // Moves leave "Perform" and "Save Routine As" alone.
     EXPECT_FALSE(Host.PerformEnabled);
@@ -201,14 +201,14 @@ TEST_F(RoutineFixture, MarkerIndexFollowsItsLine) {
     SetRoutine({"A", "B" + M, "C", "D"});
     Common.RoutineIndex = 1;
     Select(Routine, {1});
-    Generator.DraggingFromRoutine = true;
+    Editor.DraggingFromRoutine = true;
     Editor.DragDrop(4);
     EXPECT_EQ(Routine.Lines(), (std::vector<std::string>{"A", "C", "D", "B" + M}));
     EXPECT_EQ(Common.RoutineIndex, 3);
 
     // Moving other lines past it.
     Select(Routine, {0, 1});
-    Generator.DraggingFromRoutine = true;
+    Editor.DraggingFromRoutine = true;
     Editor.DragDrop(std::nullopt);
     EXPECT_EQ(Routine.Lines(), (std::vector<std::string>{"D", "B" + M, "A", "C"}));
     EXPECT_EQ(Common.RoutineIndex, 1);

@@ -41,12 +41,14 @@ TEST(SearchOutcome, SaysWhyNothingCanBeFoundWhenItIsPlain) {
         struct Counter : SearchSink {
             void Found(std::string_view) override {}
         } sink;
-        RunSearch(g, sink);
+        SearchProgress progress;
+        RunSearch(g, progress, sink);
         if (*c.why != '\0') {
-            EXPECT_EQ(g.FoundCount, 0) << c.why;
+            EXPECT_EQ(progress.FoundCount, 0) << c.why;
         }
-        EXPECT_EQ(SearchOutcomeText(g, SearchState::Finished),
-                  g.FoundCount == 0 && *c.why ? "0 found: " + std::string(c.why) : GroupedCount(g.FoundCount) + " found");
+        EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Finished),
+                  progress.FoundCount == 0 && *c.why ? "0 found: " + std::string(c.why)
+                                                     : GroupedCount(progress.FoundCount) + " found");
     }
 }
 
@@ -54,13 +56,15 @@ TEST(SearchOutcome, TheCountLineSaysWhetherTheSearchRanToItsEnd) {
     GeneratorSettings g;
     g.PropCount = 5;
     g.GenMaxThrow = 9;
-    g.FoundCount = 2466736;
-    EXPECT_EQ(SearchOutcomeText(g, SearchState::Running), "2,466,736 found");
-    EXPECT_EQ(SearchOutcomeText(g, SearchState::Finished), "2,466,736 found");
-    EXPECT_EQ(SearchOutcomeText(g, SearchState::Stopped), "stopped after 2,466,736");
-    g.FoundCount = 0;
+    SearchProgress progress;
+    progress.FoundCount = 2466736;
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Running), "2,466,736 found");
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Finished), "2,466,736 found");
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Stopped), "stopped after 2,466,736");
+    progress.FoundCount = 0;
     g.PropCount = 12;
-    EXPECT_EQ(SearchOutcomeText(g, SearchState::Running), "0 found");  // not over yet
-    EXPECT_EQ(SearchOutcomeText(g, SearchState::Stopped), "stopped after 0");
-    EXPECT_EQ(SearchOutcomeText(g, SearchState::Finished), "0 found: 12 props need a highest throw of at least 12, not 9");
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Running), "0 found");  // not over yet
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Stopped), "stopped after 0");
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Finished),
+              "0 found: 12 props need a highest throw of at least 12, not 9");
 }

@@ -27,16 +27,16 @@ std::string Describe(const reference::Settings& s) {
 // Collects the patterns; asks for a stop when the `stopAt`-th one arrives.
 class Sink : public SearchSink {
 public:
-    Sink(GeneratorSettings& unit, size_t stopAt = 0) : unit_(unit), stopAt_(stopAt) {}
+    Sink(SearchProgress& progress, size_t stopAt = 0) : progress_(progress), stopAt_(stopAt) {}
     void Found(std::string_view pattern) override {
         patterns.emplace_back(pattern);
-        if (patterns.size() == stopAt_) unit_.StopRequested = true;
+        if (patterns.size() == stopAt_) progress_.StopRequested = true;
     }
     bool WantsCallCount() const override { return true; }
     std::vector<std::string> patterns;
 
 private:
-    GeneratorSettings& unit_;
+    SearchProgress& progress_;
     size_t stopAt_;
 };
 
@@ -55,17 +55,19 @@ namespace {
 // The program's search on s: the reference's listing, order, found count and
 // calls, and, counting only, the same count and calls.
 void ExpectAsThePlainSearch(const reference::Settings& s, const reference::Outcome& expected) {
-    GeneratorSettings unit = UnitFor(s);
+    const GeneratorSettings unit = UnitFor(s);
+    SearchProgress progress;
     ASSERT_TRUE(detail::StateGraphFits(unit)) << Describe(s);
-    Sink sink(unit);
-    const uint64_t calls = RunSearch(unit, sink);
+    Sink sink(progress);
+    const uint64_t calls = RunSearch(unit, progress, sink);
     ASSERT_EQ(sink.patterns, expected.patterns) << Describe(s);
     ASSERT_EQ(calls, expected.calls) << Describe(s);
-    ASSERT_EQ(unit.FoundCount, static_cast<int32_t>(expected.patterns.size())) << Describe(s);
-    GeneratorSettings counted = UnitFor(s);
+    ASSERT_EQ(progress.FoundCount, static_cast<int32_t>(expected.patterns.size())) << Describe(s);
+    const GeneratorSettings counted = UnitFor(s);
+    SearchProgress countedProgress;
     CountingSink counter;
-    ASSERT_EQ(RunSearch(counted, counter), expected.calls) << Describe(s);
-    ASSERT_EQ(counted.FoundCount, unit.FoundCount) << Describe(s);
+    ASSERT_EQ(RunSearch(counted, countedProgress, counter), expected.calls) << Describe(s);
+    ASSERT_EQ(countedProgress.FoundCount, progress.FoundCount) << Describe(s);
     ASSERT_EQ(counter.found, 0) << Describe(s);
 }
 
@@ -166,9 +168,10 @@ TEST(StateGraphSearch, APeriodOneAboveTheLongestPrimePatternListsNone) {
         }
         ASSERT_GT(longest, 1) << c.props << "/" << c.maxThrow;
         const reference::Settings above{c.props, longest + 1, c.maxThrow, c.excluded};
-        GeneratorSettings unit = UnitFor(above);
-        Sink sink(unit);
-        RunSearch(unit, sink);
+        const GeneratorSettings unit = UnitFor(above);
+        SearchProgress progress;
+        Sink sink(progress);
+        RunSearch(unit, progress, sink);
         EXPECT_TRUE(sink.patterns.empty()) << c.props << "/" << c.maxThrow << " period " << longest + 1;
     }
 }
@@ -179,9 +182,10 @@ TEST(StateGraphSearch, StoppedRunReportsTheCallsMadeUpToItsLastPattern) {
         const reference::Outcome expected = reference::Search(s).Run();
         ASSERT_GT(expected.patterns.size(), 20u);
         for (size_t stopAt : {size_t{1}, size_t{2}, expected.patterns.size() / 2, expected.patterns.size() - 1}) {
-            GeneratorSettings unit = UnitFor(s);
-            Sink sink(unit, stopAt);
-            const uint64_t calls = RunSearch(unit, sink);
+            const GeneratorSettings unit = UnitFor(s);
+            SearchProgress progress;
+            Sink sink(progress, stopAt);
+            const uint64_t calls = RunSearch(unit, progress, sink);
             ASSERT_EQ(sink.patterns.size(), stopAt) << Describe(s);
             EXPECT_TRUE(std::equal(sink.patterns.begin(), sink.patterns.end(), expected.patterns.begin()));
             EXPECT_EQ(calls, expected.callsWhenListed[stopAt - 1]) << Describe(s) << " stop at " << stopAt;
@@ -192,11 +196,12 @@ TEST(StateGraphSearch, StoppedRunReportsTheCallsMadeUpToItsLastPattern) {
 TEST(StateGraphSearch, LargeStateSpacesFallBackToTheCallByCallSearch) {
     // 19 props with throws up to 39 have far too many states for the tables;
     // the listing is the same either way.
-    GeneratorSettings unit = UnitFor({19, 3, 39, ""});
+    const GeneratorSettings unit = UnitFor({19, 3, 39, ""});
+    SearchProgress progress;
     EXPECT_FALSE(detail::StateGraphFits(unit));
     const reference::Outcome expected = reference::Search({19, 3, 39, ""}).Run();
-    Sink sink(unit);
-    EXPECT_EQ(RunSearch(unit, sink), expected.calls);
+    Sink sink(progress);
+    EXPECT_EQ(RunSearch(unit, progress, sink), expected.calls);
     EXPECT_EQ(sink.patterns, expected.patterns);
     EXPECT_TRUE(detail::StateGraphFits(UnitFor({7, 13, 10, ""})));
     EXPECT_TRUE(detail::StateGraphFits(UnitFor({6, 12, 11, ""})));
@@ -208,12 +213,14 @@ TEST(GeneratorSearch, RefusesSettingsOutsideTheWindowsRanges) {
     const reference::Settings refused[] = {{0, 3, 5, ""},  {40, 3, 45, ""}, {3, 0, 5, ""},  {3, 101, 5, ""},
                                            {3, 100000000, 5, ""}, {3, 3, 2, ""}, {3, 3, 40, ""}, {2000000, 2000, 39, ""}};
     for (const auto& s : refused) {
-        GeneratorSettings unit = UnitFor(s);
-        Sink sink(unit);
-        EXPECT_THROW(RunSearch(unit, sink), Error) << Describe(s);
+        const GeneratorSettings unit = UnitFor(s);
+        SearchProgress progress;
+        Sink sink(progress);
+        EXPECT_THROW(RunSearch(unit, progress, sink), Error) << Describe(s);
         EXPECT_TRUE(sink.patterns.empty());
     }
-    GeneratorSettings edge = UnitFor({39, 100, 39, ""});
-    Sink sink(edge);
-    EXPECT_EQ(RunSearch(edge, sink), 1u);  // a highest throw not above the props: only the first call
+    const GeneratorSettings edge = UnitFor({39, 100, 39, ""});
+    SearchProgress edgeProgress;
+    Sink sink(edgeProgress);
+    EXPECT_EQ(RunSearch(edge, edgeProgress, sink), 1u);  // a highest throw not above the props: only the first call
 }

@@ -32,7 +32,7 @@ TEST_F(TheGeneratorWindow, CompilesTheDefaults) {
     EXPECT_EQ(ResultLines(*generatorWindow().resultList),
               QStringList({"720", "630", "612", "603", "531", "522", "504", "441"}));
     EXPECT_EQ(generatorWindow().resultList->toolTip(), "8 found");
-    EXPECT_EQ(program->search.FoundCount, 8);
+    EXPECT_EQ(generatorWindow().progress().FoundCount, 8);
     EXPECT_TRUE(generatorWindow().saveListAsAction->isEnabled());
     EXPECT_TRUE(generatorWindow().compileButton->isEnabled());
     EXPECT_FALSE(generatorWindow().stopButton->isEnabled());
@@ -111,7 +111,7 @@ TEST_F(TheGeneratorWindow, StopKeepsWhatWasFound) {
     });
     generatorWindow().compileButton->click();
     EXPECT_FALSE(generatorWindow().searching());
-    const int found = program->search.FoundCount;
+    const int found = generatorWindow().progress().FoundCount;
     EXPECT_EQ(generatorWindow().resultList->Count(), found);
     // The count says the search was stopped, with thousands separators.
     EXPECT_EQ(generatorWindow().resultList->toolTip(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
@@ -182,9 +182,9 @@ TEST_F(TheGeneratorWindow, CopiesTheSelectedLinesInFull) {
 
 TEST_F(TheGeneratorWindow, PressesTellWhichListADragComesFrom) {
     generatorWindow().routineListPressed();
-    EXPECT_TRUE(program->search.DraggingFromRoutine);
+    EXPECT_TRUE(generatorWindow().routine().DraggingFromRoutine);
     generatorWindow().resultListPressed();
-    EXPECT_FALSE(program->search.DraggingFromRoutine);
+    EXPECT_FALSE(generatorWindow().routine().DraggingFromRoutine);
 }
 
 TEST_F(TheGeneratorWindow, TheResultListCountsAndClearsItsSelection) {

@@ -192,9 +192,9 @@ TEST_F(TheMainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
     results.SetSelected(1, true);
     EXPECT_TRUE(mainWindow().patternDragOver(&results));
     EXPECT_FALSE(mainWindow().patternDragOver(mainWindow().juggleButton));  // not a list
-    program->search.DraggingFromRoutine = true;
+    generatorWindow().routine().DraggingFromRoutine = true;
     EXPECT_FALSE(mainWindow().patternDragOver(&results));
-    program->search.DraggingFromRoutine = false;
+    generatorWindow().routine().DraggingFromRoutine = false;
     results.SetSelected(2, true);
     EXPECT_FALSE(mainWindow().patternDragOver(&results));  // two lines
     results.SetSelected(2, false);

@@ -105,7 +105,7 @@ TEST_F(TheResultList, ShowsResultsAndTheirNumberWhileTheSearchRuns) {
     generatorWindow().compileButton->click();
     ASSERT_GT(listedDuring, 0);
     EXPECT_EQ(labelDuring, QString::fromStdString(dcd::GroupedCount(listedDuring)) + " found");
-    const int found = program->search.FoundCount;
+    const int found = generatorWindow().progress().FoundCount;
     EXPECT_EQ(generatorWindow().foundLabel->text(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
     EXPECT_EQ(generatorWindow().resultList->Count(), found);
     // The list holds the search's patterns from the first on.
