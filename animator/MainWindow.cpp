@@ -89,8 +89,7 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
 
 MainWindow::~MainWindow() { frameTimer->SetEnabled(false); }
 
-QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const char* name,
-                         void (MainWindow::*handler)()) {
+QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)()) {
     QAction* item = menu->addAction(caption);
     item->setObjectName(name);
     connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, handler] { (this->*handler)(); }));
@@ -212,7 +211,8 @@ void MainWindow::juggleOffer(const std::string& offer) {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) dcd::Guarded(this, [this] { windowActivated(); });
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        dcd::Guarded(this, [this] { windowActivated(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -240,9 +240,10 @@ void MainWindow::layOut(int width, int height) {
     // window holds of it, its vertical scroll bar beside the picture's width
     // when the window has the room.
     const bool two = zoomedStage.zoom == dcd::StageZoom::Two;
-    const int scrollBar = two && l.StageHeight < 2 * dcd::StageRows
-                              ? std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), std::max(0, l.WindowWidth - 16 - l.StageWidth))
-                              : 0;
+    const int scrollBar =
+        two && l.StageHeight < 2 * dcd::StageRows
+            ? std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), std::max(0, l.WindowWidth - 16 - l.StageWidth))
+            : 0;
     stageView->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
     stageView->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
     animator.SetViewSize(l.StageWidth, l.StageHeight);

@@ -19,10 +19,12 @@ namespace dcd {
 
 dcd::ExportRequest MainWindow::exportRequest() {
     const dcd::Animator& a = animator;
-    if (a.FirstActivation() || a.Playing().Siteswap.empty()) throw dcd::Error("Nothing is juggled yet, so there is nothing to export");
+    if (a.FirstActivation() || a.Playing().Siteswap.empty())
+        throw dcd::Error("Nothing is juggled yet, so there is nothing to export");
     if (a.Random().Active)
-        throw dcd::Error("Random juggling never comes back to where it began, so it has no loop to export: "
-                         "juggle a pattern or perform a routine");
+        throw dcd::Error(
+            "Random juggling never comes back to where it began, so it has no loop to export: "
+            "juggle a pattern or perform a routine");
     dcd::ExportRequest request;
     char dwell[40];
     std::snprintf(dwell, sizeof dwell, "%.17g", a.Tuning().DwellRatio);

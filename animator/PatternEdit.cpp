@@ -13,13 +13,17 @@ PatternEdit::PatternEdit(MainWindow& window, QWidget* parent) : QLineEdit(parent
 }
 
 void PatternEdit::dragEnterEvent(QDragEnterEvent* event) {
-    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
-    else event->ignore();
+    if (window_.patternDragOver(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void PatternEdit::dragMoveEvent(QDragMoveEvent* event) {
-    if (window_.patternDragOver(event->source())) event->acceptProposedAction();
-    else event->ignore();
+    if (window_.patternDragOver(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void PatternEdit::dropEvent(QDropEvent* event) {

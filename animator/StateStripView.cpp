@@ -9,7 +9,7 @@ namespace dcd {
 
 namespace {
 
-constexpr int Cell = 14;      // a cell's width and height
+constexpr int Cell = 14;  // a cell's width and height
 constexpr int RowGap = 6;
 constexpr int LabelWidth = 44;
 

@@ -23,9 +23,12 @@ const dcd::Bitmap& ZoomedStage::picture(int viewWidth, int viewHeight) {
 
 double ZoomedStage::exportScale(int viewHeight) const {
     switch (zoom) {
-        case dcd::StageZoom::One: return 1;
-        case dcd::StageZoom::Two: return 2;
-        case dcd::StageZoom::Fit: break;
+        case dcd::StageZoom::One:
+            return 1;
+        case dcd::StageZoom::Two:
+            return 2;
+        case dcd::StageZoom::Fit:
+            break;
     }
     return std::max(1, viewHeight) / static_cast<double>(dcd::StageRows);
 }
@@ -49,9 +52,8 @@ void MainWindow::createViewItems() {
     showHandsAction = viewMenu->addAction("Show Hands");
     showHandsAction->setObjectName("showHandsAction");
     showHandsAction->setCheckable(true);
-    connect(showHandsAction, &QAction::toggled, this, dcd::GuardedSlot(this, [this] {
-                showHands(showHandsAction->isChecked());
-            }));
+    connect(showHandsAction, &QAction::toggled, this,
+            dcd::GuardedSlot(this, [this] { showHands(showHandsAction->isChecked()); }));
     colourBallsAction = viewMenu->addAction("Colour Balls");
     colourBallsAction->setObjectName("colourBallsAction");
     colourBallsAction->setCheckable(true);
@@ -64,7 +66,9 @@ void MainWindow::createViewItems() {
 void MainWindow::setZoom(dcd::StageZoom zoom) {
     const dcd::StageZoom before = zoomedStage.zoom;
     zoomedStage.zoom = zoom;
-    QAction* item = zoom == dcd::StageZoom::One ? zoomOneAction : zoom == dcd::StageZoom::Two ? zoomTwoAction : zoomFitAction;
+    QAction* item = zoom == dcd::StageZoom::One   ? zoomOneAction
+                    : zoom == dcd::StageZoom::Two ? zoomTwoAction
+                                                  : zoomFitAction;
     item->setChecked(true);
     const bool framed = !isMaximized() && !isFullScreen();
     // At 2x the window grows to hold the stage, as far as the screen's

@@ -17,9 +17,7 @@ Program::Program() {
     options_ = std::make_unique<OptionsWindow>(main_->animator);
     generator_ = std::make_unique<GeneratorWindow>(shared, search, *main_->frameTimer);
     connectMainWindow();
-    generator_->jugglePattern = [this](const std::string& text) {
-        main_->juggleRoutineEntry(text);
-    };
+    generator_->jugglePattern = [this](const std::string& text) { main_->juggleRoutineEntry(text); };
 }
 
 void Program::connectMainWindow() {

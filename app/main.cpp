@@ -31,11 +31,34 @@ const char* const Usage =
     "Qt's own options (-platform NAME, -style NAME, ...) are taken too.\n";
 
 // Qt's own options, with one dash or two; those in the first list take a value.
-const char* const QtOptionsWithValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin",
-                                          "qmljsdebugger", "style", "stylesheet", "session", "display",
-                                          "geometry", "title", "name", "qwindowgeometry", "qwindowicon",
-                                          "qwindowtitle", "font", "fn", "background", "bg", "foreground", "fg",
-                                          "button", "btn", "visual", "ncols", "cmap", "im", "inputstyle"};
+const char* const QtOptionsWithValue[] = {"platform",
+                                          "platformpluginpath",
+                                          "platformtheme",
+                                          "plugin",
+                                          "qmljsdebugger",
+                                          "style",
+                                          "stylesheet",
+                                          "session",
+                                          "display",
+                                          "geometry",
+                                          "title",
+                                          "name",
+                                          "qwindowgeometry",
+                                          "qwindowicon",
+                                          "qwindowtitle",
+                                          "font",
+                                          "fn",
+                                          "background",
+                                          "bg",
+                                          "foreground",
+                                          "fg",
+                                          "button",
+                                          "btn",
+                                          "visual",
+                                          "ncols",
+                                          "cmap",
+                                          "im",
+                                          "inputstyle"};
 const char* const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
 
 // What the command line asks for, read before Qt starts so that every answer
@@ -128,10 +151,11 @@ int main(int argc, char** argv) {
     // Without a display Qt would abort; say what to do instead.
     const auto unset = [](const char* name) { return qEnvironmentVariableIsEmpty(name); };
     if (!options.platformGiven && unset("DISPLAY") && unset("WAYLAND_DISPLAY") && unset("QT_QPA_PLATFORM")) {
-        std::fputs("denicomdelo: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are\n"
-                   "not set). Start it from a desktop session, or use the command line:\n"
-                   "denicomdelo-cli --help lists what it does without a window.\n",
-                   stderr);
+        std::fputs(
+            "denicomdelo: there is no display to open a window on (DISPLAY and WAYLAND_DISPLAY are\n"
+            "not set). Start it from a desktop session, or use the command line:\n"
+            "denicomdelo-cli --help lists what it does without a window.\n",
+            stderr);
         return 1;
     }
     QApplication application(argc, argv);

@@ -40,9 +40,7 @@ void ExportPattern(benchmark::State& state) {
 }
 BENCHMARK(ExportPattern)->Args({1, 0})->Args({1, 1})->Args({2, 0})->Unit(benchmark::kMillisecond);
 
-void ExportPatternWebP(benchmark::State& state) {
-    Export(state, Pattern("97531", 1, false), "bench-97531.webp");
-}
+void ExportPatternWebP(benchmark::State& state) { Export(state, Pattern("97531", 1, false), "bench-97531.webp"); }
 BENCHMARK(ExportPatternWebP)->Unit(benchmark::kMillisecond);
 
 void ExportRoutine(benchmark::State& state) { Export(state, Routine(), "bench-routine.gif"); }

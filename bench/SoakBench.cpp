@@ -76,8 +76,7 @@ void Soak(benchmark::State& state) {
     LineList routine, results;
     GeneratorSettings generator;
     RoutineEditor editor(routine, results, a.Common, generator, routineHost);
-    for (const char* entry : {"3", "531", "44453", "5", "97531", "1", "~1", "b97531", "20", "7"})
-        routine.Append(entry);
+    for (const char* entry : {"3", "531", "44453", "5", "97531", "1", "~1", "b97531", "20", "7"}) routine.Append(entry);
     a.Host.OnEndOfPass = [&](bool transitionPass) { editor.EndOfPass(transitionPass); };
     a.Start("3");
 
@@ -88,7 +87,8 @@ void Soak(benchmark::State& state) {
             if (f == frames / 10) resident = ResidentKiB();
             // About every 500 frames something new starts.
             if (rng() % 500 == 0) {
-                lastChange = "'" + a.Unit.Playing().Siteswap + "'" + (a.Unit.Random().Active ? " (random)" : "") + " then ";
+                lastChange =
+                    "'" + a.Unit.Playing().Siteswap + "'" + (a.Unit.Random().Active ? " (random)" : "") + " then ";
                 try {
                     switch (rng() % 4) {
                         case 0:  // random juggling for the pattern box's balls
@@ -103,8 +103,8 @@ void Soak(benchmark::State& state) {
                             break;
                         default:  // a Juggle of a random pattern
                             if (a.Common.RoutineActive) editor.PerformOrHold();
-                            a.Host.Pattern = RandomPattern(rng, 1 + static_cast<int>(rng() % 12),
-                                                           1 + static_cast<int>(rng() % 9));
+                            a.Host.Pattern =
+                                RandomPattern(rng, 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 9));
                             lastChange += "'" + a.Host.Pattern + "'";
                             a.Unit.Juggle();
                             ++juggles;

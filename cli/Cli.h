@@ -27,9 +27,9 @@ struct UsageError {
 
 struct Command {
     const char* name;
-    const char* usage;    // e.g. "check [PATTERN...]"; alternatives on lines of their own
-    const char* summary;  // one line for the overview, at most 56 columns
-    int (*run)(const Args& args);  // arguments after the subcommand's name
+    const char* usage;              // e.g. "check [PATTERN...]"; alternatives on lines of their own
+    const char* summary;            // one line for the overview, at most 56 columns
+    int (*run)(const Args& args);   // arguments after the subcommand's name
     const char* details = nullptr;  // more for --help: options with their ranges and defaults, output, exit status
     const char* aliasOf = nullptr;  // set for a short name listed under "aliases"
 };

@@ -204,13 +204,13 @@ constexpr const char* TransitionDetails =
     "Exit status: 0 done, 1 a pattern refused, 2 bad usage.";
 
 const bool registered = [] {
-    Register({"check", "check [PATTERN... | -]", "says whether patterns are valid siteswaps, and why not",
-              RunCheck, CheckDetails});
+    Register({"check", "check [PATTERN... | -]", "says whether patterns are valid siteswaps, and why not", RunCheck,
+              CheckDetails});
     Register({"transition", "transition FROM TO", "prints the throws that lead from one pattern into another",
               RunTransition, TransitionDetails});
     Register({"trans", "trans FROM TO", "FROM TO: transition FROM TO", RunTransition, TransitionDetails, "transition"});
-    Register({"trace", "trace [--frames N] [--dwell R] PATTERN",
-              "prints the animator's frames: where each ball is", RunTrace,
+    Register({"trace", "trace [--frames N] [--dwell R] PATTERN", "prints the animator's frames: where each ball is",
+              RunTrace,
               "Starts the animator on PATTERN and prints one line a frame: the frame's\n"
               "number, then X Y THROW TIME DIRECTION of each ball.\n"
               "\n"

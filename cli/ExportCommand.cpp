@@ -33,7 +33,8 @@ int Run(const Args& args, bool nameAfterPattern) {
     const std::string routine = p.Has("--routine") ? *p.Find("--routine") : std::string();
     if (positional.size() > 1) throw UsageError{"takes one pattern, not '" + Printable(positional[1]) + "'"};
     const std::string pattern = positional.empty() ? std::string() : positional[0];
-    if (const std::string* value = p.Find("--scale")) request.Look.Scale = static_cast<double>(ParseNumber("--scale", *value, 1, 4));
+    if (const std::string* value = p.Find("--scale"))
+        request.Look.Scale = static_cast<double>(ParseNumber("--scale", *value, 1, 4));
     request.Look.Hands = p.Has("--hands");
     if (const std::string* value = p.Find("--dwell")) {
         CheckDwellOption(*value);
@@ -79,8 +80,8 @@ int Run(const Args& args, bool nameAfterPattern) {
         throw;
     }
     if (terminal) std::fputc('\n', stderr);
-    std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n", Printable(output).c_str(), result.Pictures,
-                result.Seconds, result.LoopFrames, result.Bytes);
+    std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n", Printable(output).c_str(),
+                result.Pictures, result.Seconds, result.LoopFrames, result.Bytes);
     return 0;
 }
 

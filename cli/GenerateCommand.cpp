@@ -74,10 +74,13 @@ int Run(const Args& args, bool peerOrder) {
     const bool count = p.Has("--count");
     const bool stats = p.Has("--stats");
     const Args& numbers = p.positional;
-    if (numbers.size() != 3) throw UsageError{peerOrder ? "needs PROPS, MAXTHROW and PERIOD" : "needs PROPS, PERIOD and MAXTHROW"};
+    if (numbers.size() != 3)
+        throw UsageError{peerOrder ? "needs PROPS, MAXTHROW and PERIOD" : "needs PROPS, PERIOD and MAXTHROW"};
     unit.PropCount = static_cast<int32_t>(ParseNumber("PROPS", numbers[0], PropsRange.Min, PropsRange.Max));
-    unit.Period = static_cast<int32_t>(ParseNumber("PERIOD", numbers[peerOrder ? 2 : 1], PeriodRange.Min, PeriodRange.Max));
-    unit.GenMaxThrow = static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[peerOrder ? 1 : 2], MaxThrowRange.Min, MaxThrowRange.Max));
+    unit.Period =
+        static_cast<int32_t>(ParseNumber("PERIOD", numbers[peerOrder ? 2 : 1], PeriodRange.Min, PeriodRange.Max));
+    unit.GenMaxThrow =
+        static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[peerOrder ? 1 : 2], MaxThrowRange.Min, MaxThrowRange.Max));
     // A character that is not a throw fails here, before the search.
     unit.LowestAllowedThrow = ComputeLowestAllowedThrow(unit.ExcludedThrows);
 
@@ -104,7 +107,8 @@ int Run(const Args& args, bool peerOrder) {
     // Nothing found is often the numbers in another program's order.
     if (progress.FoundCount == 0 && !stats)
         std::fprintf(stderr, "denicomdelo-cli %s: no patterns (the numbers are PROPS %s)\n",
-                     peerOrder ? "gen" : "generate", peerOrder ? "MAXTHROW PERIOD" : "PERIOD MAXTHROW; gen takes PROPS MAXTHROW PERIOD");
+                     peerOrder ? "gen" : "generate",
+                     peerOrder ? "MAXTHROW PERIOD" : "PERIOD MAXTHROW; gen takes PROPS MAXTHROW PERIOD");
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
         std::fprintf(stderr, "denicomdelo-cli generate: could not write the patterns\n");
         return 1;

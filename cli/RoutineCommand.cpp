@@ -101,18 +101,18 @@ int Run(const Args& args) {
     return ExitFailed;
 }
 
-const bool registered = Register({"routine", "routine FILE | -",
-                                  "lists a routine file's entries: validity, balls, transitions", Run,
-                                  "Reads a routine file as the generator window saves it ('-': standard\n"
-                                  "input) and prints one line an entry, the fields separated by tabs:\n"
-                                  "  NUMBER  TEXT  valid|not valid  balls: B  transition: THROWS\n"
-                                  "The transition comes from the entry before (the last entry comes before\n"
-                                  "the first): (none) when none is needed, - when none is computed. Bytes\n"
-                                  "that are not printable ASCII are shown as \\xNN.\n"
-                                  "\n"
-                                  "Exit status: 0 when every entry can be juggled; 1 when one is not a valid\n"
-                                  "siteswap or is too long to juggle, or the file cannot be read; 2 bad\n"
-                                  "usage."});
+const bool registered =
+    Register({"routine", "routine FILE | -", "lists a routine file's entries: validity, balls, transitions", Run,
+              "Reads a routine file as the generator window saves it ('-': standard\n"
+              "input) and prints one line an entry, the fields separated by tabs:\n"
+              "  NUMBER  TEXT  valid|not valid  balls: B  transition: THROWS\n"
+              "The transition comes from the entry before (the last entry comes before\n"
+              "the first): (none) when none is needed, - when none is computed. Bytes\n"
+              "that are not printable ASCII are shown as \\xNN.\n"
+              "\n"
+              "Exit status: 0 when every entry can be juggled; 1 when one is not a valid\n"
+              "siteswap or is too long to juggle, or the file cannot be read; 2 bad\n"
+              "usage."});
 
 }  // namespace
 

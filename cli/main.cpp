@@ -1,5 +1,5 @@
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -21,16 +21,18 @@ std::map<std::string, Command>& Commands() {
 }
 
 void PrintOverview(std::FILE* out) {
-    std::fprintf(out, "usage: denicomdelo-cli COMMAND [ARGS...]\n"
-                      "       denicomdelo-cli help COMMAND | --help | --version\n\ncommands:\n");
+    std::fprintf(out,
+                 "usage: denicomdelo-cli COMMAND [ARGS...]\n"
+                 "       denicomdelo-cli help COMMAND | --help | --version\n\ncommands:\n");
     for (const auto& [name, command] : Commands())
         if (!command.aliasOf) std::fprintf(out, "  %-12s %s\n", name.c_str(), command.summary);
     std::fprintf(out, "\naliases, in the argument order jugglers know from elsewhere:\n");
     for (const auto& [name, command] : Commands())
         if (command.aliasOf) std::fprintf(out, "  %-12s %s\n", name.c_str(), command.summary);
-    std::fprintf(out, "\n'denicomdelo-cli help COMMAND' (or COMMAND --help) shows a command's options.\n"
-                      "Exit status: 0 success, 1 failure (an invalid pattern, a file that cannot be\n"
-                      "read or written), 2 bad usage.\n");
+    std::fprintf(out,
+                 "\n'denicomdelo-cli help COMMAND' (or COMMAND --help) shows a command's options.\n"
+                 "Exit status: 0 success, 1 failure (an invalid pattern, a file that cannot be\n"
+                 "read or written), 2 bad usage.\n");
 }
 
 // Each alternative of the usage on a line of its own.
@@ -129,8 +131,8 @@ long long ParseNumber(const std::string& option, const std::string& text, long l
     const char* last = first + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (text.empty() || ec != std::errc() || ptr != last || value < lo || value > hi)
-        throw UsageError{option + " takes a whole number from " + std::to_string(lo) + " to " +
-                         std::to_string(hi) + ", not '" + Printable(text) + "'"};
+        throw UsageError{option + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
+                         ", not '" + Printable(text) + "'"};
     return value;
 }
 
@@ -208,7 +210,8 @@ int main(int argc, char** argv) {
         return Finished(command.run(args));
     } catch (const UsageError& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "denicomdelo-cli %s: %s\n%s", command.name, e.message.c_str(), UsageLines(command).c_str());
+        std::fprintf(stderr, "denicomdelo-cli %s: %s\n%s", command.name, e.message.c_str(),
+                     UsageLines(command).c_str());
         return ExitBadUsage;
     } catch (const std::exception& e) {
         std::fflush(stdout);

@@ -36,8 +36,10 @@ QString ChooseFile(QWidget* parent, const QString& folder, QFileDialog::AcceptMo
     QWidget* opener = OpenerOf(parent);
     QFileDialog dialog(opener, QString(), folder);
     dialog.setAcceptMode(mode);
-    if (mode == QFileDialog::AcceptSave) dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    else dialog.setFileMode(QFileDialog::ExistingFile);
+    if (mode == QFileDialog::AcceptSave)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    else
+        dialog.setFileMode(QFileDialog::ExistingFile);
     PlaceAboveFloatingWindows(&dialog, opener, false);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
     return dialog.selectedFiles().first();
@@ -52,9 +54,7 @@ public:
         ShowBox(QMessageBox::Critical, caption, text, parent);
     }
     void Beep() override { QApplication::beep(); }
-    QString OpenPictureFile(QWidget* parent, const QString& folder) override {
-        return ChoosePicture(parent, folder);
-    }
+    QString OpenPictureFile(QWidget* parent, const QString& folder) override { return ChoosePicture(parent, folder); }
     QString SaveFile(QWidget* parent, const QString& folder) override {
         return ChooseFile(parent, folder, QFileDialog::AcceptSave);
     }

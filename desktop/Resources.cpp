@@ -79,8 +79,8 @@ QPixmap MenuPicture(int index) {
             painter.setBrush(QColor(60, 60, 60));
             painter.drawRect(QRectF(3.5, 1.5, 9, 13));
             painter.setBrush(QColor(180, 120, 60));
-            painter.drawPolygon(QPolygonF({QPointF(3.5, 1.5), QPointF(9.5, 3.5), QPointF(9.5, 15.5),
-                                           QPointF(3.5, 14.5)}));
+            painter.drawPolygon(
+                QPolygonF({QPointF(3.5, 1.5), QPointF(9.5, 3.5), QPointF(9.5, 15.5), QPointF(3.5, 14.5)}));
             painter.setBrush(Qt::yellow);
             painter.drawEllipse(QRectF(7, 8, 1.5, 1.5));
             break;
@@ -100,8 +100,8 @@ QPixmap MenuPicture(int index) {
         default: {  // a yellow folder with a blue arrow
             painter.setPen(QPen(QColor(150, 120, 0), 1));
             painter.setBrush(QColor(250, 210, 60));
-            painter.drawPolygon(QPolygonF({QPointF(0.5, 4.5), QPointF(5.5, 4.5), QPointF(7.5, 6.5),
-                                           QPointF(14.5, 6.5), QPointF(14.5, 14.5), QPointF(0.5, 14.5)}));
+            painter.drawPolygon(QPolygonF({QPointF(0.5, 4.5), QPointF(5.5, 4.5), QPointF(7.5, 6.5), QPointF(14.5, 6.5),
+                                           QPointF(14.5, 14.5), QPointF(0.5, 14.5)}));
             painter.setPen(QPen(QColor(0, 60, 220), 2));
             painter.drawLine(QPointF(8, 1), QPointF(13, 1));
             painter.drawLine(QPointF(13, 1), QPointF(13, 5));
@@ -117,8 +117,7 @@ QPixmap AboutBallIcon() {
     QPainter painter(&p);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF ball(1.5, 1.5, 29, 29);
-    const QColor panels[] = {QColor(220, 30, 30), QColor(250, 210, 0), QColor(30, 170, 60),
-                             QColor(30, 80, 220)};
+    const QColor panels[] = {QColor(220, 30, 30), QColor(250, 210, 0), QColor(30, 170, 60), QColor(30, 80, 220)};
     painter.setPen(Qt::NoPen);
     for (int i = 0; i < 4; ++i) {
         painter.setBrush(panels[i]);

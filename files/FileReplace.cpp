@@ -39,14 +39,24 @@ std::string NameOf(const std::string& path) {
 Error CannotSave(const std::string& path, int error, const char* outcome) {
     std::string cause;
     switch (error) {
-    case ENOSPC: cause = "no space left on the device"; break;
-    case EDQUOT: cause = "the disk quota is used up"; break;
-    case EFBIG: cause = "the file would be larger than allowed"; break;
-    case EIO: cause = "an input/output error"; break;
-    case EOPNOTSUPP: cause = "the file system cannot reserve room for writing the file in place"; break;
-    default:
-        cause = std::strerror(error);
-        if (!cause.empty()) cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
+        case ENOSPC:
+            cause = "no space left on the device";
+            break;
+        case EDQUOT:
+            cause = "the disk quota is used up";
+            break;
+        case EFBIG:
+            cause = "the file would be larger than allowed";
+            break;
+        case EIO:
+            cause = "an input/output error";
+            break;
+        case EOPNOTSUPP:
+            cause = "the file system cannot reserve room for writing the file in place";
+            break;
+        default:
+            cause = std::strerror(error);
+            if (!cause.empty()) cause[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(cause[0])));
     }
     return Error("Cannot save '" + Printable(NameOf(path)) + "': " + cause + "; " + outcome);
 }

@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace dcd::sys {
@@ -38,10 +38,9 @@ bool Fails(Call call) {
 }  // namespace
 
 std::string_view CallName(Call call) {
-    static constexpr std::string_view names[] = {"lstat", "stat", "fstat", "readlink", "open", "openat",
-                                                 "read", "pwrite", "fallocate", "ftruncate", "fsync",
-                                                 "close", "fchown", "fchmod", "renameat", "unlinkat",
-                                                 "listxattr"};
+    static constexpr std::string_view names[] = {"lstat",  "stat",   "fstat",     "readlink",  "open",     "openat",
+                                                 "read",   "pwrite", "fallocate", "ftruncate", "fsync",    "close",
+                                                 "fchown", "fchmod", "renameat",  "unlinkat",  "listxattr"};
     static_assert(std::size(names) == static_cast<std::size_t>(Call::Count));
     return names[static_cast<std::size_t>(call)];
 }

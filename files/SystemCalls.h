@@ -11,8 +11,23 @@
 namespace dcd::sys {
 
 enum class Call {
-    Lstat, Stat, Fstat, Readlink, Open, OpenAt, Read, Pwrite, Fallocate, Ftruncate, Fsync, Close, Fchown,
-    Fchmod, RenameAt, UnlinkAt, Listxattr,
+    Lstat,
+    Stat,
+    Fstat,
+    Readlink,
+    Open,
+    OpenAt,
+    Read,
+    Pwrite,
+    Fallocate,
+    Ftruncate,
+    Fsync,
+    Close,
+    Fchown,
+    Fchmod,
+    RenameAt,
+    UnlinkAt,
+    Listxattr,
     Count
 };
 

@@ -120,8 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         IsValidSiteswap(o.Pattern),
                     what + "not a valid pattern of the same length");
         const int slow = test::SlowEditCount(pattern, o.Pattern);
-        fuzz::Check(slow < 0 || slow == o.Edits, what + std::to_string(o.Edits) + " edits stated, " +
-                                                     std::to_string(slow) + " counted");
+        fuzz::Check(slow < 0 || slow == o.Edits,
+                    what + std::to_string(o.Edits) + " edits stated, " + std::to_string(slow) + " counted");
         fuzz::Check(o.Edits >= previous, what + "not fewest edits first");
         previous = o.Edits;
         rotations.push_back(LeastRotation(o.Pattern));

@@ -17,9 +17,7 @@
 namespace dcd::fuzz {
 
 // The input as bytes.
-inline std::string_view Bytes(const uint8_t* data, size_t size) {
-    return {reinterpret_cast<const char*>(data), size};
-}
+inline std::string_view Bytes(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
 // The first `count - 1` fields ended by `separator`, then the rest as the
 // last field; missing fields are empty.

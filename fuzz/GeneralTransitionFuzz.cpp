@@ -42,8 +42,8 @@ std::optional<Pattern> Read(const std::string& text) {
         }
         if (!IsVanillaText(written) || written.find('x') == std::string::npos) {
             const Pattern again = ParsePattern(written);
-            fuzz::Check(again.Beats == p.Beats, "'" + Printable(text) + "' written as '" + Printable(written) +
-                                                    "' reads differently");
+            fuzz::Check(again.Beats == p.Beats,
+                        "'" + Printable(text) + "' written as '" + Printable(written) + "' reads differently");
         }
     }
     return p;
@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // Only a throw above 39 (which has no character) or two uncrossed
         // 33s in one multiplex may not be written.
         const std::string message = e.what();
-        if (message.find("has no character") != std::string::npos || message.find("cannot be written") != std::string::npos)
+        if (message.find("has no character") != std::string::npos ||
+            message.find("cannot be written") != std::string::npos)
             return 0;
         fuzz::Broken(what + ": " + e.what());
     }

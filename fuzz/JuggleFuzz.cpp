@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeadlessAnimator a;
     a.Unit.Initialize();
     if (!fields[1].empty()) a.Host.DwellRatio = fields[1];
-    const std::string what = "'" + Printable(first) + "' then '" + Printable(second) + "' (dwell '" +
-                             Printable(a.Host.DwellRatio) + "')";
+    const std::string what =
+        "'" + Printable(first) + "' then '" + Printable(second) + "' (dwell '" + Printable(a.Host.DwellRatio) + "')";
 
     bool validPlaying = Juggle(a, first) && IsValid(first);
     PlayFrames(a, framesBefore, validPlaying, what + ", first pattern");

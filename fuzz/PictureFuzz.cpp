@@ -55,12 +55,14 @@ void CheckBackground(const Animator& u, const Bitmap& picture) {
 
 // `colours`: those of the ball picture; none for an empty picture.
 void CheckBall(const Animator& u, const std::unordered_set<uint32_t>& colours) {
-    fuzz::Check(u.Sprites().ScaledBall.Width() == u.Tuning().BallSize && u.Sprites().ScaledBall.Height() == u.Tuning().BallSize,
-                "the scaled ball is not BallSize square");
+    fuzz::Check(
+        u.Sprites().ScaledBall.Width() == u.Tuning().BallSize && u.Sprites().ScaledBall.Height() == u.Tuning().BallSize,
+        "the scaled ball is not BallSize square");
     if (colours.empty()) return;
     for (int y = 0; y < u.Sprites().ScaledBall.Height(); ++y)
         for (int x = 0; x < u.Sprites().ScaledBall.Width(); ++x)
-            if (colours.count(u.Sprites().ScaledBall.Pixel(x, y)) == 0) fuzz::Broken("a ball pixel that is not in the picture");
+            if (colours.count(u.Sprites().ScaledBall.Pixel(x, y)) == 0)
+                fuzz::Broken("a ball pixel that is not in the picture");
 }
 
 }  // namespace
@@ -78,8 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     a.Unit.LoadBackground(picture);
     CheckBackground(a.Unit, picture);
     a.Unit.LoadBall(picture);
-    const std::unordered_set<uint32_t> colours(picture.Data(),
-                                               picture.Data() + picture.Width() * picture.Height());
+    const std::unordered_set<uint32_t> colours(picture.Data(), picture.Data() + picture.Width() * picture.Height());
     CheckBall(a.Unit, colours);
     for (int round = 0; round < 3; ++round) {
         a.Host.Pattern = patterns[(pick >> (round * 3)) % 8];

@@ -5,15 +5,15 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QFontMetrics>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLayout>
 #include <QMenuBar>
 #include <algorithm>
 
 #include "desktop/ErrorBox.h"
-#include "desktop/Platform.h"
 #include "desktop/FrameTimer.h"
+#include "desktop/Platform.h"
 #include "desktop/Resources.h"
 #include "files/ListFiles.h"
 #include "generator/core/GeneratorSearch.h"
@@ -176,8 +176,7 @@ void GeneratorWindow::createMenus() {
     QMenu* options = menuBar()->addMenu("Options");
     includeNonPrimesAction = CheckItem(options, "Include non-primes", "includeNonPrimesAction");
     includeConsecutiveOnesAction = CheckItem(options, "Include consecutive 1's", "includeConsecutiveOnesAction");
-    stopAnimationAction =
-        CheckItem(options, "Stop animation while generating", "stopAnimationAction");
+    stopAnimationAction = CheckItem(options, "Stop animation while generating", "stopAnimationAction");
     options->addSeparator();
     createRoutineAction = addItem(options, "Create Routine", "createRoutineAction", &GeneratorWindow::createRoutine);
 
@@ -214,7 +213,8 @@ void GeneratorWindow::fitToContents() {
 void GeneratorWindow::placeControls() {
     const QSize room = centralWidget()->size();
     const int wider = std::max(0, room.width() - clientWidth_);
-    const int routineHeight = routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine - ClientHeightWithoutRoutine : 0;
+    const int routineHeight =
+        routineGroup->isVisibleTo(this) ? ClientHeightWithRoutine - ClientHeightWithoutRoutine : 0;
     const int taller = std::max(0, room.height() - ClientHeightWithoutRoutine - routineHeight);
     const int listWidth = clientWidth_ - 104 + wider;
     resultList->setGeometry(104, 0, listWidth, 234 + taller);
@@ -268,9 +268,8 @@ void GeneratorWindow::compile() {
     searching_ = false;
 
     if (!timer.Enabled()) timer.SetEnabled(true);
-    const QString outcome = FromBytes(
-        dcd::SearchOutcomeText(g, progress_, progress_.StopRequested ? dcd::SearchState::Stopped
-                                                                     : dcd::SearchState::Finished));
+    const QString outcome = FromBytes(dcd::SearchOutcomeText(
+        g, progress_, progress_.StopRequested ? dcd::SearchState::Stopped : dcd::SearchState::Finished));
     resultList->setToolTip(outcome);
     foundLabel->setText(outcome);
     foundLabel->setToolTip(outcome);

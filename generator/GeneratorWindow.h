@@ -67,7 +67,7 @@ public:
     QAction* includeConsecutiveOnesAction = nullptr;
     QAction* stopAnimationAction = nullptr;
     QAction* createRoutineAction = nullptr;
-    QMenu* resultMenu = nullptr;  // result list: Select All, Copy
+    QMenu* resultMenu = nullptr;   // result list: Select All, Copy
     QMenu* routineMenu = nullptr;  // routine list: Add..., Delete Selected, Rotate Selected, Copy, Select All, Shuffle
 
     // ---- handlers ----

@@ -57,13 +57,21 @@ void LineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
     const int view = viewport()->height();
     long long value = verticalScrollBar()->value();
     switch (hint) {
-    case PositionAtTop: value = top; break;
-    case PositionAtBottom: value = top + ItemHeight - view; break;
-    case PositionAtCenter: value = top - (view - ItemHeight) / 2; break;
-    case EnsureVisible:
-        if (top < value) value = top;
-        else if (top + ItemHeight > value + view) value = top + ItemHeight - view;
-        break;
+        case PositionAtTop:
+            value = top;
+            break;
+        case PositionAtBottom:
+            value = top + ItemHeight - view;
+            break;
+        case PositionAtCenter:
+            value = top - (view - ItemHeight) / 2;
+            break;
+        case EnsureVisible:
+            if (top < value)
+                value = top;
+            else if (top + ItemHeight > value + view)
+                value = top + ItemHeight - view;
+            break;
     }
     verticalScrollBar()->setValue(static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)));
 }
@@ -71,8 +79,8 @@ void LineListView::scrollTo(const QModelIndex& index, ScrollHint hint) {
 void LineListView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
     const QRect area = rect.normalized();
     const long long first = std::max(0LL, (static_cast<long long>(area.top()) + verticalOffset()) / ItemHeight);
-    const long long last =
-        std::min<long long>(model_.Count() - 1, (static_cast<long long>(area.bottom()) + verticalOffset()) / ItemHeight);
+    const long long last = std::min<long long>(model_.Count() - 1,
+                                               (static_cast<long long>(area.bottom()) + verticalOffset()) / ItemHeight);
     QItemSelection selection;
     if (first <= last) selection.select(model_.index(static_cast<int>(first)), model_.index(static_cast<int>(last)));
     selectionModel()->select(selection, command);
@@ -98,15 +106,28 @@ QModelIndex LineListView::moveCursor(CursorAction action, Qt::KeyboardModifiers)
     const int page = std::max(1, viewport()->height() / ItemHeight);
     int to = row;
     switch (action) {
-    case MoveUp:
-    case MovePrevious: to = row - 1; break;
-    case MoveDown:
-    case MoveNext: to = row + 1; break;
-    case MovePageUp: to = row - page; break;
-    case MovePageDown: to = row + page; break;
-    case MoveHome: to = 0; break;
-    case MoveEnd: to = count - 1; break;
-    default: return current;
+        case MoveUp:
+        case MovePrevious:
+            to = row - 1;
+            break;
+        case MoveDown:
+        case MoveNext:
+            to = row + 1;
+            break;
+        case MovePageUp:
+            to = row - page;
+            break;
+        case MovePageDown:
+            to = row + page;
+            break;
+        case MoveHome:
+            to = 0;
+            break;
+        case MoveEnd:
+            to = count - 1;
+            break;
+        default:
+            return current;
     }
     return model_.index(std::clamp(to, 0, count - 1));
 }
@@ -121,8 +142,8 @@ void LineListView::paintEvent(QPaintEvent* event) {
     const bool focus = (hasFocus() || viewport()->hasFocus()) && current.isValid();
     const QRect area = event->rect();
     const long long first = std::max(0LL, (static_cast<long long>(area.top()) + verticalOffset()) / ItemHeight);
-    const long long last =
-        std::min<long long>(model_.Count() - 1, (static_cast<long long>(area.bottom()) + verticalOffset()) / ItemHeight);
+    const long long last = std::min<long long>(model_.Count() - 1,
+                                               (static_cast<long long>(area.bottom()) + verticalOffset()) / ItemHeight);
     for (long long row = first; row <= last; ++row) {
         const QModelIndex index = model_.index(static_cast<int>(row));
         option.rect = visualRect(index);

@@ -1,9 +1,9 @@
 #include "generator/LineListView.h"
 
-#include <QDrag>
-#include <QDragEnterEvent>
 #include <QBrush>
 #include <QColor>
+#include <QDrag>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -99,7 +99,8 @@ void LinesModel::AppendFixed(std::string_view bytes, int width) {
     }
     beginInsertRows({}, rows_, rows_ + static_cast<int>(count) - 1);
     if (width_ == 0) {
-        for (size_t k = 0; k < count; ++k) lines_.emplace_back(bytes.substr(k * static_cast<size_t>(width), static_cast<size_t>(width)));
+        for (size_t k = 0; k < count; ++k)
+            lines_.emplace_back(bytes.substr(k * static_cast<size_t>(width), static_cast<size_t>(width)));
     } else {
         size_t row = static_cast<size_t>(rows_);
         const size_t w = static_cast<size_t>(width_);
@@ -218,13 +219,17 @@ void LineListView::startDrag(Qt::DropActions actions) {
 }
 
 void LineListView::dragEnterEvent(QDragEnterEvent* event) {
-    if (OnDragOver && OnDragOver(event->source())) event->acceptProposedAction();
-    else event->ignore();
+    if (OnDragOver && OnDragOver(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void LineListView::dragMoveEvent(QDragMoveEvent* event) {
-    if (OnDragOver && OnDragOver(event->source())) event->acceptProposedAction();
-    else event->ignore();
+    if (OnDragOver && OnDragOver(event->source()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 void LineListView::dropEvent(QDropEvent* event) {

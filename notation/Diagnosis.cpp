@@ -29,9 +29,12 @@ std::string Ordinal(int n) {
     const int lastTwo = n % 100, last = n % 10;
     const char* suffix = "th";
     if (lastTwo < 11 || lastTwo > 13) {
-        if (last == 1) suffix = "st";
-        else if (last == 2) suffix = "nd";
-        else if (last == 3) suffix = "rd";
+        if (last == 1)
+            suffix = "st";
+        else if (last == 2)
+            suffix = "nd";
+        else if (last == 3)
+            suffix = "rd";
     }
     return std::to_string(n) + suffix;
 }
@@ -54,7 +57,11 @@ std::string WhyNotValid(std::string_view pattern) {
     std::unordered_map<std::size_t, std::vector<int>> byBeat;
     for (int i = 0; i < n; ++i)
         if (landings[beatOf(i)] > 1) byBeat[beatOf(i)].push_back(i);
-    struct Shared { int beat; bool sameCycle; std::vector<int> throws; };
+    struct Shared {
+        int beat;
+        bool sameCycle;
+        std::vector<int> throws;
+    };
     std::vector<Shared> shared;
     for (const auto& [cycleBeat, throws] : byBeat) {
         int latest = 0, earliest = 1 << 30;

@@ -8,9 +8,7 @@ namespace dcd {
 
 namespace {
 
-int StateLength(const JugglingState& s) {
-    return static_cast<int>(std::max(s.Lands[0].size(), s.Lands[1].size()));
-}
+int StateLength(const JugglingState& s) { return static_cast<int>(std::max(s.Lands[0].size(), s.Lands[1].size())); }
 
 int BallsIn(const JugglingState& s) {
     int n = 0;
@@ -77,7 +75,8 @@ private:
         std::vector<Option> out;
         for (const Hand h : {Hand::Right, Hand::Left}) {
             const bool mayThrow = turn == Turn::Either || turn == static_cast<Turn>(h);
-            if (mayThrow && !Lands(OtherHand(h), t)) out.push_back({Move::Async, h, t + 1, static_cast<Turn>(OtherHand(h))});
+            if (mayThrow && !Lands(OtherHand(h), t))
+                out.push_back({Move::Async, h, t + 1, static_cast<Turn>(OtherHand(h))});
         }
         if (turn == Turn::Either && out.size() == 2 && Lands(Hand::Left, t)) std::swap(out[0], out[1]);
         if (t + 2 <= length_ && !Lands(Hand::Left, t + 1) && !Lands(Hand::Right, t + 1))
@@ -131,8 +130,7 @@ std::vector<Beat> LeadIn(const JugglingState& start, int length, const JugglingS
     std::vector<std::array<int, 2>> free(static_cast<size_t>(targetLength));
     for (int k = 0; k < targetLength; ++k)
         for (const Hand h : {Hand::Left, Hand::Right})
-            free[static_cast<size_t>(k)][static_cast<size_t>(HandIndex(h))] =
-                target.At(h, k) - start.At(h, length + k);
+            free[static_cast<size_t>(k)][static_cast<size_t>(HandIndex(h))] = target.At(h, k) - start.At(h, length + k);
 
     int k = 0;
     for (int t = 0; t < length; ++t) {

@@ -81,6 +81,7 @@ using VanillaTransitionFunction = std::function<std::string(std::string_view, st
 // (from the exit {0, false}: the first by the right hand),
 // for every other pair FindTransition. Throws Error for a text that does not
 // read or patterns that are not valid with the same ball count.
-PatternTransition TransitionBetween(std::string_view from, std::string_view to, const VanillaTransitionFunction& vanilla);
+PatternTransition TransitionBetween(std::string_view from, std::string_view to,
+                                    const VanillaTransitionFunction& vanilla);
 
 }  // namespace dcd

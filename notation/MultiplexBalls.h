@@ -22,9 +22,9 @@ namespace dcd {
 
 // A ball landing in the hand that throws the multiplex.
 struct ArrivingBall {
-    int ThrownAt = 0;       // beat of the throw that brings it
+    int ThrownAt = 0;         // beat of the throw that brings it
     Hand From = Hand::Right;  // the hand that made that throw
-    int PlaceInThrow = 0;   // 0 for the highest throw of that beat's multiplex, 1 for the next, ...
+    int PlaceInThrow = 0;     // 0 for the highest throw of that beat's multiplex, 1 for the next, ...
 };
 
 // For each throw of `throws` (in the order given: highest first, as the model

@@ -90,7 +90,8 @@ public:
             const char c = Peek();
             if (c == ']') break;
             if (c == '[') Fail(pos_, "a multiplex cannot hold another multiplex ('[' inside '[')");
-            if (AtEnd()) Fail(pos_, "']' expected to close the multiplex opened at position " + std::to_string(open + 1));
+            if (AtEnd())
+                Fail(pos_, "']' expected to close the multiplex opened at position " + std::to_string(open + 1));
             if (!IsValueChar(c)) Fail(pos_, "a throw value or ']' expected in the multiplex, " + Found(pos_));
             if (++count > MaxMultiplexThrows)
                 Fail(pos_, "a multiplex holds at most " + std::to_string(MaxMultiplexThrows) + " throws");
@@ -289,19 +290,23 @@ std::string WriteBeats(const std::vector<Beat>& beats) {
     for (size_t i = 0; i < beats.size(); ++i) {
         const Beat& b = beats[i];
         switch (b.Kind) {
-        case BeatKind::Async: WriteSlot(b.Throws[static_cast<size_t>(HandIndex(b.AsyncHand))], out); break;
-        case BeatKind::Sync:
-            out += '(';
-            WriteSlot(b.Throws[0], out);
-            out += ',';
-            WriteSlot(b.Throws[1], out);
-            out += ')';
-            if (i + 1 < beats.size() && beats[i + 1].Kind == BeatKind::Rest)
-                ++i;
-            else
-                out += '!';
-            break;
-        case BeatKind::Rest: out += '0'; break;
+            case BeatKind::Async:
+                WriteSlot(b.Throws[static_cast<size_t>(HandIndex(b.AsyncHand))], out);
+                break;
+            case BeatKind::Sync:
+                out += '(';
+                WriteSlot(b.Throws[0], out);
+                out += ',';
+                WriteSlot(b.Throws[1], out);
+                out += ')';
+                if (i + 1 < beats.size() && beats[i + 1].Kind == BeatKind::Rest)
+                    ++i;
+                else
+                    out += '!';
+                break;
+            case BeatKind::Rest:
+                out += '0';
+                break;
         }
     }
     return out;

@@ -75,7 +75,7 @@ struct Pattern {
     std::vector<Beat> Beats;  // one written cycle, `*` expanded, the first cycle's hands
     bool Vanilla = false;     // throw characters alone
     bool Starred = false;
-    int AsyncThrows = 0;      // async beats in Beats (with `*` expanded)
+    int AsyncThrows = 0;  // async beats in Beats (with `*` expanded)
 
     // Beats in one written cycle, `*` expanded: `531` 3, `(4,4)` 2, `(4,2x)*` 4, `(4,4)!` 1.
     int Period() const { return static_cast<int>(Beats.size()); }

@@ -51,22 +51,27 @@ std::string WhyPatternNotValid(const Pattern& pattern) {
             const int at = l.FromBeat + l.What.Value + 1;
             latest = std::max(latest, at);
             earliest = std::min(earliest, at);
-            fromPair = fromPair || (cycle[static_cast<size_t>(l.FromBeat)].Kind == BeatKind::Sync && l.What.Value % 2 == 1);
+            fromPair =
+                fromPair || (cycle[static_cast<size_t>(l.FromBeat)].Kind == BeatKind::Sync && l.What.Value % 2 == 1);
         }
-        const std::string beat = "beat " + std::to_string(latest) + (latest != earliest ? " once the pattern repeats" : "");
+        const std::string beat =
+            "beat " + std::to_string(latest) + (latest != earliest ? " once the pattern repeats" : "");
         const std::string hand = std::string(HandName(s.InHand)) + " hand";
         const bool verb = landing == 1;
         std::string text;
         if (cycle[static_cast<size_t>(s.AtBeat)].Kind == BeatKind::Rest) {
-            text = NamedThrows(s.Landings) + (verb ? " lands" : " land") + " on " + beat +
-                   ", the empty beat after a pair";
+            text =
+                NamedThrows(s.Landings) + (verb ? " lands" : " land") + " on " + beat + ", the empty beat after a pair";
             if (fromPair) text = "a synchronous throw must be even: " + text;
         } else if (!s.Throwing) {
             text = NamedThrows(s.Landings) + (verb ? " lands" : " land") + " in the " + hand + " on " + beat +
                    ", which does not throw then";
         } else if (s.Thrown <= 1) {
-            text = NamedThrows(s.Landings) + (verb ? " lands" : landing == 2 ? " both land" : " all land") + " in the " +
-                   hand + " on " + beat + (s.Thrown == 0 ? ", which throws nothing" : "");
+            text = NamedThrows(s.Landings) +
+                   (verb           ? " lands"
+                    : landing == 2 ? " both land"
+                                   : " all land") +
+                   " in the " + hand + " on " + beat + (s.Thrown == 0 ? ", which throws nothing" : "");
         } else {
             text = std::to_string(landing) + " balls land in the " + hand + " on " + beat + ", which throws " +
                    std::to_string(s.Thrown);
@@ -174,8 +179,8 @@ std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t 
         // `[12]` and `[21]` are one multiplex: one offer.
         for (const Candidate& c : found)
             if (c.beats == p.Beats) return;
-        found.push_back({candidate, static_cast<int>(edits.size()), f.Balls == low || f.Balls == high, change,
-                         std::move(p.Beats)});
+        found.push_back(
+            {candidate, static_cast<int>(edits.size()), f.Balls == low || f.Balls == high, change, std::move(p.Beats)});
     };
     for (size_t a = 0; a < tokens.size(); ++a)
         for (const auto& o : options[a]) consider({{a, o}});

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "notation/Diagnosis.h"
-
 #include "notation/Pattern.h"
 
 namespace dcd {

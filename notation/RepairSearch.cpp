@@ -13,8 +13,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <set>
-#include <unordered_map>
 #include <tuple>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 
@@ -107,8 +107,10 @@ std::size_t LeastRotation(std::string_view s) {
             ++k;
             continue;
         }
-        if (a > b) i += k + 1;
-        else j += k + 1;
+        if (a > b)
+            i += k + 1;
+        else
+            j += k + 1;
         if (i == j) ++j;
         k = 0;
     }
@@ -139,7 +141,8 @@ public:
         if (values[0] == 0) return;
         const long balls = sum / static_cast<long>(values.size());
         Found found{{}, seeking_, balls != lowBalls_ && balls != highBalls_, change};
-        const Found* last = seeking_ > 0 && ranked_.size() >= count_ ? &*std::next(ranked_.begin(), count_ - 1) : nullptr;
+        const Found* last =
+            seeking_ > 0 && ranked_.size() >= count_ ? &*std::next(ranked_.begin(), count_ - 1) : nullptr;
         // Ranked below the last offer kept whatever its throws.
         if (last != nullptr && std::tie(last->edits, last->otherBalls, last->change) <
                                    std::tie(found.edits, found.otherBalls, found.change))
@@ -203,12 +206,15 @@ private:
 class Search {
 public:
     Search(const std::vector<int>& values, OfferList& offers)
-        : original_(values), values_(values), n_(static_cast<int>(values.size())),
+        : original_(values),
+          values_(values),
+          n_(static_cast<int>(values.size())),
           // Below 39 throws every beat is reached with a throw up to 39;
           // higher values would only add more of the same landings.
           ceiling_(n_ < OfferCeiling ? OfferCeiling
                                      : std::max(OfferCeiling, *std::max_element(values.begin(), values.end()))),
-          onBeat_(values.size()), offers_(offers) {
+          onBeat_(values.size()),
+          offers_(offers) {
         for (int i = 0; i < n_; ++i) {
             onBeat_[static_cast<std::size_t>(LandsOn(i, Value(i)))].push_back(i);
             sum_ += Value(i);
@@ -240,7 +246,9 @@ public:
             for (std::size_t t = 0; t < throws.size(); ++t)
                 if (t != stays) moving.push_back(throws[t]);
         }
-        struct Move { int cost, position, value, beat; };
+        struct Move {
+            int cost, position, value, beat;
+        };
         std::vector<Move> moves;
         for (const int i : moving) {
             for (const int b : free_) {
@@ -411,7 +419,7 @@ std::vector<RepairOffer> RepairOffers(std::string_view pattern, std::size_t coun
         Search search(values, offers);
         offers.Seeking(exact ? edits : 0);
         search.Run(edits, exact ? static_cast<std::size_t>(-1)
-                               : offers.Recorded() + std::max<std::size_t>(count, RecordedThrows / pattern.size()));
+                                : offers.Recorded() + std::max<std::size_t>(count, RecordedThrows / pattern.size()));
     }
     offers.Seeking(0);
     if (offers.Size() == 0 && exact) {

@@ -95,8 +95,8 @@ AboutWindow::AboutWindow() : QDialog(nullptr) {
 
     const QUrl page(dcd::HomePage);
     const QString shown = page.host() + (page.path() == "/" ? QString() : page.path());
-    homePageLink = Place(new LinkLabel(shown, panel, [this] { dcd::Guarded(this, [this] { openHomePage(); }); }),
-                   56, 144, 169, 13);
+    homePageLink = Place(new LinkLabel(shown, panel, [this] { dcd::Guarded(this, [this] { openHomePage(); }); }), 56,
+                         144, 169, 13);
     QFont linkFont = homePageLink->font();
     linkFont.setUnderline(true);
     homePageLink->setFont(linkFont);
@@ -105,7 +105,8 @@ AboutWindow::AboutWindow() : QDialog(nullptr) {
     homePageLink->setPalette(pal);
     homePageLink->setCursor(Qt::PointingHandCursor);
     homePageLink->setVisible(dcd::IsWebAddress(dcd::HomePage));
-    dateLabel = Place(new QLabel(QString("%1, built %2").arg(dcd::ProgramVersion, dcd::BuildDate), panel), 104, 168, 70, 13);
+    dateLabel =
+        Place(new QLabel(QString("%1, built %2").arg(dcd::ProgramVersion, dcd::BuildDate), panel), 104, 168, 70, 13);
 
     okButton = new QPushButton("OK", this);
     okButton->setGeometry(111, 212, 75, 25);

@@ -100,7 +100,8 @@ OptionsWindow::OptionsWindow(dcd::Animator& animator) : QDialog(nullptr), animat
     connect(distanceSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { distanceChanged(); }));
     connect(scoopSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { scoopChanged(); }));
     connect(ballDiameterSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { ballDiameterChanged(); }));
-    connect(framesPerBeatSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { framesPerBeatChanged(); }));
+    connect(framesPerBeatSpin, &dcd::SpinEdit::Change, this,
+            dcd::GuardedSlot(this, [this] { framesPerBeatChanged(); }));
 }
 
 void OptionsWindow::distanceChanged() { animator_.DistanceChanged(distanceSpin->Value()); }

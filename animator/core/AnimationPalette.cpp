@@ -11,9 +11,15 @@ namespace dcd {
 
 namespace {
 
-struct AttrFree { void operator()(liq_attr* p) const { liq_attr_destroy(p); } };
-struct HistogramFree { void operator()(liq_histogram* p) const { liq_histogram_destroy(p); } };
-struct ResultFree { void operator()(liq_result* p) const { liq_result_destroy(p); } };
+struct AttrFree {
+    void operator()(liq_attr* p) const { liq_attr_destroy(p); }
+};
+struct HistogramFree {
+    void operator()(liq_histogram* p) const { liq_histogram_destroy(p); }
+};
+struct ResultFree {
+    void operator()(liq_result* p) const { liq_result_destroy(p); }
+};
 
 int Red(uint32_t c) { return (c >> 16) & 0xFF; }
 int Green(uint32_t c) { return (c >> 8) & 0xFF; }
@@ -48,9 +54,8 @@ void AnimationPalette::Choose() {
         e.count = count;
         entries.push_back(e);
     }
-    if (entries.empty() ||
-        liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(), static_cast<int>(entries.size()), 0) !=
-            LIQ_OK)
+    if (entries.empty() || liq_histogram_add_colors(histogram.get(), attr.get(), entries.data(),
+                                                    static_cast<int>(entries.size()), 0) != LIQ_OK)
         throw Error("Cannot choose the colours of the animation");
     liq_result* raw = nullptr;
     if (liq_histogram_quantize(histogram.get(), attr.get(), &raw) != LIQ_OK || !raw)

@@ -76,7 +76,8 @@ void Animator::RedrawSprites() {
 void Animator::RescaleBallTimes(int old) {
     for (int i = 0; i < ballCount_; ++i) {
         Ball& b = balls_[i];
-        b.FlightFrames = static_cast<double>(static_cast<int64_t>((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat));
+        b.FlightFrames =
+            static_cast<double>(static_cast<int64_t>((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat));
         b.Time = static_cast<double>(
             static_cast<int64_t>(tuning_.FramesPerBeat * b.Throw * b.Time / (static_cast<double>(old) * b.Throw)));
     }
@@ -93,9 +94,7 @@ void Animator::ClearStage(int width, int height) {
     drawn_.Count = 0;
 }
 
-int Animator::DwellFrames() const {
-    return std::max(1, static_cast<int>(tuning_.FramesPerBeat * tuning_.DwellRatio));
-}
+int Animator::DwellFrames() const { return std::max(1, static_cast<int>(tuning_.FramesPerBeat * tuning_.DwellRatio)); }
 
 void Animator::DistanceChanged(int value) {
     tuning_.HandSpan = value;

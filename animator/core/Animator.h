@@ -45,9 +45,9 @@ public:
     // The Options window's spin edits. Writing a value that differs from the
     // shown one runs that control's change handler at once.
     virtual void SetFramesPerBeatOption(int value) = 0;
-    virtual void SetBallDiameterOption(int value) = 0; 
-    virtual void SetDistanceOption(int value) = 0;     
-    virtual void SetScoopOption(int value) = 0;        
+    virtual void SetBallDiameterOption(int value) = 0;
+    virtual void SetDistanceOption(int value) = 0;
+    virtual void SetScoopOption(int value) = 0;
     // The validity icon: the valid or the not-valid picture.
     virtual void ShowValidity(bool valid) = 0;
     // The system beep and a plain message box.

@@ -19,9 +19,13 @@ void Bitmap::CopyRect(const Rect& target, const Bitmap& src, const Rect& source,
     int tx = target.Left, ty = target.Top, sx = source.Left, sy = source.Top;
     // Clip left/top against both bitmaps.
     int skip = std::max({0, -tx, -sx});
-    tx += skip; sx += skip; w -= skip;
+    tx += skip;
+    sx += skip;
+    w -= skip;
     skip = std::max({0, -ty, -sy});
-    ty += skip; sy += skip; h -= skip;
+    ty += skip;
+    sy += skip;
+    h -= skip;
     // Clip right/bottom.
     w = std::min({w, width_ - tx, src.width_ - sx});
     h = std::min({h, height_ - ty, src.height_ - sy});

@@ -19,8 +19,8 @@ struct Rect {
 enum class CopyMode { Copy, And, Or };
 
 constexpr uint32_t Rgb(int r, int g, int b) {
-    return 0xFF000000u | (static_cast<uint32_t>(r & 0xFF) << 16) |
-           (static_cast<uint32_t>(g & 0xFF) << 8) | static_cast<uint32_t>(b & 0xFF);
+    return 0xFF000000u | (static_cast<uint32_t>(r & 0xFF) << 16) | (static_cast<uint32_t>(g & 0xFF) << 8) |
+           static_cast<uint32_t>(b & 0xFF);
 }
 inline constexpr uint32_t Black = Rgb(0, 0, 0);
 inline constexpr uint32_t White = Rgb(255, 255, 255);

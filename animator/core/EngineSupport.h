@@ -36,8 +36,6 @@ inline int DrawingPixel(double v) {
 
 // A ball set up in the left hand (or the right) for its first throw: an odd
 // throw crosses to the other hand, an even one comes back.
-inline double StartDirection(bool leftHand, int firstThrow) {
-    return (leftHand == (firstThrow % 2 != 0)) ? 1 : -1;
-}
+inline double StartDirection(bool leftHand, int firstThrow) { return (leftHand == (firstThrow % 2 != 0)) ? 1 : -1; }
 
 }  // namespace dcd

@@ -94,7 +94,8 @@ void ExportSimulation::JuggleEntry(size_t index) {
     a.Host.Pattern = request_.Entries[index];
     a.Host.Messages.clear();
     a.Unit.Juggle();
-    if (!a.Host.Messages.empty()) throw Error("Cannot export " + EntryName(request_, index) + ": " + a.Host.Messages[0]);
+    if (!a.Host.Messages.empty())
+        throw Error("Cannot export " + EntryName(request_, index) + ": " + a.Host.Messages[0]);
 }
 
 void ExportSimulation::Step() {
@@ -120,11 +121,28 @@ std::string ExportSimulation::StateKey() const {
         Put(key, s->size());
         key += *s;
     }
-    for (int v : {int(u.BallCount()), int(play.ThrowIndex), int(tune.FramesPerBeat), int(retune.Target.FramesPerBeat),
-                  int(tune.MaxThrow), int(tune.BallSize), int(retune.Target.BallSize), int(tune.HandSpan),
-                  int(retune.Target.HandSpan), int(tune.Scoop), int(retune.Target.Scoop), int(retune.Tick),
-                  int(play.PlayingTransition), int(retune.Pending), int(retune.Running), int(u.SyncingOptions()),
-                  h.FramesPerBeat, h.BallDiameter, h.Distance, h.ScoopValue, static_cast<int>(entry_), cycleCount_})
+    for (int v : {int(u.BallCount()),
+                  int(play.ThrowIndex),
+                  int(tune.FramesPerBeat),
+                  int(retune.Target.FramesPerBeat),
+                  int(tune.MaxThrow),
+                  int(tune.BallSize),
+                  int(retune.Target.BallSize),
+                  int(tune.HandSpan),
+                  int(retune.Target.HandSpan),
+                  int(tune.Scoop),
+                  int(retune.Target.Scoop),
+                  int(retune.Tick),
+                  int(play.PlayingTransition),
+                  int(retune.Pending),
+                  int(retune.Running),
+                  int(u.SyncingOptions()),
+                  h.FramesPerBeat,
+                  h.BallDiameter,
+                  h.Distance,
+                  h.ScoopValue,
+                  static_cast<int>(entry_),
+                  cycleCount_})
         Put(key, v);
     for (double v : {tune.Gravity, tune.DwellRatio, retune.StartGravity, retune.TargetGravity}) Put(key, v);
     return key;
@@ -163,8 +181,8 @@ LoopPlan PlanLoop(const ExportRequest& request) {
         break;
     }
     if (first < 0 || length > MaxLoopFrames)
-        throw Error("Cannot export this: its loop is longer than " + std::to_string(MaxLoopFrames / ScreenFramesPerSecond) +
-                    " seconds");
+        throw Error("Cannot export this: its loop is longer than " +
+                    std::to_string(MaxLoopFrames / ScreenFramesPerSecond) + " seconds");
 
     // A routine begins with the lead-in to its first entry.
     long long start = first;

@@ -28,7 +28,7 @@ struct ExportLook {
     Bitmap BallMask;     // empty: the built-in mask
     bool Hands = false;
     bool Colours = false;  // each ball its own colour
-    double Scale = 1;    // 1: 322 x 482
+    double Scale = 1;      // 1: 322 x 482
     // The Options window's values for a single pattern; unset: what the
     // pattern's highest throw gives.
     std::optional<int> FramesPerBeat, BallSize, HandSpan, Scoop;

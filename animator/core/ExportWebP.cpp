@@ -18,9 +18,7 @@ struct EncoderFree {
     void operator()(WebPAnimEncoder* e) const { WebPAnimEncoderDelete(e); }
 };
 
-int Milliseconds(long long frame) {
-    return static_cast<int>(std::llround(frame * 1000.0 / ScreenFramesPerSecond));
-}
+int Milliseconds(long long frame) { return static_cast<int>(std::llround(frame * 1000.0 / ScreenFramesPerSecond)); }
 
 }  // namespace
 

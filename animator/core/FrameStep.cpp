@@ -5,8 +5,8 @@
 #include <cmath>
 #include <exception>
 
-#include "animator/core/EngineSupport.h"
 #include "animator/core/Animator.h"
+#include "animator/core/EngineSupport.h"
 #include "animator/core/Pictures.h"
 
 namespace dcd {

@@ -13,10 +13,10 @@ namespace {
 // What one hand sees of the drawn balls.
 struct HandView {
     bool holding = false;
-    double heldX = 0;                 // the held ball's left edge
-    double heldLeft = 1e9;            // frames of dwell the held ball has left
-    double sinceThrow = 1e9;          // frames since this hand last threw
-    double untilCatch = 1e9;          // frames until its next ball lands
+    double heldX = 0;         // the held ball's left edge
+    double heldLeft = 1e9;    // frames of dwell the held ball has left
+    double sinceThrow = 1e9;  // frames since this hand last threw
+    double untilCatch = 1e9;  // frames until its next ball lands
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ struct HandFigure {
     double CentreX = 0;  // the middle of the palm
     double Top = 0;      // the palm's flat top, a little above the bottom of a held ball
     double Width = 0;
-    double Depth = 0;    // from the top to the bottom of the bowl
+    double Depth = 0;  // from the top to the bottom of the bowl
 };
 
 // The left hand, then the right, for the balls the last frame step drew.

@@ -27,9 +27,7 @@ void HeadlessHost::SetBallDiameterOption(int value) {
 void HeadlessHost::SetDistanceOption(int value) {
     SetSpin(Distance, value, DistanceRange, unit_, &Animator::DistanceChanged);
 }
-void HeadlessHost::SetScoopOption(int value) {
-    SetSpin(ScoopValue, value, ScoopRange, unit_, &Animator::ScoopChanged);
-}
+void HeadlessHost::SetScoopOption(int value) { SetSpin(ScoopValue, value, ScoopRange, unit_, &Animator::ScoopChanged); }
 
 void HeadlessAnimator::Start(const std::string& pattern) {
     Unit.Initialize();

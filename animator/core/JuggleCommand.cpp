@@ -113,8 +113,8 @@ double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
     }
     if (!(dwell > 0)) throw refuse("The dwell ratio must be above 0, not " + text);
     if (!(dwell < highest))
-        throw refuse("The dwell ratio must be below " + std::string(what) + " (" + std::to_string(highest) +
-                     "), not " + text);
+        throw refuse("The dwell ratio must be below " + std::string(what) + " (" + std::to_string(highest) + "), not " +
+                     text);
     return dwell;
 }
 
@@ -132,11 +132,13 @@ void CheckThrowCharacters(std::string_view text) {
         } catch (const Error&) {
             std::string message = InvalidInteger(std::string_view(&c, 1)).what();
             if (text.find_first_of("()[],") != std::string_view::npos)
-                message += ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: "
-                           "write a pattern of single throws, such as 531";
+                message +=
+                    ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: "
+                    "write a pattern of single throws, such as 531";
             else
-                message += ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ "
-                           "for 36 to 39";
+                message +=
+                    ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ "
+                    "for 36 to 39";
             throw Error(message);
         }
     }

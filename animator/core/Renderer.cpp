@@ -48,8 +48,8 @@ void DrawHand(Bitmap& out, const HandFigure& h, double sx, double sy) {
 }
 
 constexpr uint32_t BallColours[BallColourCount] = {
-    Rgb(220, 30, 30),  Rgb(30, 90, 230),  Rgb(20, 170, 40), Rgb(250, 150, 0),  Rgb(150, 40, 200),
-    Rgb(0, 190, 200),  Rgb(240, 220, 0),  Rgb(240, 60, 170), Rgb(130, 80, 30), Rgb(120, 120, 120),
+    Rgb(220, 30, 30), Rgb(30, 90, 230), Rgb(20, 170, 40),  Rgb(250, 150, 0), Rgb(150, 40, 200),
+    Rgb(0, 190, 200), Rgb(240, 220, 0), Rgb(240, 60, 170), Rgb(130, 80, 30), Rgb(120, 120, 120),
 };
 
 int Red(uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }

@@ -26,7 +26,8 @@ bool IsGroundStatePattern(std::string_view pattern) {
     const int period = static_cast<int>(pattern.size());
     if (period == 0 || !IsValidSiteswap(pattern)) return false;
     const auto value = [&](int beat) {
-        return ThrowValue(static_cast<unsigned char>(pattern[static_cast<std::size_t>(((beat % period) + period) % period)]));
+        return ThrowValue(
+            static_cast<unsigned char>(pattern[static_cast<std::size_t>(((beat % period) + period) % period)]));
     };
     int highest = 0;
     for (int i = 0; i < period; ++i) highest = std::max(highest, value(i));
@@ -89,7 +90,8 @@ void StateStrip::Restart(const Animator& a) {
     // up anew, and the first is thrown at once.
     lastTimes_.assign(a.BallCount(), 0);
     for (int i = 0; i < a.BallCount(); ++i)
-        lastTimes_[static_cast<std::size_t>(i)] = a.Playing().SmoothChange ? a.Balls()[static_cast<std::size_t>(i)].Time : -1;
+        lastTimes_[static_cast<std::size_t>(i)] =
+            a.Playing().SmoothChange ? a.Balls()[static_cast<std::size_t>(i)].Time : -1;
 }
 
 int StateStrip::NextThrown(int position) const {

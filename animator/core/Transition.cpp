@@ -1,9 +1,10 @@
 // The transition throws: the walk that leads from one pattern, repeated, into
 // another, repeated, so that no two balls ever land on the same beat.
+#include "animator/core/Transition.h"
+
 #include <algorithm>
 #include <vector>
 
-#include "animator/core/Transition.h"
 #include "notation/Notation.h"
 
 namespace dcd {

@@ -15,10 +15,10 @@
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -96,9 +96,12 @@ int main(int argc, char** argv) {
     bool timeStop = false;
     bool stopOnly = false;  // for searches that do not end: only the runs with Stop
     for (int k = 1; k < argc; ++k) {
-        if (std::strcmp(argv[k], "--stop") == 0) timeStop = true;
-        else if (std::strcmp(argv[k], "--stop-only") == 0) timeStop = stopOnly = true;
-        else if (argv[k][0] >= '0' && argv[k][0] <= '9') numbers.push_back(std::atoi(argv[k]));
+        if (std::strcmp(argv[k], "--stop") == 0)
+            timeStop = true;
+        else if (std::strcmp(argv[k], "--stop-only") == 0)
+            timeStop = stopOnly = true;
+        else if (argv[k][0] >= '0' && argv[k][0] <= '9')
+            numbers.push_back(std::atoi(argv[k]));
         else {
             std::fprintf(stderr, "window_bench: unexpected argument '%s'\n%s", argv[k], kUsage);
             return 2;
@@ -180,14 +183,15 @@ int main(int argc, char** argv) {
             "%.1f ms, longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
             "%.1f MB (%.2f bytes per character)\n",
             done / 1e6, compileCpuMs, compileCpuMs / searchCpuMs, searchCpuMs, generator.resultList->Count(),
-            longestGap / 1e6,
-            longestWait / 1e6, characters ? storage / characters : 0, (memoryAfter - memoryBefore) / 1e6,
+            longestGap / 1e6, longestWait / 1e6, characters ? storage / characters : 0,
+            (memoryAfter - memoryBefore) / 1e6,
             characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
     }
     if (!stopOnly)
-        std::printf("median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
-                "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
-                Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
+        std::printf(
+            "median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
+            "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
+            Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
 
     if (timeStop) {
         // Stop pressed 100 ms into the run; the Compile ends soon after.

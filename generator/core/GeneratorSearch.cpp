@@ -3,13 +3,14 @@
 // (values, text and taken landing beats) that each call extends by one throw
 // and restores on the way back, with the throw sum carried along, so a call
 // allocates nothing and tests a throw with a few table look-ups.
+#include "generator/core/GeneratorSearch.h"
+
 #include <algorithm>
 #include <bit>
 #include <chrono>
 #include <string>
 #include <vector>
 
-#include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
 #include "generator/core/StateGraphSearch.h"
 #include "notation/Notation.h"
@@ -66,8 +67,7 @@ public:
 
         std::fill(std::begin(allowed_), std::end(allowed_), true);
         for (char c : unit.ExcludedThrows) allowed_[ThrowValue(static_cast<unsigned char>(c))] = false;
-        for (int v = 0; v <= kMaxValue; ++v)
-            char_[v] = static_cast<char>(v > 9 ? v + 87 : '0' + v);
+        for (int v = 0; v <= kMaxValue; ++v) char_[v] = static_cast<char>(v > 9 ? v + 87 : '0' + v);
 
         values_.assign(static_cast<size_t>(period_), 0);
         text_.assign(static_cast<size_t>(period_), '0');
@@ -251,7 +251,7 @@ private:
         if (t < 0 || t > 63 + first) return;
         uint64_t pass = candidates;
         pass &= t <= 63 ? reversedAllowedMask_ >> (63 - t) : reversedAllowedMask_ << (t - 63);
-        if (t > first) pass &= ~uint64_t{0} << (t - first);  // the last value is at most the first
+        if (t > first) pass &= ~uint64_t{0} << (t - first);          // the last value is at most the first
         if (!allowConsecutiveOnes_ && t == 2) pass &= ~uint64_t{2};  // 1 followed by 1
         while (pass != 0) {
             const int i = 63 - std::countl_zero(pass);

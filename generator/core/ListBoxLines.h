@@ -55,9 +55,7 @@ public:
     bool Selected(int index) const override { return items_[static_cast<size_t>(index)].second; }
     void SetSelected(int index, bool selected) override { items_[static_cast<size_t>(index)].second = selected; }
     void Delete(int index) override { items_.erase(items_.begin() + index); }
-    void Insert(int index, const std::string& text) override {
-        items_.insert(items_.begin() + index, {text, false});
-    }
+    void Insert(int index, const std::string& text) override { items_.insert(items_.begin() + index, {text, false}); }
     void Clear() override { items_.clear(); }
 
 private:

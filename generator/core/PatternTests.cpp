@@ -57,9 +57,7 @@ bool PrimeSized(const uint8_t* values, int length, int n) {
 
 }  // namespace
 
-bool PrimeWide(const uint8_t* values, int length, int n) {
-    return PrimeSized<4>(values, length, n);
-}
+bool PrimeWide(const uint8_t* values, int length, int n) { return PrimeSized<4>(values, length, n); }
 
 namespace {
 
@@ -160,10 +158,8 @@ bool IsHighestFormValues(const uint8_t* values, int length) {
         // Compare values[s..] + values[..s] with values[0..].
         int cmp = 0;
         const int tail = length - s;
-        for (int m = 0; m < tail && cmp == 0; ++m)
-            cmp = int{values[s + m]} - int{values[m]};
-        for (int m = 0; m < s && cmp == 0; ++m)
-            cmp = int{values[m]} - int{values[tail + m]};
+        for (int m = 0; m < tail && cmp == 0; ++m) cmp = int{values[s + m]} - int{values[m]};
+        for (int m = 0; m < s && cmp == 0; ++m) cmp = int{values[m]} - int{values[tail + m]};
         if (cmp > 0) return false;
     }
     return true;

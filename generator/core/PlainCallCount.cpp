@@ -12,9 +12,7 @@ namespace {
 // Remembered subtrees beyond this many mean a search nobody sees to its end.
 constexpr size_t kMaxEntries = size_t{1} << 23;
 
-uint64_t Add(uint64_t a, uint64_t b) {
-    return a > PlainCallCount::kTooMany - b ? PlainCallCount::kTooMany : a + b;
-}
+uint64_t Add(uint64_t a, uint64_t b) { return a > PlainCallCount::kTooMany - b ? PlainCallCount::kTooMany : a + b; }
 
 }  // namespace
 
@@ -35,9 +33,7 @@ PlainCallCount::PlainCallCount(const GeneratorSettings& unit)
     for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<uint8_t>(x % static_cast<size_t>(period_));
 }
 
-int PlainCallCount::FirstThrowHighest() const {
-    return std::min(genMax_, target_ - (period_ - 1) * lowest_);
-}
+int PlainCallCount::FirstThrowHighest() const { return std::min(genMax_, target_ - (period_ - 1) * lowest_); }
 
 int PlainCallCount::FirstThrowLowest() const { return period_ == 1 ? props_ : props_ + 1; }
 

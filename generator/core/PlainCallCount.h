@@ -52,7 +52,7 @@ private:
 
     int period_, props_, genMax_, lowest_, target_;
     bool allowConsecutiveOnes_;
-    uint64_t allowed_ = 0;  // bit v: the throw v is not excluded
+    uint64_t allowed_ = 0;       // bit v: the throw v is not excluded
     std::vector<uint8_t> wrap_;  // [x]: x mod period
     std::vector<Entry> table_;
     size_t used_ = 0;

@@ -11,9 +11,7 @@ namespace dcd {
 
 // ---- marker rules ----
 
-bool HasMarker(std::string_view line) {
-    return !line.empty() && line.back() == MarkerByte;
-}
+bool HasMarker(std::string_view line) { return !line.empty() && line.back() == MarkerByte; }
 
 std::string WithoutMarker(std::string_view line) {
     return std::string(line.substr(0, line.size() >= 2 ? line.size() - 2 : 0));
@@ -49,8 +47,7 @@ std::string ClipboardText(const ListBoxLines& list, bool copyAll) {
     return text;
 }
 
-std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, int count,
-                                       int lineHeight) {
+std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, int count, int lineHeight) {
     const int moved = y + 6;
     if (moved < 0 || moved >= clientHeight || lineHeight <= 0) return std::nullopt;
     const int index = topIndex + moved / lineHeight;
@@ -235,9 +232,7 @@ void RoutineEditor::PerformOrHold() {
     }
 }
 
-void RoutineEditor::CyclesChanged(int value) {
-    common_.CyclesPerPattern = static_cast<uint8_t>(value);
-}
+void RoutineEditor::CyclesChanged(int value) { common_.CyclesPerPattern = static_cast<uint8_t>(value); }
 
 void RoutineEditor::GetNextPattern() {
     const int count = routine_.Count();

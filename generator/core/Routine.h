@@ -48,13 +48,12 @@ std::string ClipboardText(const ListBoxLines& list, bool copyAll);
 // the point moves 6 pixels down; the line under it, or the number of lines
 // below the last line; none outside the client area. Lines are lineHeight
 // pixels high and the first one shown is topIndex.
-std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, int count,
-                                       int lineHeight = 13);
+std::optional<int> RoutineDropPosition(int y, int clientHeight, int topIndex, int count, int lineHeight = 13);
 
 class RoutineEditor {
 public:
-    RoutineEditor(ListBoxLines& routine, ListBoxLines& results, SharedState& common,
-                  const GeneratorSettings& generator, RoutineHost& host);
+    RoutineEditor(ListBoxLines& routine, ListBoxLines& results, SharedState& common, const GeneratorSettings& generator,
+                  RoutineHost& host);
 
     // Which of the generator window's lists was pressed (or dragged from)
     // last: the routine list (a drop moves routine lines) or the result list.

@@ -21,8 +21,8 @@ std::string WhyNothingFound(const GeneratorSettings& settings) {
     const int props = settings.PropCount;
     const int highest = settings.GenMaxThrow;
     if (props > highest)
-        return std::to_string(props) + " props need a highest throw of at least " + std::to_string(props) +
-               ", not " + std::to_string(highest);
+        return std::to_string(props) + " props need a highest throw of at least " + std::to_string(props) + ", not " +
+               std::to_string(highest);
     bool excluded[256] = {};
     try {
         for (const char c : settings.ExcludedThrows) excluded[ThrowValue(static_cast<unsigned char>(c))] = true;

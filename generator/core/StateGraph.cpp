@@ -64,7 +64,8 @@ std::vector<int> Graph::ComponentSizes() const {
     // Tarjan's algorithm without recursion, over states (a throw from either
     // node of a state is an edge of that state).
     const int n = count();
-    std::vector<int> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0), sizes(static_cast<size_t>(n), 0);
+    std::vector<int> index(static_cast<size_t>(n), -1), low(static_cast<size_t>(n), 0),
+        sizes(static_cast<size_t>(n), 0);
     std::vector<char> onStack(static_cast<size_t>(n), 0);
     std::vector<int> stack;
     struct Visit {
@@ -102,7 +103,8 @@ std::vector<int> Graph::ComponentSizes() const {
             visits.pop_back();
             if (!visits.empty()) {
                 const int parent = visits.back().state;
-                low[static_cast<size_t>(parent)] = std::min(low[static_cast<size_t>(parent)], low[static_cast<size_t>(v)]);
+                low[static_cast<size_t>(parent)] =
+                    std::min(low[static_cast<size_t>(parent)], low[static_cast<size_t>(v)]);
             }
             if (low[static_cast<size_t>(v)] != index[static_cast<size_t>(v)]) continue;
             // v is the root of a component: the states above it on the stack.

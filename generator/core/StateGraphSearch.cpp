@@ -196,9 +196,9 @@ private:
     static char ThrowCharacter(int v) { return static_cast<char>(v > 9 ? v + 87 : '0' + v); }
 
     struct Frame {
-        int32_t state;       // the node the walk is at
-        int32_t repeat;      // the prefix's repeat, as in Walk
-        uint64_t candidates; // the throws still to try, one bit each
+        int32_t state;        // the node the walk is at
+        int32_t repeat;       // the prefix's repeat, as in Walk
+        uint64_t candidates;  // the throws still to try, one bit each
     };
 
     // The throws to try at position k (k >= 1) from the state.
@@ -214,9 +214,10 @@ private:
         // The reaching part is the same at each visit; it is worked out at
         // the first, and remembered unless the walks have too many nodes.
         uint32_t unremembered = kUnknown;
-        uint32_t& known = reaching_.empty() ? unremembered
-                                            : reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) +
-                                                        static_cast<size_t>(state)];
+        uint32_t& known =
+            reaching_.empty()
+                ? unremembered
+                : reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) + static_cast<size_t>(state)];
         if (known == kUnknown) {
             known = 0;
             const int left = period_ - 1 - k;
@@ -265,7 +266,7 @@ private:
     std::vector<Frame> frames_;
     std::vector<uint8_t> values_;
     std::vector<char> text_;
-    std::vector<uint64_t> marks_;  // bit s: the walk has met the state s
+    std::vector<uint64_t> marks_;   // bit s: the walk has met the state s
     std::vector<uint8_t> divides_;  // [r]: r divides the period
     // [k * states + state]: Leading without the marks, or kUnknown.
     static constexpr uint32_t kUnknown = ~uint32_t{0};
@@ -316,7 +317,8 @@ public:
                 if (!sizes.empty() && sizes[static_cast<size_t>(s)] < period) continue;
                 if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1)) starts.push_back(s);
             }
-            const bool remember = static_cast<double>(starts.size()) * period * graph.nodes() * 4 <= kMaxRememberedBytes;
+            const bool remember =
+                static_cast<double>(starts.size()) * period * graph.nodes() * 4 <= kMaxRememberedBytes;
             std::vector<Walks> walks;
             walks.reserve(starts.size());
             for (int s : starts) {

@@ -104,15 +104,23 @@ TEST(CommandLine, ExitStatusesAsDocumented) {
 TEST(CommandLine, AFailedWriteFailsTheCommand) {
     ScratchDir dir;
     dcd::test::WriteBytes(dir.File("r.txt"), "531\r\n");
-    const std::vector<std::string> commands = {
-        "--version", "--help", "help check", "check 531", "check 543", "transition 51 720", "trace 531 --frames 5",
-          "random 3", "generate 3 3 7", "gen 3 7 3", "routine '" + dir.File("r.txt") + "'",
-        "export 531 -o '" + dir.File("x.gif") + "'"};
+    const std::vector<std::string> commands = {"--version",
+                                               "--help",
+                                               "help check",
+                                               "check 531",
+                                               "check 543",
+                                               "transition 51 720",
+                                               "trace 531 --frames 5",
+                                               "random 3",
+                                               "generate 3 3 7",
+                                               "gen 3 7 3",
+                                               "routine '" + dir.File("r.txt") + "'",
+                                               "export 531 -o '" + dir.File("x.gif") + "'"};
     for (const std::string& command : commands) {
         const auto r = RunShell("$CLI " + command + " >/dev/full");
         EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.out;
-        EXPECT_TRUE(Contains(r.out, "No space left on device") || Contains(r.out, "could not write")) << command
-                                                                                                     << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, "No space left on device") || Contains(r.out, "could not write")) << command << "\n"
+                                                                                                      << r.out;
     }
 }
 
@@ -160,7 +168,8 @@ TEST(CommandLine, PatternsAndRoutinesFromStandardInput) {
         EXPECT_EQ(r.out, c.out) << c.script;
     }
     ScratchDir dir;
-    const auto routine = RunShell("printf '531\\r\\n51\\r\\n' | $CLI export --routine - -o '" + dir.File("r.gif") + "'");
+    const auto routine =
+        RunShell("printf '531\\r\\n51\\r\\n' | $CLI export --routine - -o '" + dir.File("r.gif") + "'");
     EXPECT_EQ(routine.exitCode, 0) << routine.out;
     EXPECT_EQ(dcd::test::ReadBytes(dir.File("r.gif")).substr(0, 6), "GIF89a");
 }
@@ -189,10 +198,9 @@ TEST(CommandLine, OptionSpellingsAndAliasesGiveTheSameOutput) {
     EXPECT_EQ(Lines(RunShell("$CLI trace 3 --frames 9 --frames 2").out).size(), 2u);
 
     // Every spelling of the output option, and togif's PATTERN FILE, write the same picture.
-    const std::string spellings[] = {"export 531 -o '" + dir.File("a.gif") + "'",
-                                     "export 531 --output='" + dir.File("b.gif") + "'",
-                                     "export -o'" + dir.File("c.gif") + "' 531",
-                                     "togif 531 '" + dir.File("d.gif") + "'"};
+    const std::string spellings[] = {
+        "export 531 -o '" + dir.File("a.gif") + "'", "export 531 --output='" + dir.File("b.gif") + "'",
+        "export -o'" + dir.File("c.gif") + "' 531", "togif 531 '" + dir.File("d.gif") + "'"};
     for (const std::string& s : spellings) EXPECT_EQ(RunShell("$CLI " + s).exitCode, 0) << s;
     const std::string first = dcd::test::ReadBytes(dir.File("a.gif"));
     EXPECT_EQ(first.substr(0, 6), "GIF89a");
@@ -201,8 +209,8 @@ TEST(CommandLine, OptionSpellingsAndAliasesGiveTheSameOutput) {
 
 TEST(CommandLine, EveryCommandsHelpFitsEightyColumns) {
     const std::vector<std::string> names = CommandNames();
-    for (const char* expected : {"check", "transition", "trace", "random", "generate", "routine", "export", "gen",
-                                 "trans", "togif"})
+    for (const char* expected :
+         {"check", "transition", "trace", "random", "generate", "routine", "export", "gen", "trans", "togif"})
         EXPECT_NE(std::find(names.begin(), names.end(), expected), names.end()) << expected;
     std::vector<std::string> helps = {"--help"};
     for (const std::string& name : names) helps.push_back(name + " --help");

@@ -119,12 +119,12 @@ TEST(Diagnosis, NamesWhyAPatternFailsAndWhatIsNearest) {
     std::swap(longInvalid[100], longInvalid[101]);  // the 3 and the 5 after it
     const Case cases[] = {
         // 453, 534 and 345 are one pattern: one of them, then two others.
-        {"543", "the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6",
-         {"453", "444", "552"}},
+        {"543", "the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6", {"453", "444", "552"}},
         // 'x' is a throw of 33.
         {"5x3", "the throws add up to 41, which 3 throws cannot share out evenly", {}},
         {"10", "the throws add up to 1, which 2 throws cannot share out evenly", {"11", "20", "13"}},
-        {"513", "the 5 (1st throw), the 1 (2nd throw) and the 3 (3rd throw) all land on beat 6 once the pattern repeats",
+        {"513",
+         "the 5 (1st throw), the 1 (2nd throw) and the 3 (3rd throw) all land on beat 6 once the pattern repeats",
          {}},
         {"6541", "the 6 (1st throw), the 5 (2nd throw) and the 4 (3rd throw) all land on beat 7", {}},
         {"44", "", {}},
@@ -192,7 +192,8 @@ TEST(Diagnosis, CountsExchangesAsOneEditAndFindsThreeEditMends) {
             EXPECT_FALSE(AnyValidTwoEditsAway(c.pattern)) << c.pattern;
         }
         const std::vector<RepairOffer> all = RepairOffers(c.pattern, 100000);
-        const auto mend = std::find_if(all.begin(), all.end(), [&](const RepairOffer& o) { return o.Pattern == c.mend; });
+        const auto mend =
+            std::find_if(all.begin(), all.end(), [&](const RepairOffer& o) { return o.Pattern == c.mend; });
         ASSERT_NE(mend, all.end()) << c.pattern;
         EXPECT_EQ(mend->Edits, 3) << c.pattern;
     }
@@ -216,8 +217,8 @@ TEST(Diagnosis, PrefersTheTypedAverageRoundedDownOrUp) {
         }
         const std::vector<std::string> oneEdit = ValidOneEditAway(pattern);
         if (oneEdit.empty()) continue;
-        const bool anyPreferred = std::any_of(oneEdit.begin(), oneEdit.end(),
-                                              [&](const std::string& q) { return preferred(pattern, q); });
+        const bool anyPreferred =
+            std::any_of(oneEdit.begin(), oneEdit.end(), [&](const std::string& q) { return preferred(pattern, q); });
         EXPECT_EQ(preferred(pattern, offers.front().Pattern), anyPreferred) << pattern;
     }
 }
@@ -237,8 +238,11 @@ TEST(Diagnosis, RefusesCharactersThatAreNotThrows) {
 }
 
 TEST(Diagnosis, WritesOrdinals) {
-    struct Case { int n; const char* text; };
-    const Case cases[] = {{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"},
+    struct Case {
+        int n;
+        const char* text;
+    };
+    const Case cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},     {4, "4th"},     {11, "11th"},  {12, "12th"},
                           {13, "13th"}, {21, "21st"}, {102, "102nd"}, {111, "111th"}, {255, "255th"}};
     for (const Case& c : cases) EXPECT_EQ(Ordinal(c.n), c.text);
 }

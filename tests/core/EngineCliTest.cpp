@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -58,15 +57,16 @@ TEST(EngineCli, CheckDescribesEachPattern) {
 }
 
 TEST(EngineCli, TransitionPrintsTheThrowsOrAnEmptyLine) {
-    struct Case { const char* args; int exitCode; const char* out; };
+    struct Case {
+        const char* args;
+        int exitCode;
+        const char* out;
+    };
     const Case cases[] = {
-        {"transition 51 720", 0, "712\n"},
-        {"transition 5 744", 0, "\n"},
-        {"transition 3 60", 0, "6261\n"},
-        {"transition 513 3", 1, ""},    // not a siteswap
-        {"transition 5 531", 1, ""},    // different ball counts
-        {"transition 3 0333", 1, ""},
-        {"transition 3", 2, ""},
+        {"transition 51 720", 0, "712\n"}, {"transition 5 744", 0, "\n"},
+        {"transition 3 60", 0, "6261\n"},  {"transition 513 3", 1, ""},  // not a siteswap
+        {"transition 5 531", 1, ""},                                     // different ball counts
+        {"transition 3 0333", 1, ""},      {"transition 3", 2, ""},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.args);
@@ -98,8 +98,8 @@ TEST(EngineCli, TraceFollowsTheBallsFrameByFrame) {
     const Result dwell = Cli("trace 3 --frames 1 --dwell 0.25");
     EXPECT_EQ(dwell.exitCode, 0);
     EXPECT_EQ(Lines(dwell.out).size(), 1u);
-    EXPECT_EQ(Cli("trace 3 --dwell 3").exitCode, 1);   // not below the highest throw
-    EXPECT_EQ(Cli("trace 3 --dwell x").exitCode, 2);   // not a number
+    EXPECT_EQ(Cli("trace 3 --dwell 3").exitCode, 1);  // not below the highest throw
+    EXPECT_EQ(Cli("trace 3 --dwell x").exitCode, 2);  // not a number
     EXPECT_EQ(Cli("trace 3 --frames -1").exitCode, 2);
     EXPECT_EQ(Cli("trace 0").exitCode, 1);
 }

@@ -46,13 +46,26 @@ struct EngineState {
         s.transitionThrows = u.Playing().TransitionThrows;
         s.landing = u.Random().LandingState;
         s.pattern = a.Host.Pattern;
-        s.numbers = {double(u.BallCount()),   double(u.Playing().ThrowIndex),      double(u.Tuning().FramesPerBeat),
-                     double(u.Tuning().MaxThrow),    double(u.Tuning().PrevMaxThrow),    double(u.Tuning().BallSize),
-                     double(u.Tuning().HandSpan),    double(u.Tuning().Scoop),           double(u.Tuning().LeftThrowX),
-                     double(u.Tuning().RightThrowX), double(u.Random().NextThrow), u.Tuning().DwellRatio,
-                     u.Tuning().Gravity,             double(u.Playing().PlayingTransition), double(u.Random().Active),
-                     double(u.Playing().SmoothChange), double(u.Retune().Running),       double(u.Retune().Pending),
-                     double(u.FirstActivation()), double(a.Common.Random.Seed)};
+        s.numbers = {double(u.BallCount()),
+                     double(u.Playing().ThrowIndex),
+                     double(u.Tuning().FramesPerBeat),
+                     double(u.Tuning().MaxThrow),
+                     double(u.Tuning().PrevMaxThrow),
+                     double(u.Tuning().BallSize),
+                     double(u.Tuning().HandSpan),
+                     double(u.Tuning().Scoop),
+                     double(u.Tuning().LeftThrowX),
+                     double(u.Tuning().RightThrowX),
+                     double(u.Random().NextThrow),
+                     u.Tuning().DwellRatio,
+                     u.Tuning().Gravity,
+                     double(u.Playing().PlayingTransition),
+                     double(u.Random().Active),
+                     double(u.Playing().SmoothChange),
+                     double(u.Retune().Running),
+                     double(u.Retune().Pending),
+                     double(u.FirstActivation()),
+                     double(a.Common.Random.Seed)};
         s.options = {a.Host.Distance, a.Host.ScoopValue, a.Host.BallDiameter, a.Host.FramesPerBeat, a.Host.Valid};
         s.stage.assign(u.Stage().Data(), u.Stage().Data() + u.Stage().Width() * u.Stage().Height());
         return s;

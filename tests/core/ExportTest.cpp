@@ -7,8 +7,8 @@
 #include "animator/core/EngineSupport.h"
 #include "animator/core/Export.h"
 #include "animator/core/HeadlessHost.h"
-#include "animator/core/Transition.h"
 #include "animator/core/Renderer.h"
+#include "animator/core/Transition.h"
 #include "tests/core/CliRunner.h"
 #include "tests/core/RoutineTestSupport.h"
 
@@ -111,8 +111,8 @@ TEST(ExportLoop, ARoutineIsEachEntryForItsCyclesWithItsTransitions) {
 TEST(ExportLoop, RoutinesWithRetunesAndFreshStartsComeBackToo) {
     // Different highest throws retune between entries; different ball
     // counts start the balls afresh.
-    for (const auto& entries : {std::vector<std::string>{"744", "97531", "645"},
-                                std::vector<std::string>{"744", "531", "97531"}}) {
+    for (const auto& entries :
+         {std::vector<std::string>{"744", "97531", "645"}, std::vector<std::string>{"744", "531", "97531"}}) {
         const ExportRequest request = RoutineRequest(entries, 2);
         const LoopPlan plan = PlanLoop(request);
         EXPECT_GT(plan.Frames, 0);
@@ -122,11 +122,16 @@ TEST(ExportLoop, RoutinesWithRetunesAndFreshStartsComeBackToo) {
 }
 
 TEST(ExportLoop, RefusesWhatHasNoLoop) {
-    struct Case { std::vector<std::string> entries; bool routine; const char* message; };
+    struct Case {
+        std::vector<std::string> entries;
+        bool routine;
+        const char* message;
+    };
     const Case cases[] = {
         {{"543"}, false, "Cannot export '543': it is not a valid siteswap, so it never comes back to where it began"},
         {{"5A1"}, false, "Cannot export '5A1': it is not a valid siteswap, so it never comes back to where it began"},
-        {{"531", ""}, true,
+        {{"531", ""},
+         true,
          "Cannot export routine entry 2 '': it is not a valid siteswap, so it never comes back to where it began"},
         {{}, true, "The routine has no entries"},
     };
@@ -139,8 +144,9 @@ TEST(ExportLoop, RefusesWhatHasNoLoop) {
     ExportRequest dwell = PatternRequest("531");
     dwell.DwellRatio = "5";
     dwell.DwellSource = "--dwell";
-    EXPECT_EQ(MessageOf([&] { PlanLoop(dwell); }),
-              "The dwell ratio must be below the pattern's highest throw (5), not 5. The dwell ratio comes from --dwell");
+    EXPECT_EQ(
+        MessageOf([&] { PlanLoop(dwell); }),
+        "The dwell ratio must be below the pattern's highest throw (5), not 5. The dwell ratio comes from --dwell");
 }
 
 TEST(GifTiming, EverySecondFrameKeepingToTheScreensTime) {
@@ -234,12 +240,16 @@ TEST(ExportCli, WritesTheFileOrExplainsAndLeavesNone) {
     EXPECT_EQ(test::ReadBytes(out).substr(0, 6), "GIF89a");
 
     test::WriteBytes(dir.File("routine.txt"), "531\r\n51 \xAB\r\n5511\r\n");
-    const auto routine = test::RunCli("export --routine " + dir.File("routine.txt") + " --cycles 2 -o " +
-                                      dir.File("r.gif"));
+    const auto routine =
+        test::RunCli("export --routine " + dir.File("routine.txt") + " --cycles 2 -o " + dir.File("r.gif"));
     EXPECT_EQ(routine.exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(dir.File("r.gif")));
 
-    struct Case { std::string args; int exitCode; const char* says; };
+    struct Case {
+        std::string args;
+        int exitCode;
+        const char* says;
+    };
     const Case cases[] = {
         {"export 543 -o " + dir.File("x.gif"), 1, "not a valid siteswap"},
         {"export 531 -o " + dir.File("none/x.gif"), 1, "Cannot create file"},

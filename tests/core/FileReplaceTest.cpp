@@ -63,20 +63,30 @@ TEST(FileReplace, NamesTheFileAndTheCause) {
     };
     const Case cases[] = {
         // A look-up that fails is no "absent": the mode and the link stay.
-        {SaveWay::Replace, {sys::Call::Stat, 1, EIO}, "Cannot save 'old.txt': an input/output error; nothing was changed"},
-        {SaveWay::ThroughLink, {sys::Call::Lstat, 2, EIO},
+        {SaveWay::Replace,
+         {sys::Call::Stat, 1, EIO},
+         "Cannot save 'old.txt': an input/output error; nothing was changed"},
+        {SaveWay::ThroughLink,
+         {sys::Call::Lstat, 2, EIO},
          "Cannot save 'link.txt': an input/output error; nothing was changed"},
-        {SaveWay::Replace, {sys::Call::Pwrite, 1, ENOSPC},
+        {SaveWay::Replace,
+         {sys::Call::Pwrite, 1, ENOSPC},
          "Cannot save 'old.txt': no space left on the device; the old file is unchanged"},
-        {SaveWay::NewFile, {sys::Call::Fsync, 1, EDQUOT}, "Cannot save 'old.txt': the disk quota is used up; nothing was changed"},
-        {SaveWay::FolderRefuses, {sys::Call::Fallocate, 1, ENOSPC},
+        {SaveWay::NewFile,
+         {sys::Call::Fsync, 1, EDQUOT},
+         "Cannot save 'old.txt': the disk quota is used up; nothing was changed"},
+        {SaveWay::FolderRefuses,
+         {sys::Call::Fallocate, 1, ENOSPC},
          "Cannot save 'old.txt': no space left on the device; the old file is unchanged"},
-        {SaveWay::FolderRefuses, {sys::Call::Fallocate, 1, EOPNOTSUPP},
+        {SaveWay::FolderRefuses,
+         {sys::Call::Fallocate, 1, EOPNOTSUPP},
          "Cannot save 'old.txt': the file system cannot reserve room for writing the file in place; the old file is "
          "unchanged"},
-        {SaveWay::UserAttribute, {sys::Call::Ftruncate, 1, EIO},
+        {SaveWay::UserAttribute,
+         {sys::Call::Ftruncate, 1, EIO},
          "Cannot save 'old.txt': an input/output error; the old file is unchanged"},
-        {SaveWay::StickyFolder, {sys::Call::Close, 2, EIO},
+        {SaveWay::StickyFolder,
+         {sys::Call::Close, 2, EIO},
          "Cannot save 'old.txt': an input/output error; the old file is unchanged"},
     };
     ScratchDir dir;

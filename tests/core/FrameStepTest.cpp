@@ -17,7 +17,9 @@ void Frames(HeadlessAnimator& a, int count) {
     for (int i = 0; i < count; ++i) a.Unit.FrameStep();
 }
 
-struct Position { double x, y; };
+struct Position {
+    double x, y;
+};
 
 // Where ball `i` is after each of the next `count` frames.
 std::vector<Position> Track(HeadlessAnimator& a, int i, int count) {
@@ -51,7 +53,7 @@ TEST(FrameStep, AThrowFiveAtNineFramesPerBeat) {
     EXPECT_EQ(p[20].x, 102 + 72);
     EXPECT_NEAR(p[20].y, 432 - 200 * g, 1e-9);
     for (int t = 0; t <= 40; ++t) EXPECT_GE(p[t].y, p[20].y) << t;  // highest half way
-    EXPECT_EQ(p[40].x, 246);  // the right hand's catch point
+    EXPECT_EQ(p[40].x, 246);                                        // the right hand's catch point
     EXPECT_DOUBLE_EQ(p[40].y, 432);
     // The dwell carries it in to the throw point, 51 pixels in 4 frames.
     EXPECT_EQ(p[41].x, 234);
@@ -66,7 +68,10 @@ TEST(FrameStep, AThrowFiveAtNineFramesPerBeat) {
 }
 
 TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
-    struct Case { const char* pattern; double direction, catchX; };
+    struct Case {
+        const char* pattern;
+        double direction, catchX;
+    };
     // Ball 1 starts in the left hand.
     for (const Case& c : {Case{"3", 1, 0}, Case{"4", -1, 0}}) {
         SCOPED_TRACE(c.pattern);
@@ -78,7 +83,8 @@ TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
         EXPECT_EQ(u.Balls()[0].X, u.Tuning().LeftThrowX);
         const int flight = static_cast<int>(u.Balls()[0].FlightFrames);
         Frames(a, flight);
-        const double expected = c.direction > 0 ? u.Tuning().RightThrowX + u.Tuning().Scoop : u.Tuning().LeftThrowX - u.Tuning().Scoop;
+        const double expected =
+            c.direction > 0 ? u.Tuning().RightThrowX + u.Tuning().Scoop : u.Tuning().LeftThrowX - u.Tuning().Scoop;
         EXPECT_EQ(u.Balls()[0].X, expected);
         EXPECT_DOUBLE_EQ(u.Balls()[0].Y, 432);
     }

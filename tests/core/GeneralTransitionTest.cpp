@@ -93,8 +93,8 @@ TEST(GeneralTransition, ExitsOfEachKindOfFrom) {
     };
     // Pure async: either hand may have started it; odd async count: either
     // parity; pairs: as written.
-    const Case cases[] = {{"531", 4}, {"51", 2}, {"[43]23", 4}, {"(4,4)", 1}, {"(4,2x)*", 1}, {"4x1(4x,3x)*", 1},
-                          {"3*", 2}, {"3(4,4)!33", 2}, {"33(4,4)!", 1}};
+    const Case cases[] = {{"531", 4},         {"51", 2}, {"[43]23", 4},    {"(4,4)", 1},   {"(4,2x)*", 1},
+                          {"4x1(4x,3x)*", 1}, {"3*", 2}, {"3(4,4)!33", 2}, {"33(4,4)!", 1}};
     for (const Case& c : cases) EXPECT_EQ(FromExits(ParsePattern(c.text)).size(), c.exits) << c.text;
     // The odd vanilla pattern left after an odd number of cycles is in the
     // mirrored state of the even exit.

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -40,9 +39,9 @@ TEST(GenerateCommand, StatsGoToStderr) {
 }
 
 TEST(GenerateCommand, RefusesBadArguments) {
-    for (const char* args : {"generate", "generate 3 3", "generate 0 3 7", "generate 3 101 7", "generate 3 3 2",
-                             "generate 3 3 40", "generate x 3 7", "generate 3 3 7 --frobnicate",
-                             "generate 3 3 7 --exclude", "generate 3 3 7 8"})
+    for (const char* args :
+         {"generate", "generate 3 3", "generate 0 3 7", "generate 3 101 7", "generate 3 3 2", "generate 3 3 40",
+          "generate x 3 7", "generate 3 3 7 --frobnicate", "generate 3 3 7 --exclude", "generate 3 3 7 8"})
         EXPECT_EQ(RunCli(args).exitCode, 2) << args;
 }
 

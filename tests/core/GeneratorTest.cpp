@@ -165,8 +165,8 @@ Outcome Search(const Settings& s, Way way = Way::Run) {
 using List = std::vector<std::string>;
 
 std::string Describe(const Settings& s) {
-    return std::to_string(s.props) + "/" + std::to_string(s.period) + "/" + std::to_string(s.maxThrow) +
-           " excluded '" + std::string(s.excluded) + "'" + (s.nonPrimes ? " non-primes" : "") +
+    return std::to_string(s.props) + "/" + std::to_string(s.period) + "/" + std::to_string(s.maxThrow) + " excluded '" +
+           std::string(s.excluded) + "'" + (s.nonPrimes ? " non-primes" : "") +
            (s.consecutiveOnes ? " consecutive-ones" : "");
 }
 
@@ -208,8 +208,9 @@ TEST(GeneratorSearch, ListsTheExpectedPatternsInOrder) {
         {{3, 2, 3}, {}},
         {{5, 4, 5}, {}},
         // Throws above 35 are written with the characters past "z".
-        {{20, 2, 39}, {"~1", "}2", "|3", "{4", "z5", "y6", "x7", "w8", "v9", "ua", "tb", "sc", "rd", "qe",
-                       "pf", "og", "nh", "mi", "lj"}},
+        {{20, 2, 39},
+         {"~1", "}2", "|3", "{4", "z5", "y6", "x7", "w8", "v9", "ua", "tb", "sc", "rd", "qe", "pf", "og", "nh", "mi",
+          "lj"}},
     };
     for (const auto& c : cases) {
         const Outcome out = Search(c.settings);
@@ -275,7 +276,13 @@ TEST(GeneratorSearch, LowestAllowedThrowIsTheSmallestValueNotExcluded) {
         const char* excluded;
         int lowest;
     };
-    const Case cases[] = {{"", 0}, {"0", 1}, {"01", 2}, {"10", 2}, {"2", 0}, {"0123", 4}, {"013", 2},
+    const Case cases[] = {{"", 0},
+                          {"0", 1},
+                          {"01", 2},
+                          {"10", 2},
+                          {"2", 0},
+                          {"0123", 4},
+                          {"013", 2},
                           {"0~", 1},  // 39 is never the answer unless 0..38 are all named
                           {"0123456789abcdefghijklmnopqrstuvwxyz{|}", 39},
                           {"0123456789abcdefghijklmnopqrstuvwxyz{|", 38}};

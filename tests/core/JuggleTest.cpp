@@ -7,10 +7,10 @@
 #include "tests/support/AnimatorTestAccess.h"
 
 using namespace dcd;
+using dcd::test::DwellRatioBox;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
 using dcd::test::ExpectSettingsForHighestThrowFive;
-using dcd::test::DwellRatioBox;
 using dcd::test::NoSyncOrMultiplex;
 using dcd::test::ThrowAlphabet;
 
@@ -63,7 +63,10 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
 }
 
 TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
-    struct Case { const char* pattern; int fpb, size, span, scoop; };
+    struct Case {
+        const char* pattern;
+        int fpb, size, span, scoop;
+    };
     const Case cases[] = {{"1", 30, 50, 160, 80}, {"2", 18, 49, 160, 80}, {"3", 13, 37, 133, 74},
                           {"5", 9, 25, 93, 51},   {"7", 7, 20, 74, 40},   {"a", 5, 15, 57, 31},
                           {"r", 2, 7, 28, 15},    {"~", 2, 6, 22, 12},    {"11a", 5, 15, 57, 31}};
@@ -242,7 +245,9 @@ TEST(JuggleCommand, LeadingZeroIsRefusedWithAMessage) {
 }
 
 TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
-    struct Case { std::string pattern, dwell, message; };
+    struct Case {
+        std::string pattern, dwell, message;
+    };
     const Case cases[] = {
         {"", "0.5", "There is no pattern to juggle: type one in the pattern box"},
         {"53A", "0.5", "'A' is not a valid integer value" + ThrowAlphabet},
@@ -277,7 +282,9 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
 }
 
 TEST(JuggleCommand, WhiteSpaceAroundThePatternIsTrimmedAndPutBack) {
-    struct Case { std::string typed, juggled; };
+    struct Case {
+        std::string typed, juggled;
+    };
     const Case cases[] = {{"97531\r\n", "97531"}, {" \t744 ", "744"}, {"\n\r51\n", "51"}, {"531", "531"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Printable(c.typed));
@@ -305,7 +312,9 @@ TEST(JuggleCommand, WhiteSpaceAroundThePatternIsTrimmedAndPutBack) {
 }
 
 TEST(JuggleCommand, RoutineEntriesAreRefusedWithAnErrorAndTheBoxShowsThePatternGoingOn) {
-    struct Case { std::string entry, message; };
+    struct Case {
+        std::string entry, message;
+    };
     const Case cases[] = {
         {"051", "You cannot start a siteswap with a '0'"},
         {"5X", "'X' is not a valid integer value" + ThrowAlphabet},

@@ -61,11 +61,16 @@ void SaveAsAnOrdinaryUser(const std::string& path, const std::string& line, cons
 
 TEST(ListFiles, SaveNameRule) {
     const std::pair<std::string, std::string> cases[] = {
-        {"routine", "routine.txt"},       {"routine.txt", "routine.txt"},
-        {"my.routine", "my.routine.txt"}, {"a.jpeg", "a.jpeg.txt"},
-        {"a.b", "a.b.txt"},               {"tricks.dat", "tricks.dat"},
-        {"patterns.csv", "patterns.csv"}, {"/tmp/x.d/list", "/tmp/x.d/list.txt"},
-        {"", ".txt"},                     {".txt", ".txt"},
+        {"routine", "routine.txt"},
+        {"routine.txt", "routine.txt"},
+        {"my.routine", "my.routine.txt"},
+        {"a.jpeg", "a.jpeg.txt"},
+        {"a.b", "a.b.txt"},
+        {"tricks.dat", "tricks.dat"},
+        {"patterns.csv", "patterns.csv"},
+        {"/tmp/x.d/list", "/tmp/x.d/list.txt"},
+        {"", ".txt"},
+        {".txt", ".txt"},
     };
     for (const auto& [name, expected] : cases) EXPECT_EQ(ApplySaveNameRule(name), expected) << name;
 }
@@ -75,14 +80,20 @@ TEST(ListFiles, ReadingRules) {
         {"531\n\n51", {"531", "", "51"}},
         {"531\r\n97531\r\n51\r\n", {"531", "97531", "51"}},  // no extra empty entry
         {"531\r51\r", {"531", "51"}},
-        {"531\n\r51", {"531", "", "51"}},                   // LF CR: two line ends
+        {"531\n\r51", {"531", "", "51"}},  // LF CR: two line ends
         {"531\r\r\n51", {"531", "", "51"}},
         {"", {}},
         {"\r\n", {""}},
         {"\n\n", {"", ""}},
-        {std::string("531\n5\0" "1\n441", 11), {"531", "5"}},  // NUL ends the text
-        {std::string("\0" "531", 4), {}},
-        {" 531 \t\n", {" 531 \t"}},                          // nothing trimmed
+        {std::string("531\n5\0"
+                     "1\n441",
+                     11),
+         {"531", "5"}},  // NUL ends the text
+        {std::string("\0"
+                     "531",
+                     4),
+         {}},
+        {" 531 \t\n", {" 531 \t"}},  // nothing trimmed
         {"531 \xAB\r\n\xff\x80", {"531 \xAB", "\xff\x80"}},
     };
     for (const auto& [bytes, expected] : cases) EXPECT_EQ(SplitLines(bytes), expected);
@@ -260,7 +271,6 @@ TEST(ListFiles, ReadingRefusesWhatIsNoFileAndFilesOverTheLimit) {
     std::filesystem::resize_file(atLimit, MaxLinesFileBytes);  // the rest is NULs
     EXPECT_EQ(ReadLinesFile(atLimit), Lines{"531"});
     std::filesystem::resize_file(atLimit, MaxLinesFileBytes + 1);
-    EXPECT_EQ(MessageOf([&] { ReadLinesFile(atLimit); }),
-              "Cannot open file " + atLimit + ": it is larger than 16 MiB");
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(atLimit); }), "Cannot open file " + atLimit + ": it is larger than 16 MiB");
     ::alarm(0);
 }

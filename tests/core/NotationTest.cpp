@@ -11,17 +11,21 @@ TEST(WrapPosition, WrapsIntoOneToLength) {
 }
 
 TEST(ThrowValue, ReadsTheWholeAlphabetAndBeyond) {
-    struct Case { unsigned char c; int value; };
-    const Case cases[] = {{'0', 0}, {'7', 7}, {'9', 9}, {'a', 10}, {'z', 35},
-                          {'{', 36}, {'|', 37}, {'}', 38}, {'~', 39}, {127, 40}, {0xAB, 84}, {255, 168}};
+    struct Case {
+        unsigned char c;
+        int value;
+    };
+    const Case cases[] = {{'0', 0},  {'7', 7},  {'9', 9},  {'a', 10}, {'z', 35},  {'{', 36},
+                          {'|', 37}, {'}', 38}, {'~', 39}, {127, 40}, {0xAB, 84}, {255, 168}};
     for (const auto& c : cases) EXPECT_EQ(ThrowValue(c.c), c.value) << int(c.c);
 }
 
 TEST(ThrowValue, RefusesCharactersThatAreNotThrows) {
     // Control bytes are quoted visibly, so none reaches a terminal raw.
     const std::pair<std::string, std::string> cases[] = {
-        {"A", "A"}, {" ", " "}, {",", ","}, {"`", "`"}, {"Z", "Z"}, {"-", "-"},
-        {"\r", "\\x0D"}, {"\x1B[2J", "\\x1B[2J"}, {"\t", "\\t"},
+        {"A", "A"},    {" ", " "}, {",", ","},      {"`", "`"},
+        {"Z", "Z"},    {"-", "-"}, {"\r", "\\x0D"}, {"\x1B[2J", "\\x1B[2J"},
+        {"\t", "\\t"},
     };
     for (const auto& [bad, shown] : cases) {
         try {
@@ -44,12 +48,26 @@ TEST(ThrowChar, WritesDigitsAndLetters) {
 }
 
 TEST(Siteswap, ValidityAndAverage) {
-    struct Case { const char* pattern; bool valid; double average; };
+    struct Case {
+        const char* pattern;
+        bool valid;
+        double average;
+    };
     const Case cases[] = {
-        {"531", true, 3}, {"441", true, 3}, {"97531", true, 5}, {"744", true, 5}, {"501", true, 2},
-        {"513", false, 3}, {"54", false, 4.5}, {"10", false, 0.5},
-        {"3456789abcdefghijklmnopqrstuvwxyz{|}~", true, 21}, {"~1", true, 20},
-        {"~|zxvtrpnljhfdb97531", true, 20}, {"}|{zyxw", false, 35}, {"7", true, 7}, {"~", true, 39},
+        {"531", true, 3},
+        {"441", true, 3},
+        {"97531", true, 5},
+        {"744", true, 5},
+        {"501", true, 2},
+        {"513", false, 3},
+        {"54", false, 4.5},
+        {"10", false, 0.5},
+        {"3456789abcdefghijklmnopqrstuvwxyz{|}~", true, 21},
+        {"~1", true, 20},
+        {"~|zxvtrpnljhfdb97531", true, 20},
+        {"}|{zyxw", false, 35},
+        {"7", true, 7},
+        {"~", true, 39},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(IsValidSiteswap(c.pattern), c.valid) << c.pattern;

@@ -61,12 +61,18 @@ const Row Table[] = {
     {"(6,4x)(4x,2)", true, 4, 4, 6, ""},
     {"(4,4)!", true, 8, 1, 4, ""},
     {"(3,3)!", true, 6, 1, 3, ""},
-    {"(4,3)", false, -1, 2, 4, "a synchronous throw must be even: the 3 from the right hand lands on beat 4, the empty beat after a pair"},
+    {"(4,3)", false, -1, 2, 4,
+     "a synchronous throw must be even: the 3 from the right hand lands on beat 4, the empty beat after a pair"},
     {"(3,4)", false, -1, 2, 4, "a synchronous throw must be even: the 3 from the left hand lands on beat 4"},
-    {"(4x,4)", false, -1, 2, 4, "the 4x from the left hand and the 4 from the right hand both land in the right hand on beat 5"},
-    {"(4,2x)", false, -1, 2, 4, "the 4 from the left hand and the 2x from the right hand both land in the left hand on beat 5 once the pattern repeats"},
+    {"(4x,4)", false, -1, 2, 4,
+     "the 4x from the left hand and the 4 from the right hand both land in the right hand on beat 5"},
+    {"(4,2x)", false, -1, 2, 4,
+     "the 4 from the left hand and the 2x from the right hand both land in the left hand on beat 5 once the pattern "
+     "repeats"},
     {"(4x,4)!", false, -1, 1, 4, "both land in the right hand on beat 5"},
-    {"(5,4)!", false, -1, 1, 5, "the 5 from the left hand and the 4 from the right hand both land in the right hand on beat 6 once the pattern repeats"},
+    {"(5,4)!", false, -1, 1, 5,
+     "the 5 from the left hand and the 4 from the right hand both land in the right hand on beat 6 once the pattern "
+     "repeats"},
     // starred
     {"(4,2x)*", true, 3, 4, 4, ""},
     {"(4x,2)*", true, 3, 4, 4, ""},
@@ -74,12 +80,14 @@ const Row Table[] = {
     {"(8x,4x)*", true, 6, 4, 8, ""},
     {"(4,0)*", true, 2, 4, 4, ""},
     {"3*", true, 3, 2, 3, ""},
-    {"(4,2)*", false, -1, 4, 4, "the 4 from the left hand and the 2 from the left hand both land in the left hand on beat 5"},
+    {"(4,2)*", false, -1, 4, 4,
+     "the 4 from the left hand and the 2 from the left hand both land in the left hand on beat 5"},
     // mixed
     {"4x1(4x,3x)*", true, 3, 8, 4, ""},
     {"(6x,4)(4,6x)", true, 5, 4, 6, ""},
     {"3(4,4)", false, -1, 3, 4, "the empty beat after a pair"},
-    {"33(4,4)!", false, -1, 3, 4, "the 3 from the left hand lands in the right hand on beat 5, which does not throw then"},
+    {"33(4,4)!", false, -1, 3, 4,
+     "the 3 from the left hand lands in the right hand on beat 5, which does not throw then"},
     {"5x3*", false, -1, 4, 5, "the 5x from the right hand"},
     // multiplex
     {"[43]23", true, 4, 3, 4, ""},
@@ -96,7 +104,9 @@ const Row Table[] = {
     {"[30]3", true, 3, 2, 3, ""},
     {"([44],4x)", false, -1, 2, 4, "3 balls land in the left hand on beat 5, which throws 2"},
     {"[43]3", true, 5, 2, 4, ""},
-    {"[31]0", false, -1, 2, 3, "the 3 from the right hand and the 1 from the right hand both land in the left hand on beat 4 once the pattern repeats, which throws nothing"},
+    {"[31]0", false, -1, 2, 3,
+     "the 3 from the right hand and the 1 from the right hand both land in the left hand on beat 4 once the pattern "
+     "repeats, which throws nothing"},
     {"[22]1", false, -1, 2, 2, "3 balls land in the right hand on beat 3, which throws 2"},
     {"[44]3", false, -1, 2, 4, "3 balls land in the right hand on beat 5, which throws 2"},
     {"(2x,[22])", false, -1, 2, 2, "3 balls land in the right hand on beat 3, which throws 2"},
@@ -138,7 +148,8 @@ TEST(PatternTable, RefusedFormsSayWhereAndWhatWasExpected) {
         {"(4,)", "'(4,)': position 4: the right hand's throw expected, ')' found"},
         {"(,4)", "'(,4)': position 2: the left hand's throw expected, ',' found"},
         {"(4 4)", "'(4 4)': position 3: ',' expected between the two hands' throws, ' ' found"},
-        {"(4,4", "'(4,4': position 5: ')' expected to close the pair opened at position 1, the end of the pattern found"},
+        {"(4,4",
+         "'(4,4': position 5: ')' expected to close the pair opened at position 1, the end of the pattern found"},
         {"((4,4),4)", "'((4,4),4)': position 2: a synchronous pair cannot hold another pair"},
         {"[3", "'[3': position 3: ']' expected to close the multiplex opened at position 1"},
         {"[3,4]", "'[3,4]': position 3: a throw value or ']' expected in the multiplex, ',' found"},
@@ -228,12 +239,19 @@ TEST(PatternReading, VanillaSiteValidityAgreesWithTheLongStandingTest) {
 
 TEST(PatternWriting, WritesBackWhatItReads) {
     const std::pair<const char*, const char*> cases[] = {
-        {"(4,2x)*", "(4,2x)(2x,4)"},  {"4x1(4x,3x)", "4x1(4x,3x)"}, {"[34]2(2x,[x4x0])!", "[43]2(2x,[x4x])!"},
-        {"([44x],2)", "([44x],2)"},   {"(0,4)[3]", "(0,4)3"},        {"(4,4)!(2,[22])", "(4,4)!(2,[22])"},
+        {"(4,2x)*", "(4,2x)(2x,4)"},
+        {"4x1(4x,3x)", "4x1(4x,3x)"},
+        {"[34]2(2x,[x4x0])!", "[43]2(2x,[x4x])!"},
+        {"([44x],2)", "([44x],2)"},
+        {"(0,4)[3]", "(0,4)3"},
+        {"(4,4)!(2,[22])", "(4,4)!(2,[22])"},
         {"(x,xx)!", "(x,xx)!"},
         // `x` is also 33: a 33 after a value without a marker is bracketed,
         // and in a multiplex the 33s go first.
-        {"1[x]0[x]xx[x](4,4)", "1[x]0[x]xxx(4,4)"}, {"[1xxx]3", "[xx1x]3"}, {"[xxx1]", "[xxx1]"}, {"[1xx]", "[x1x]"},
+        {"1[x]0[x]xx[x](4,4)", "1[x]0[x]xxx(4,4)"},
+        {"[1xxx]3", "[xx1x]3"},
+        {"[xxx1]", "[xxx1]"},
+        {"[1xx]", "[x1x]"},
     };
     for (const auto& [text, written] : cases) {
         const Pattern p = ParsePattern(text);
@@ -302,14 +320,9 @@ TEST(PatternOffers, ValidPatternsOfTheSameShapeFewestEditsFirst) {
         std::vector<const char*> among;  // offers that must be there
     };
     const Case cases[] = {
-        {"(4,3)", {"(4,4)", "(4,2)"}},
-        {"(4x,4)", {"(4,4)", "(4x,4x)"}},
-        {"(4,2)*", {"(4,2x)*", "(4x,2)*"}},
-        {"[22]1", {"[22]2"}},
-        {"(2x,[22])", {"(2,[22])"}},
-        {"([44],4x)", {"([44],4)"}},
-        {"[43]24", {"[43]23"}},
-        {"(6x,4)(4,6x)(4,3)", {}},
+        {"(4,3)", {"(4,4)", "(4,2)"}}, {"(4x,4)", {"(4,4)", "(4x,4x)"}}, {"(4,2)*", {"(4,2x)*", "(4x,2)*"}},
+        {"[22]1", {"[22]2"}},          {"(2x,[22])", {"(2,[22])"}},      {"([44],4x)", {"([44],4)"}},
+        {"[43]24", {"[43]23"}},        {"(6x,4)(4,6x)(4,3)", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -8,10 +8,10 @@
 #include "animator/core/HeadlessHost.h"
 
 using namespace dcd;
+using dcd::test::DwellRatioBox;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
 using dcd::test::ExpectSettingsForHighestThrowFive;
-using dcd::test::DwellRatioBox;
 using dcd::test::ThrowAlphabet;
 
 namespace {
@@ -69,13 +69,14 @@ TEST(RandomJuggling, ThreeBalls) {
 }
 
 TEST(RandomJuggling, BallCountsAtTheEdges) {
-    struct Case { std::string pattern; int balls, maxThrow, fpb, size, span, scoop; int onlyThrow; };
+    struct Case {
+        std::string pattern;
+        int balls, maxThrow, fpb, size, span, scoop;
+        int onlyThrow;
+    };
     const Case cases[] = {
-        {"1", 1, 1, 30, 50, 160, 80, 1},
-        {"k", 20, 39, 2, 6, 22, 12, 0},
-        {"{", 36, 39, 2, 6, 22, 12, 0},
-        {"~", 39, 39, 2, 6, 22, 12, 39},
-        {"10", 0, 39, 2, 6, 22, 12, 0},
+        {"1", 1, 1, 30, 50, 160, 80, 1}, {"k", 20, 39, 2, 6, 22, 12, 0}, {"{", 36, 39, 2, 6, 22, 12, 0},
+        {"~", 39, 39, 2, 6, 22, 12, 39}, {"10", 0, 39, 2, 6, 22, 12, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -189,7 +190,9 @@ TEST(RandomJuggling, AnEmptyPatternBoxKeepsTheBallCount) {
 }
 
 TEST(RandomJuggling, RefusalsChangeNothing) {
-    struct Case { std::string pattern, dwell, message; };
+    struct Case {
+        std::string pattern, dwell, message;
+    };
     const Case cases[] = {
         {"3A", "0.5", "'A' is not a valid integer value" + ThrowAlphabet},
         {"\x7F", "0.5", "Random juggling takes at most 39 balls, not 40"},

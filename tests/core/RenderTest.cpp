@@ -9,10 +9,10 @@
 #include "animator/core/EngineSupport.h"
 #include "animator/core/Hands.h"
 #include "animator/core/HeadlessHost.h"
-#include "tests/support/AnimatorTestAccess.h"
 #include "animator/core/Layout.h"
 #include "animator/core/Pictures.h"
 #include "animator/core/Renderer.h"
+#include "tests/support/AnimatorTestAccess.h"
 
 using namespace dcd;
 
@@ -38,7 +38,10 @@ std::set<uint32_t> ColoursOf(const Bitmap& b, const Rect& r) {
 TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
     // Balls overlapping, crossing the stage's edge, a loaded ball picture and
     // background, a retune under way.
-    struct Case { const char* pattern; bool loadPictures; };
+    struct Case {
+        const char* pattern;
+        bool loadPictures;
+    };
     for (const Case& c : {Case{"5", false}, Case{"~1", false}, Case{"97531", true}, Case{"b", true}}) {
         SCOPED_TRACE(c.pattern);
         HeadlessAnimator a;
@@ -60,7 +63,8 @@ TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
                 a.Unit.Juggle();
             }
             if (frame % 37 != 0) continue;
-            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage())) << "frame " << frame;
+            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage()))
+                << "frame " << frame;
         }
     }
 }
@@ -114,7 +118,8 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
     HeadlessAnimator a;
     a.Start("3");
     Animator& u = a.Unit;
-    const double fpb = u.Tuning().FramesPerBeat, flight = std::trunc((3 - u.Tuning().DwellRatio) * fpb), size = u.Tuning().BallSize;
+    const double fpb = u.Tuning().FramesPerBeat, flight = std::trunc((3 - u.Tuning().DwellRatio) * fpb),
+                 size = u.Tuning().BallSize;
     const double L = u.Tuning().LeftThrowX, R = u.Tuning().RightThrowX, S = u.Tuning().Scoop;
     struct Case {
         const char* what;
@@ -141,7 +146,9 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
         AnimatorTestAccess::Drawn(u).Balls[0].X = c.x;
         const auto hands = ComputeHands(u);
         // Within the stage, a pixel in from its edge.
-        const auto inside = [&](double centre) { return std::clamp(centre, hands[0].Width / 2 + 1, StageWidth - hands[0].Width / 2 - 1); };
+        const auto inside = [&](double centre) {
+            return std::clamp(centre, hands[0].Width / 2 + 1, StageWidth - hands[0].Width / 2 - 1);
+        };
         EXPECT_NEAR(hands[0].CentreX, inside(c.leftCentre), 1e-9);
         EXPECT_NEAR(hands[1].CentreX, inside(c.rightCentre), 1e-9);
         EXPECT_GT(hands[0].Top, u.Tuning().StageHeight - 50);  // below a held ball's top
@@ -263,12 +270,16 @@ TEST(ZoomLayout, OneTimesIsTodaysLayoutAndZoomsKeepTheStagesShape) {
         EXPECT_EQ(std::tie(a.StageLeft, a.StageTop, a.StageWidth, a.StageHeight, a.PatternBoxTop),
                   std::tie(b.StageLeft, b.StageTop, b.StageWidth, b.StageHeight, b.PatternBoxTop));
     }
-    struct Case { int w, h; StageZoom zoom; int stageWidth, stageHeight; };
+    struct Case {
+        int w, h;
+        StageZoom zoom;
+        int stageWidth, stageHeight;
+    };
     const Case cases[] = {
-        {1400, 1200, StageZoom::Two, 644, 964},   // room for all of 2x
-        {1280, 881, StageZoom::Two, 644, 721},    // as much as the window holds; the view scrolls
-        {808, 580, StageZoom::Two, 644, 482},     // no room: never smaller than 1x
-        {1280, 881, StageZoom::Fit, 482, 721},    // a maximised window
+        {1400, 1200, StageZoom::Two, 644, 964},  // room for all of 2x
+        {1280, 881, StageZoom::Two, 644, 721},   // as much as the window holds; the view scrolls
+        {808, 580, StageZoom::Two, 644, 482},    // no room: never smaller than 1x
+        {1280, 881, StageZoom::Fit, 482, 721},   // a maximised window
         {1920, 1200, StageZoom::Fit, 695, 1040},
         {700, 1400, StageZoom::Fit, 828, 1240},   // a narrow one widens as at 1x...
         {500, 2000, StageZoom::Fit, 1229, 1840},  // ...and the stage keeps within its width

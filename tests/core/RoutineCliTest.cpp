@@ -43,7 +43,9 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
          "denicomdelo-cli routine: 4 of 6 entries cannot be juggled\n",
          1},
         // LF CR is two line ends; a NUL ends the text.
-        {std::string("4\n\r441\0" "3\n", 9),
+        {std::string("4\n\r441\0"
+                     "3\n",
+                     9),
          "1\t4\tvalid\tballs: 4\ttransition: -\n"
          "2\t\tnot valid\tballs: -\ttransition: -\n"
          "3\t441\tvalid\tballs: 3\ttransition: -\n"
@@ -53,9 +55,12 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
         // Longer than the animator takes: no transition is computed into it
         // or out of it.
         {std::string(255, '3') + "\n" + std::string(256, '3') + "\n",
-         "1\t" + std::string(255, '3') + "\tvalid\tballs: 3\ttransition: -\n"
-         "2\t" + std::string(256, '3') + "\tvalid\tballs: 3\ttransition: too long to juggle (256 throws, at most 255)\n"
-         "denicomdelo-cli routine: 1 of 2 entries cannot be juggled\n",
+         "1\t" + std::string(255, '3') +
+             "\tvalid\tballs: 3\ttransition: -\n"
+             "2\t" +
+             std::string(256, '3') +
+             "\tvalid\tballs: 3\ttransition: too long to juggle (256 throws, at most 255)\n"
+             "denicomdelo-cli routine: 1 of 2 entries cannot be juggled\n",
          1},
     };
     for (const auto& c : cases) {

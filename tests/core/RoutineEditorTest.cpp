@@ -23,7 +23,9 @@ TEST(RoutineMarker, TestRemoveAppend) {
     EXPECT_TRUE(HasMarker("\xAB"));  // only the last character counts
     EXPECT_FALSE(HasMarker("531"));
     EXPECT_FALSE(HasMarker(""));
-    EXPECT_FALSE(HasMarker("\xAB" "5"));
+    EXPECT_FALSE(
+        HasMarker("\xAB"
+                  "5"));
     EXPECT_EQ(WithMarker("531"), "531" + M);
     EXPECT_EQ(WithoutMarker("531" + M), "531");
     EXPECT_EQ(WithoutMarker("\xAB"), "");
@@ -37,17 +39,17 @@ TEST(RoutineDropPosition, SixPixelShiftAndThirteenPixelLines) {
         std::optional<int> expected;
     };
     const Case cases[] = {
-        {13, 193, 0, 3, 1},                // top of the second line: before it
-        {19, 193, 0, 3, 1},                // its 7th pixel: still before it
-        {20, 193, 0, 3, 2},                // its lower 6 pixels: after it
+        {13, 193, 0, 3, 1},  // top of the second line: before it
+        {19, 193, 0, 3, 1},  // its 7th pixel: still before it
+        {20, 193, 0, 3, 2},  // its lower 6 pixels: after it
         {25, 193, 0, 3, 2},
         {0, 193, 0, 3, 0},
-        {40, 193, 0, 3, 3},                // below the last line: the end
-        {100, 193, 0, 0, 0},               // empty list
-        {186, 193, 0, 3, 3},               // moved point on the last pixel row
-        {187, 193, 0, 3, std::nullopt},    // lowest 6 pixels: outside
+        {40, 193, 0, 3, 3},              // below the last line: the end
+        {100, 193, 0, 0, 0},             // empty list
+        {186, 193, 0, 3, 3},             // moved point on the last pixel row
+        {187, 193, 0, 3, std::nullopt},  // lowest 6 pixels: outside
         {250, 193, 0, 3, std::nullopt},
-        {0, 193, 5, 20, 5},                // scrolled list
+        {0, 193, 5, 20, 5},  // scrolled list
         {20, 193, 5, 20, 7},
     };
     for (const auto& c : cases)
@@ -120,7 +122,7 @@ TEST_F(RoutineFixture, BallCountOfFirstLineGovernsDropsWhileAResultLineIsSelecte
     SetResults({"7400", "6640"});
     Generator.PropCount = 4;
 
-    EXPECT_TRUE(Editor.DragOver(true));  // nothing selected in the result list
+    EXPECT_TRUE(Editor.DragOver(true));    // nothing selected in the result list
     EXPECT_FALSE(Editor.DragOver(false));  // the source is no list
 
     Results.SetSelected(1, true);
@@ -144,13 +146,10 @@ TEST_F(RoutineFixture, FirstLineForms) {
         bool accepted;
     };
     const Case cases[] = {
-        {"531" + M, 3, true},   // judged without its marker
-        {"531" + M, 4, false},
-        {"531", 3, true},
-        {"54", 4, false},       // average 4.5 matches no prop count
-        {"54", 5, false},
-        {"", 7, true},          // an empty first line takes every drop
-        {"5A3", 3, false},      // not throws: no ball count, no error
+        {"531" + M, 3, true},                                       // judged without its marker
+        {"531" + M, 4, false}, {"531", 3, true}, {"54", 4, false},  // average 4.5 matches no prop count
+        {"54", 5, false},      {"", 7, true},                       // an empty first line takes every drop
+        {"5A3", 3, false},                                          // not throws: no ball count, no error
         {"5 3", 3, false},
     };
     for (const auto& c : cases) {
@@ -174,13 +173,11 @@ TEST_F(RoutineFixture, MovesKeepTheSelectedLinesTogetherInOrder) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{1, 3}, 4, {"A", "C", "B", "D", "E"}},  // B and D before E
-        {{0, 4}, 2, {"B", "A", "E", "C", "D"}},  // A and E before C
-        {{1, 2}, 1, {"A", "B", "C", "D", "E"}},  // onto their own place
-        {{1, 2}, 3, {"A", "B", "C", "D", "E"}},
-        {{0, 2}, 5, {"B", "D", "E", "A", "C"}},  // below the last line
-        {{3, 4}, 0, {"D", "E", "A", "B", "C"}},
-        {{0, 1, 2, 3, 4}, 2, {"A", "B", "C", "D", "E"}},
+        {{1, 3}, 4, {"A", "C", "B", "D", "E"}},                                          // B and D before E
+        {{0, 4}, 2, {"B", "A", "E", "C", "D"}},                                          // A and E before C
+        {{1, 2}, 1, {"A", "B", "C", "D", "E"}},                                          // onto their own place
+        {{1, 2}, 3, {"A", "B", "C", "D", "E"}}, {{0, 2}, 5, {"B", "D", "E", "A", "C"}},  // below the last line
+        {{3, 4}, 0, {"D", "E", "A", "B", "C"}}, {{0, 1, 2, 3, 4}, 2, {"A", "B", "C", "D", "E"}},
     };
     for (const auto& c : cases) {
         SetRoutine({"A", "B", "C", "D", "E"});
@@ -270,9 +267,8 @@ TEST_F(RoutineFixture, DeletingEveryLineStopsTheRoutine) {
 
 TEST_F(RoutineFixture, RotateSelectedLines) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"97531", "19753"}, {"450", "504"}, {"50", "50"},     {"510", "105"},
-        {"531" + M, "153" + M}, {"000", "000"}, {"0", "0"},   {"", ""},
-        {"5", "5"},         {"a0", "a0"},   {"0" + M, "0" + M}, {M, M},
+        {"97531", "19753"}, {"450", "504"}, {"50", "50"}, {"510", "105"}, {"531" + M, "153" + M}, {"000", "000"},
+        {"0", "0"},         {"", ""},       {"5", "5"},   {"a0", "a0"},   {"0" + M, "0" + M},     {M, M},
     };
     std::vector<std::string> lines;
     for (const auto& [from, to] : cases) {
@@ -408,12 +404,15 @@ TEST_F(RoutineFixture, ATypedEntryGoesAfterTheSelectionAndIsCheckedFirst) {
     EXPECT_EQ(Routine.Lines(), (Lines{"3", "97531", "441" + M, "51", "744"}));
     EXPECT_EQ(Common.RoutineIndex, 2);
 
-    struct Case { std::string typed, message; };
+    struct Case {
+        std::string typed, message;
+    };
     const Case refused[] = {
         {"", "Type a pattern to add it to the routine"},
         {"  ", "Type a pattern to add it to the routine"},
-        {"543", "543 is not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on "
-                "beat 6"},
+        {"543",
+         "543 is not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on "
+         "beat 6"},
         {"54", "54 is not a valid siteswap: the throws add up to 9, which 2 throws cannot share out evenly"},
         {"051", "You cannot start a siteswap with a '0'"},
     };

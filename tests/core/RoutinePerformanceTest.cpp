@@ -139,7 +139,10 @@ TEST_F(RoutineFixture, SelectionStaysOnLinesWhoseMarkerMoves) {
 }
 
 TEST_F(RoutineFixture, AnEntryThatCannotBeJuggledHoldsTheRoutineAndIsNamed) {
-    struct Case { Lines routine; std::string message; };
+    struct Case {
+        Lines routine;
+        std::string message;
+    };
     const Case cases[] = {
         {{"531", "", "51"}, "Routine entry 2 is empty"},
         {{"531", " \r\n", "51"}, "Routine entry 2 is empty"},
@@ -184,7 +187,9 @@ TEST_F(RoutineFixture, AnEntryThatCannotBeJuggledHoldsTheRoutineAndIsNamed) {
 }
 
 TEST(RoutineEntries, TheListMarksLinesThatAreNotValidSiteswaps) {
-    struct Case { std::string line, why; };
+    struct Case {
+        std::string line, why;
+    };
     const Case cases[] = {
         {"531", ""},
         {" 531\t", ""},
@@ -192,7 +197,8 @@ TEST(RoutineEntries, TheListMarksLinesThatAreNotValidSiteswaps) {
         {"", "empty"},
         {" \r\n", "empty"},
         {"543", "not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"},
-        {"543" + M, "not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"},
+        {"543" + M,
+         "not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"},
         {"54", "not a valid siteswap: the throws add up to 9, which 2 throws cannot share out evenly"},
     };
     for (const Case& c : cases) EXPECT_EQ(WhyEntryNotValid(c.line), c.why) << Printable(c.line);
@@ -352,8 +358,7 @@ namespace {
 struct AnimatorHost : dcd::test::RecordingHost {
     HeadlessAnimator& Animator;
     std::vector<std::string>& Events;
-    AnimatorHost(HeadlessAnimator& animator, std::vector<std::string>& events)
-        : Animator(animator), Events(events) {}
+    AnimatorHost(HeadlessAnimator& animator, std::vector<std::string>& events) : Animator(animator), Events(events) {}
     void JugglePattern(const std::string& text) override {
         RecordingHost::JugglePattern(text);
         Events.push_back("J" + text);
@@ -379,8 +384,7 @@ struct AnimatedRoutine {
     }
     // Runs frames until `entries` entries have been juggled (or a cap).
     void RunUntil(size_t entries) {
-        for (int frame = 0; frame < 100000 && Host.Juggled.size() < entries; ++frame)
-            Animator.Unit.FrameStep();
+        for (int frame = 0; frame < 100000 && Host.Juggled.size() < entries; ++frame) Animator.Unit.FrameStep();
     }
 };
 

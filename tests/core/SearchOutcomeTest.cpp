@@ -7,15 +7,28 @@
 using namespace dcd;
 
 TEST(SearchOutcome, CountsHaveThousandsSeparators) {
-    struct Case { long long count; const char* text; };
-    const Case cases[] = {{0, "0"},           {7, "7"},           {999, "999"},       {1000, "1,000"},
-                          {35031, "35,031"},  {100000, "100,000"}, {2466736, "2,466,736"},
-                          {1000000000, "1,000,000,000"}, {-1234, "-1,234"}};
+    struct Case {
+        long long count;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {7, "7"},
+                          {999, "999"},
+                          {1000, "1,000"},
+                          {35031, "35,031"},
+                          {100000, "100,000"},
+                          {2466736, "2,466,736"},
+                          {1000000000, "1,000,000,000"},
+                          {-1234, "-1,234"}};
     for (const Case& c : cases) EXPECT_EQ(GroupedCount(c.count), c.text) << c.count;
 }
 
 TEST(SearchOutcome, SaysWhyNothingCanBeFoundWhenItIsPlain) {
-    struct Case { int props, period, highest; std::string excluded; const char* why; };
+    struct Case {
+        int props, period, highest;
+        std::string excluded;
+        const char* why;
+    };
     const Case cases[] = {
         {4, 3, 3, "", "4 props need a highest throw of at least 4, not 3"},
         {9, 5, 5, "", "9 props need a highest throw of at least 9, not 5"},

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "animator/core/HeadlessHost.h"
-#include "tests/support/AnimatorTestAccess.h"
 #include "animator/core/Layout.h"
 #include "animator/core/Pictures.h"
+#include "tests/support/AnimatorTestAccess.h"
 
 using namespace dcd;
 
 TEST(Stage, ThrowPositionsAreCentredOnTheStage) {
-    struct Case { int span, size, left, right; };
+    struct Case {
+        int span, size, left, right;
+    };
     const Case cases[] = {{50, 20, 126, 176}, {100, 20, 101, 201}, {51, 20, 125, 176}, {200, 50, 36, 236}};
     HeadlessAnimator a;
     for (const auto& c : cases) {
@@ -30,9 +32,15 @@ TEST(Stage, GravityLiftsTheHighestThrowToTheTop) {
 }
 
 TEST(Stage, RescaledTimesKeepTheirPlaceInTheThrow) {
-    struct Case { int old, now; double throwValue, time, newTime, flight; };
+    struct Case {
+        int old, now;
+        double throwValue, time, newTime, flight;
+    };
     const Case cases[] = {
-        {8, 9, 5, 20, 22, 40}, {8, 9, 5, -8, -9, 40}, {9, 8, 5, 22, 19, 36}, {8, 9, 3, 20, 22, 22},
+        {8, 9, 5, 20, 22, 40},
+        {8, 9, 5, -8, -9, 40},
+        {9, 8, 5, 22, 19, 36},
+        {8, 9, 3, 20, 22, 22},
     };
     for (const auto& c : cases) {
         HeadlessAnimator a;
@@ -52,9 +60,12 @@ TEST(Stage, BackgroundRows) {
     PaintDefaultBackground(back);
     ASSERT_EQ(back.Width(), 322);
     ASSERT_EQ(back.Height(), 482);
-    struct Row { int row; uint32_t colour; };
-    const Row rows[] = {{0, Rgb(0, 0, 1)},     {1, Rgb(0, 0, 1)},       {240, Rgb(0, 0, 254)},
-                        {241, Rgb(0, 0, 254)}, {242, Rgb(0, 0, 255)},   {481, Rgb(253, 253, 255)}};
+    struct Row {
+        int row;
+        uint32_t colour;
+    };
+    const Row rows[] = {{0, Rgb(0, 0, 1)},     {1, Rgb(0, 0, 1)},     {240, Rgb(0, 0, 254)},
+                        {241, Rgb(0, 0, 254)}, {242, Rgb(0, 0, 255)}, {481, Rgb(253, 253, 255)}};
     for (const auto& r : rows)
         for (int x : {0, 161, 321}) EXPECT_EQ(back.Pixel(x, r.row), r.colour) << r.row << "," << x;
 }
@@ -72,7 +83,9 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
     const uint32_t centre = u.Sprites().ScaledBall.Pixel(25, 25);
     ASSERT_NE(centre & 0xFFFFFF, 0u);
 
-    struct Case { int x, y; };
+    struct Case {
+        int x, y;
+    };
     for (const Case& c : {Case{100, 200}, Case{290, 450}, Case{-25, -10}}) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         AnimatorTestAccess::Balls(u)[0].X = c.x;
@@ -83,7 +96,8 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
             for (int dx : {0, 25, 49}) {
                 const int sx = c.x + dx, sy = c.y + dy;
                 if (sx < 0 || sy < 0 || sx >= 322 || sy >= 482) continue;
-                const uint32_t expected = u.Sprites().ScaledMask.Pixel(dx, dy) == White ? plain : u.Sprites().ScaledBall.Pixel(dx, dy);
+                const uint32_t expected =
+                    u.Sprites().ScaledMask.Pixel(dx, dy) == White ? plain : u.Sprites().ScaledBall.Pixel(dx, dy);
                 EXPECT_EQ(u.Stage().Pixel(sx, sy), expected) << dx << "," << dy;
             }
         }

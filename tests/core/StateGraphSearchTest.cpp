@@ -19,9 +19,8 @@ namespace {
 using reference::UnitFor;
 
 std::string Describe(const reference::Settings& s) {
-    return std::to_string(s.props) + "/" + std::to_string(s.period) + "/" + std::to_string(s.maxThrow) +
-           " excluded '" + s.excluded + "'" + (s.nonPrimes ? " non-primes" : "") +
-           (s.consecutiveOnes ? " consecutive-ones" : "");
+    return std::to_string(s.props) + "/" + std::to_string(s.period) + "/" + std::to_string(s.maxThrow) + " excluded '" +
+           s.excluded + "'" + (s.nonPrimes ? " non-primes" : "") + (s.consecutiveOnes ? " consecutive-ones" : "");
 }
 
 // Collects the patterns; asks for a stop when the `stopAt`-th one arrives.
@@ -85,15 +84,14 @@ TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchOnEveryGridSetting) {
             for (int maxThrow = 3; maxThrow <= 12; ++maxThrow)
                 for (const char* excluded : {"", exclusions[turn++ % std::size(exclusions)]})
                     for (int options = 0; options < 4; ++options) {
-                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
-                                                    (options & 2) != 0};
+                        const reference::Settings s{
+                            props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0};
                         const reference::Outcome expected = reference::Search(s).Run();
                         ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
                         listed += static_cast<int>(expected.patterns.size());
                     }
     EXPECT_GT(listed, 100000);  // the grid reaches well past the small cases
 }
-
 
 TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchAtPeriodsNineToFourteen) {
     // The positions matter to the remembered subtrees of the call count:
@@ -114,8 +112,8 @@ TEST(StateGraphSearch, ListsAndCountsAsThePlainSearchAtPeriodsNineToFourteen) {
                     for (int options = 0; options < 4; ++options) {
                         pick = pick * 1103515245 + 12345;
                         if ((pick >> 16) % 16 != 0) continue;
-                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
-                                                    (options & 2) != 0};
+                        const reference::Settings s{
+                            props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0};
                         const reference::Outcome expected = reference::Search(s, kCallLimit).Run();
                         if (!expected.complete) continue;
                         ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
@@ -137,8 +135,8 @@ TEST(StateGraphSearch, LongPeriodsWithFewStatesListAndCountAsThePlainSearch) {
             for (int period : {15, 22, 30, 40, 65, 100})
                 for (const char* excluded : exclusions)
                     for (int options = 0; options < 4; ++options) {
-                        const reference::Settings s{props, period, maxThrow, excluded, (options & 1) != 0,
-                                                    (options & 2) != 0};
+                        const reference::Settings s{
+                            props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0};
                         const reference::Outcome expected = reference::Search(s, kCallLimit / 3).Run();
                         if (!expected.complete) continue;
                         ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
@@ -210,8 +208,9 @@ TEST(StateGraphSearch, LargeStateSpacesFallBackToTheCallByCallSearch) {
 TEST(GeneratorSearch, RefusesSettingsOutsideTheWindowsRanges) {
     // Each of these once crashed or overflowed: a deep recursion per period
     // beat, or props * period past int.
-    const reference::Settings refused[] = {{0, 3, 5, ""},  {40, 3, 45, ""}, {3, 0, 5, ""},  {3, 101, 5, ""},
-                                           {3, 100000000, 5, ""}, {3, 3, 2, ""}, {3, 3, 40, ""}, {2000000, 2000, 39, ""}};
+    const reference::Settings refused[] = {{0, 3, 5, ""},   {40, 3, 45, ""},        {3, 0, 5, ""},
+                                           {3, 101, 5, ""}, {3, 100000000, 5, ""},  {3, 3, 2, ""},
+                                           {3, 3, 40, ""},  {2000000, 2000, 39, ""}};
     for (const auto& s : refused) {
         const GeneratorSettings unit = UnitFor(s);
         SearchProgress progress;

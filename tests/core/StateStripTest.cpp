@@ -7,8 +7,8 @@
 
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
-#include "tests/support/AnimatorTestAccess.h"
 #include "animator/core/StateStrip.h"
+#include "tests/support/AnimatorTestAccess.h"
 
 using namespace dcd;
 
@@ -76,7 +76,10 @@ std::vector<bool> Trimmed(std::vector<bool> cells) {
 
 TEST(StateStrip, FollowsTheThrowsAndTheScheduleFrameByFrame) {
     // Each pattern but 720 passes through the ground state once a cycle.
-    struct Case { std::string pattern; bool reachesGround; };
+    struct Case {
+        std::string pattern;
+        bool reachesGround;
+    };
     const Case cases[] = {{"3", true}, {"531", true}, {"744", true}, {"97531", true}, {"441", true}, {"720", false}};
     for (const auto& [pattern, reachesGround] : cases) {
         StripRun run;
@@ -157,7 +160,9 @@ TEST(StateStrip, LeadsThroughATransitionIntoThePattern) {
     }
     std::vector<int> expected;
     for (int i = 0; expected.size() < made.size(); ++i) {
-        const int position = i < static_cast<int>(lead.size()) ? i : static_cast<int>(lead.size()) + (i - static_cast<int>(lead.size())) % 3;
+        const int position = i < static_cast<int>(lead.size())
+                                 ? i
+                                 : static_cast<int>(lead.size()) + (i - static_cast<int>(lead.size())) % 3;
         if (f.Throws[static_cast<size_t>(position)] != '0') expected.push_back(position);
     }
     EXPECT_EQ(made, expected);
@@ -204,7 +209,12 @@ TEST(StateStrip, ShowsTheRandomThrowsAsTheyAreMade) {
 }
 
 TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
-    struct Case { bool active; int index, cycles, count, entries; bool transition; const char* mode; };
+    struct Case {
+        bool active;
+        int index, cycles, count, entries;
+        bool transition;
+        const char* mode;
+    };
     const Case cases[] = {
         {true, 1, 3, 1, 5, false, "routine entry 2 of 5, cycle 2 of 3"},
         {true, 0, 2, 0, 1, true, "routine entry 1 of 1, cycle 1 of 2, transition"},
@@ -225,8 +235,8 @@ TEST(StateStrip, NamesTheRoutineEntryAndItsCycle) {
         EXPECT_EQ(run.strip.Figures().Mode, c.mode);
         const std::string playing = c.mode;
         EXPECT_EQ(run.strip.Figures().Playing, playing.starts_with("routine") ? playing.substr(0, playing.find(','))
-                                               : c.transition                  ? "transition to 531"
-                                                                               : "531");
+                                               : c.transition                 ? "transition to 531"
+                                                                              : "531");
     }
 }
 
@@ -249,9 +259,12 @@ TEST(StateStrip, CountsTheBallsThatMeetOnOneBeat) {
 }
 
 TEST(StateStrip, GroundStatePatternsAndTheNextThrow) {
-    struct Case { const char* pattern; bool ground; };
-    const Case cases[] = {{"3", true},   {"531", true}, {"315", true},  {"744", true}, {"97531", true},
-                          {"441", true},  {"633", true}, {"75", true},   {"42", true},  {"51", false},
+    struct Case {
+        const char* pattern;
+        bool ground;
+    };
+    const Case cases[] = {{"3", true},    {"531", true},  {"315", true}, {"744", true}, {"97531", true},
+                          {"441", true},  {"633", true},  {"75", true},  {"42", true},  {"51", false},
                           {"720", false}, {"543", false}, {"", false}};
     for (const Case& c : cases) EXPECT_EQ(IsGroundStatePattern(c.pattern), c.ground) << c.pattern;
 

@@ -75,18 +75,35 @@ std::string RandomPattern(std::mt19937& rng, int length, int balls, int top) {
 }  // namespace
 
 TEST(Transition, KnownResults) {
-    struct Case { const char* from; const char* to; const char* throws; };
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* throws;
+    };
     const Case cases[] = {
-        {"51", "720", "712"}, {"15", "3", "30"},   {"3", "51", "52"},    {"51", "3", "2"},
-        {"3", "60", "6261"},  {"3", "360", "362"}, {"3", "441", ""},     {"5", "744", ""},
-        {"3", "531", ""},     {"531", "441", ""},  {"4", "7531", ""},    {"441", "441", ""},
-        {"3", "333", ""},     {"606", "660", "60"},
+        {"51", "720", "712"},
+        {"15", "3", "30"},
+        {"3", "51", "52"},
+        {"51", "3", "2"},
+        {"3", "60", "6261"},
+        {"3", "360", "362"},
+        {"3", "441", ""},
+        {"5", "744", ""},
+        {"3", "531", ""},
+        {"531", "441", ""},
+        {"4", "7531", ""},
+        {"441", "441", ""},
+        {"3", "333", ""},
+        {"606", "660", "60"},
         // The walk ends on a tail reaching back into the old pattern after
         // moving a throw: that throw leads in.
-        {"123", "231", "1"},  {"012", "120", "0"},
+        {"123", "231", "1"},
+        {"012", "120", "0"},
         // Played right after the old pattern, the new one would throw from
         // an empty hand and leave a ball uncaught: the walk's throws lead in.
-        {"3302", "3023", "3"}, {"2028", "2820", "20"}, {"133023", "3302", "302"},
+        {"3302", "3023", "3"},
+        {"2028", "2820", "20"},
+        {"133023", "3302", "302"},
     };
     for (const auto& c : cases) {
         const std::string throws = Transition(c.from, c.to);
@@ -99,7 +116,9 @@ TEST(Transition, EveryPairOfSmallPatternsIsSeamless) {
     // Every pair of valid patterns of the same ball count in each range; the
     // new pattern never starts with a 0 (the program never enters such a
     // pattern).
-    struct Range { int maxPeriod, maxThrow, maxBalls; };
+    struct Range {
+        int maxPeriod, maxThrow, maxBalls;
+    };
     // Period 5 makes 4.3 M pairs: seconds in an optimised build, minutes
     // in the unoptimised one the sanitizers run, which takes period 4.
 #ifdef NDEBUG

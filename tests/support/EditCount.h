@@ -39,8 +39,10 @@ inline int SlowEditCount(const std::string& from, const std::string& to) {
         std::function<void(int, uint32_t)> walk = [&](int at, uint32_t path) {
             for (int next = 0; next < d; ++next) {
                 if (!(takes[static_cast<std::size_t>(at)] >> next & 1u) || !(left >> next & 1u)) continue;
-                if (next == first) best = std::max(best, 1 + most(left & ~path));
-                else if (!(path >> next & 1u)) walk(next, path | 1u << next);
+                if (next == first)
+                    best = std::max(best, 1 + most(left & ~path));
+                else if (!(path >> next & 1u))
+                    walk(next, path | 1u << next);
             }
         };
         walk(first, 1u << first);

@@ -87,7 +87,8 @@ public:
         excluded_.assign(256, 0);
         for (char c : s_.excluded) excluded_[static_cast<size_t>(ThrowValue(static_cast<unsigned char>(c)))] = 1;
         lowest_ = 39;
-        if (s_.excluded.empty()) lowest_ = 0;
+        if (s_.excluded.empty())
+            lowest_ = 0;
         else
             for (int v = 38; v >= 0; --v)
                 if (!excluded_[static_cast<size_t>(v)]) lowest_ = v;

@@ -22,12 +22,12 @@ namespace dcd::test {
 
 // How the file to save is reached.
 enum class SaveWay {
-    NewFile,          // no file yet
-    Replace,          // a file, replaced through a temporary file
-    ThroughLink,      // a symbolic link to a file
-    UserAttribute,    // a file with a user attribute: written in place
-    FolderRefuses,    // the folder refuses new files (injected): written in place
-    StickyFolder,     // the rename over the file is refused (injected): written in place
+    NewFile,        // no file yet
+    Replace,        // a file, replaced through a temporary file
+    ThroughLink,    // a symbolic link to a file
+    UserAttribute,  // a file with a user attribute: written in place
+    FolderRefuses,  // the folder refuses new files (injected): written in place
+    StickyFolder,   // the rename over the file is refused (injected): written in place
 };
 inline constexpr int SaveWays = 6;
 
@@ -56,17 +56,20 @@ inline std::set<std::string> NamesIn(const std::filesystem::path& folder) {
 inline bool MustFail(sys::Call call, int error) {
     using sys::Call;
     switch (call) {
-    case Call::Read:
-    case Call::Pwrite: return error != EINTR;
-    case Call::Lstat:
-    case Call::Stat:
-    case Call::Fstat:
-    case Call::Readlink:
-    case Call::Fallocate:
-    case Call::Ftruncate:
-    case Call::Fsync:
-    case Call::Fchmod: return true;
-    default: return false;
+        case Call::Read:
+        case Call::Pwrite:
+            return error != EINTR;
+        case Call::Lstat:
+        case Call::Stat:
+        case Call::Fstat:
+        case Call::Readlink:
+        case Call::Fallocate:
+        case Call::Ftruncate:
+        case Call::Fsync:
+        case Call::Fchmod:
+            return true;
+        default:
+            return false;
     }
 }
 

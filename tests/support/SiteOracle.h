@@ -12,11 +12,11 @@
 
 #include <algorithm>
 #include <functional>
-#include <tuple>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "notation/GeneralTransition.h"
@@ -96,7 +96,8 @@ inline std::string SiteFault(const std::vector<Beat>& played, size_t checkFrom, 
                 const size_t at = b + static_cast<size_t>(t.Value);
                 if (at < lands.size()) ++lands[at][static_cast<size_t>(other ? 1 - h : h)];
             }
-            const bool throwing = beat.Kind == BeatKind::Sync || (beat.Kind == BeatKind::Async && beat.AsyncHand == hand);
+            const bool throwing =
+                beat.Kind == BeatKind::Sync || (beat.Kind == BeatKind::Async && beat.AsyncHand == hand);
             if (!throwing && !beat.Throws[static_cast<size_t>(h)].empty())
                 return std::string("the ") + Named(hand) + " hand throws on beat " + std::to_string(b) +
                        " though it is not its turn";
@@ -220,7 +221,8 @@ inline int ShortestByBruteForce(const std::array<std::vector<int>, 2>& start, in
     const auto encode = [&](const std::array<std::vector<int>, 2>& s) {
         std::vector<int> v(horizon * 2, 0);
         for (int h = 0; h < 2; ++h)
-            for (size_t k = 0; k < s[static_cast<size_t>(h)].size(); ++k) v[k * 2 + static_cast<size_t>(h)] = s[static_cast<size_t>(h)][k];
+            for (size_t k = 0; k < s[static_cast<size_t>(h)].size(); ++k)
+                v[k * 2 + static_cast<size_t>(h)] = s[static_cast<size_t>(h)][k];
         return v;
     };
     std::vector<std::pair<std::vector<int>, int>> goals;
@@ -245,13 +247,14 @@ inline int ShortestByBruteForce(const std::array<std::vector<int>, 2>& start, in
                 next.resize(lands.size(), 0);
                 layer[static_cast<size_t>(d + beats)].insert({next, turn});
             };
-            const auto throwFrom = [&](bool throwLeft, bool throwRight, const std::function<void(std::vector<int>&)>& each) {
+            const auto throwFrom = [&](bool throwLeft, bool throwRight,
+                                       const std::function<void(std::vector<int>&)>& each) {
                 std::vector<int> lands = n.lands;
                 lands[0] = lands[1] = 0;
                 // From offset 1 up to the last place a lead-in ending before
                 // `below` beats can still fill.
-                const int end = std::min(static_cast<int>(lands.size()),
-                                         (below - d + static_cast<int>(targetLength)) * 2);
+                const int end =
+                    std::min(static_cast<int>(lands.size()), (below - d + static_cast<int>(targetLength)) * 2);
                 SendAll(throwLeft ? left : 0, 2, end, lands,
                         [&] { SendAll(throwRight ? right : 0, 2, end, lands, [&] { each(lands); }); });
             };

@@ -4,8 +4,8 @@
 // window is wide enough for its title.
 #include <QApplication>
 #include <QDialog>
-#include <QFontMetrics>
 #include <QDir>
+#include <QFontMetrics>
 #include <QTimer>
 
 #include "desktop/ErrorBox.h"

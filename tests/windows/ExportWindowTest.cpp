@@ -1,17 +1,17 @@
 // The View menu's zoom and hands, and "Export Animation" read back with Qt.
 #include <QApplication>
 #include <QDir>
-#include <QScreen>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "animator/core/Export.h"
 #include "animator/StageView.h"
 #include "animator/StatusLine.h"
+#include "animator/core/Export.h"
 #include "animator/core/Pictures.h"
 #include "tests/windows/WindowFixture.h"
 
@@ -26,15 +26,14 @@ int LargestDifference(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q))});
+            largest = std::max(
+                {largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
         }
     return largest;
 }
 
 QImage ImageOf(const dcd::Bitmap& b) {
-    return QImage(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(), b.Width() * 4,
-                  QImage::Format_RGB32)
+    return QImage(reinterpret_cast<const uchar*>(b.Data()), b.Width(), b.Height(), b.Width() * 4, QImage::Format_RGB32)
         .copy();
 }
 
@@ -53,7 +52,11 @@ TEST_F(ZoomAndExport, OneTimesIsTheDefaultAndTodaysStage) {
 TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
     Start();
     for (int i = 0; i < 50; ++i) animator().FrameStep();
-    struct Case { QAction* MainWindow::*item; int w, h; QSize stage; };
+    struct Case {
+        QAction* MainWindow::*item;
+        int w, h;
+        QSize stage;
+    };
     const Case cases[] = {
         {&MainWindow::zoomFitAction, 1280, 881, QSize(482, 721)},
         {&MainWindow::zoomFitAction, 1000, 700, QSize(361, 540)},  // a resize is followed
@@ -74,7 +77,9 @@ TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
         // The picture shown is drawn at the stage's size (1x: the 322 x 482 stage).
         const QImage shown = mainWindow().stageView->Image();
         const bool two = c.item == &MainWindow::zoomTwoAction;
-        EXPECT_EQ(shown.size(), c.item == &MainWindow::zoomOneAction ? QSize(322, 482) : two ? QSize(644, 964) : c.stage);
+        EXPECT_EQ(shown.size(), c.item == &MainWindow::zoomOneAction ? QSize(322, 482)
+                                : two                                ? QSize(644, 964)
+                                                                     : c.stage);
         EXPECT_EQ(mainWindow().stageView->verticalScroll->isVisibleTo(mainWindow().stageView),
                   two && c.stage.height() < 964);
     }
@@ -103,7 +108,8 @@ TEST_F(ZoomAndExport, TwoTimesGrowsTheWindowWithinTheScreenAndOneTimesGivesItsSi
     mainWindow().zoomTwoAction->trigger();
     QApplication::processEvents();
     const QRect room = mainWindow().screen()->availableGeometry();
-    EXPECT_TRUE(room.contains(mainWindow().frameGeometry())) << room.height() << " " << mainWindow().frameGeometry().height();
+    EXPECT_TRUE(room.contains(mainWindow().frameGeometry()))
+        << room.height() << " " << mainWindow().frameGeometry().height();
     EXPECT_GE(mainWindow().height(), before.height());
     // Exact: the picture is twice the stage, whatever the view shows of it.
     EXPECT_EQ(mainWindow().stageView->Image().size(), QSize(644, 964));
@@ -179,7 +185,8 @@ TEST_F(ZoomAndExport, ExportsAtTheZoomAndRefusesRandomJuggling) {
     Juggle("543");
     mainWindow().exportAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 2);
-    EXPECT_TRUE(platform.Errors[1].startsWith("Denicomdelo|543 is not a valid siteswap")) << platform.Errors[1].toStdString();
+    EXPECT_TRUE(platform.Errors[1].startsWith("Denicomdelo|543 is not a valid siteswap"))
+        << platform.Errors[1].toStdString();
     EXPECT_EQ(platform.DialogFolders.size(), 2);
 }
 

@@ -98,7 +98,6 @@ TEST_F(PictureFolders, AreFoundInTheDesktopsDataFoldersWhenNotBesideTheExecutabl
 }
 
 TEST_F(DocumentFolder, IsTheExecutablesFolderWhenWritableOtherwiseTheDocumentsFolder) {
-
     platform.Folder = MakeFolder(root.filePath("build")) + "/";
     EXPECT_EQ(dcd::DocumentFolder(), platform.Folder);
 

@@ -37,7 +37,10 @@ TEST_F(FrameTimerTest, BringsSixtyFourFramesASecondAtNormalSpeedAndScalesWithThe
     EXPECT_EQ(Run(1000), 64);
     EXPECT_EQ(Run(10000), 640);  // the rounding of each wait does not drift
 
-    struct Case { int speed; int framesPerSecond; };
+    struct Case {
+        int speed;
+        int framesPerSecond;
+    };
     const Case cases[] = {{0, 16}, {1, 32}, {2, 64}, {3, 128}};
     for (const Case& c : cases) {
         timer.SetSpeedIndex(c.speed);

@@ -62,7 +62,7 @@ TEST_F(TheGeneratorWindow, GivesTheRoomOfALargerWindowToTheResultList) {
     QApplication::processEvents();
     const QSize smallest = generatorWindow().minimumSize();
     EXPECT_NE(smallest, generatorWindow().maximumSize());  // it can be resized
-    EXPECT_EQ(generatorWindow().size(), smallest);          // and opens at its layout's size
+    EXPECT_EQ(generatorWindow().size(), smallest);         // and opens at its layout's size
     const QRect list = generatorWindow().resultList->geometry();
     const QRect count = generatorWindow().foundLabel->geometry();
     generatorWindow().resize(smallest + QSize(200, 300));
@@ -114,7 +114,8 @@ TEST_F(TheGeneratorWindow, StopKeepsWhatWasFound) {
     const int found = generatorWindow().progress().FoundCount;
     EXPECT_EQ(generatorWindow().resultList->Count(), found);
     // The count says the search was stopped, with thousands separators.
-    EXPECT_EQ(generatorWindow().resultList->toolTip(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
+    EXPECT_EQ(generatorWindow().resultList->toolTip(),
+              "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
     EXPECT_EQ(generatorWindow().foundLabel->text(), generatorWindow().resultList->toolTip());
     EXPECT_EQ(generatorWindow().saveListAsAction->isEnabled(), found >= 1);
     EXPECT_TRUE(generatorWindow().compileButton->isEnabled());
@@ -128,14 +129,16 @@ TEST_F(TheGeneratorWindow, CanStopTheAnimationWhileGenerating) {
     generatorWindow().periodSpin->SetValue(8);
     generatorWindow().maxThrowSpin->SetValue(9);
     bool stoppedDuringSearch = false;
-    QTimer::singleShot(0, generatorWindow().stopButton, [&] { stoppedDuringSearch = !mainWindow().frameTimer->Enabled(); });
+    QTimer::singleShot(0, generatorWindow().stopButton,
+                       [&] { stoppedDuringSearch = !mainWindow().frameTimer->Enabled(); });
     generatorWindow().compileButton->click();
     EXPECT_TRUE(stoppedDuringSearch);
     EXPECT_TRUE(mainWindow().frameTimer->Enabled());
 
     generatorWindow().stopAnimationAction->trigger();
     bool runningDuringSearch = false;
-    QTimer::singleShot(0, generatorWindow().stopButton, [&] { runningDuringSearch = mainWindow().frameTimer->Enabled(); });
+    QTimer::singleShot(0, generatorWindow().stopButton,
+                       [&] { runningDuringSearch = mainWindow().frameTimer->Enabled(); });
     generatorWindow().compileButton->click();
     EXPECT_TRUE(runningDuringSearch);
 }

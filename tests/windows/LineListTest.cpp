@@ -76,7 +76,9 @@ TEST_F(TheLineLists, TheRightButtonLeavesTheSelectionForThePopupMenu) {
 }
 
 TEST_F(TheLineLists, ResultsShowWholeInTheListsFont) {
-    struct Case { int props, period, highest; };
+    struct Case {
+        int props, period, highest;
+    };
     const Case cases[] = {{2, 12, 13}, {1, 30, 30}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.period);
@@ -84,8 +86,7 @@ TEST_F(TheLineLists, ResultsShowWholeInTheListsFont) {
         LineListView& results = *generatorWindow().resultList;
         ASSERT_GT(results.Count(), 0);
         // The item's text starts inside the focus frame's margin on each side.
-        const int margins =
-            2 * (results.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &results) + 1);
+        const int margins = 2 * (results.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &results) + 1);
         int widest = 0;
         for (const std::string& line : results.Model().Lines())
             widest = std::max(widest, results.fontMetrics().horizontalAdvance(dcd::FromBytes(line)) + margins);

@@ -10,14 +10,17 @@
 #include "tests/windows/WindowFixture.h"
 
 TEST(ErrorBox, AppendsAFullStopAfterCharactersAboveIt) {
-    struct Case { const char* message; const char* shown; };
+    struct Case {
+        const char* message;
+        const char* shown;
+    };
     const Case cases[] = {
         {"'A' is not a valid integer value", "'A' is not a valid integer value."},
         {"Done.", "Done."},
         {"Stream write error", "Stream write error."},
         {"Cannot create file /x/y.txt", "Cannot create file /x/y.txt."},
         {"ends with a dash -", "ends with a dash -"},  // '-' sorts below '.'
-        {"odd ending /", "odd ending /."},           // '/' sorts above '.'
+        {"odd ending /", "odd ending /."},             // '/' sorts above '.'
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(dcd::ErrorBoxText(c.message), QString(c.shown)) << c.message;
@@ -46,7 +49,11 @@ QString SavePicture(const QTemporaryDir& dir, const char* name, QSize size, QCol
 }  // namespace
 
 TEST_F(TheMainWindow, LaysTheStageOutForTheWindowSize) {
-    struct Case { int w, h; QRect stage; int editTop, editWidth; };
+    struct Case {
+        int w, h;
+        QRect stage;
+        int editTop, editWidth;
+    };
     const Case cases[] = {
         {808, 580, QRect(240, 8, 322, 482), 502, 235},
         {600, 400, QRect(195, 7, 203, 304), 323, 116},
@@ -111,8 +118,9 @@ TEST_F(TheMainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
     Start();
     Juggle("5A1");
     ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_EQ(platform.Errors[0], "Denicomdelo|'A' is not a valid integer value. Throws are written 0 to 9, then a "
-                                  "to z (small letters) for 10 to 35, then { | } ~ for 36 to 39.");
+    EXPECT_EQ(platform.Errors[0],
+              "Denicomdelo|'A' is not a valid integer value. Throws are written 0 to 9, then a "
+              "to z (small letters) for 10 to 35, then { | } ~ for 36 to 39.");
     EXPECT_EQ(animator().Playing().Siteswap, "5");
 }
 
@@ -283,9 +291,11 @@ TEST(TheAboutWindow, ShowsTheProgramAndOpensOnlyWebPages) {
     about.openHomePage();
     EXPECT_EQ(platform.OpenedUrls.size(), hasPage ? 1 : 0);
 
-    struct Case { const char* address; bool web; };
-    const Case cases[] = {{"https://example.org/x", true}, {"http://example.org", true},
-                          {"file:///etc/passwd", false}, {"javascript:alert(1)", false},
-                          {"ftp://example.org/", false}, {"https://", false}};
+    struct Case {
+        const char* address;
+        bool web;
+    };
+    const Case cases[] = {{"https://example.org/x", true}, {"http://example.org", true},  {"file:///etc/passwd", false},
+                          {"javascript:alert(1)", false},  {"ftp://example.org/", false}, {"https://", false}};
     for (const auto& c : cases) EXPECT_EQ(dcd::IsWebAddress(c.address), c.web) << c.address;
 }

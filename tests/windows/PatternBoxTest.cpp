@@ -31,14 +31,20 @@ TEST_F(ThePatternBox, AResultPastedWithItsLineEndIsJuggledAndShownTrimmed) {
 }
 
 TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
-    struct Case { const char* typed; const char* shown; };
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
     const Case cases[] = {
-        {"5\r3", "'\\x0D' is not a valid integer value. Throws are written 0 to 9, then a to z (small letters) for "
-                 "10 to 35, then { | } ~ for 36 to 39."},
-        {"5\t3", "'\\t' is not a valid integer value. Throws are written 0 to 9, then a to z (small letters) for "
-                 "10 to 35, then { | } ~ for 36 to 39."},
-        {"(4,4)", "'(' is not a valid integer value. Synchronous and multiplex notation, with ( ) [ ] and commas, is "
-                  "not juggled here: write a pattern of single throws, such as 531."},
+        {"5\r3",
+         "'\\x0D' is not a valid integer value. Throws are written 0 to 9, then a to z (small letters) for "
+         "10 to 35, then { | } ~ for 36 to 39."},
+        {"5\t3",
+         "'\\t' is not a valid integer value. Throws are written 0 to 9, then a to z (small letters) for "
+         "10 to 35, then { | } ~ for 36 to 39."},
+        {"(4,4)",
+         "'(' is not a valid integer value. Synchronous and multiplex notation, with ( ) [ ] and commas, is "
+         "not juggled here: write a pattern of single throws, such as 531."},
     };
     Start();
     for (const auto& c : cases) {
@@ -54,8 +60,9 @@ TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
     optionsWindow().dwellRatioEdit->setText("0");
     Juggle("531");
     ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_EQ(platform.Errors[0], "Denicomdelo|The dwell ratio must be above 0, not 0. The dwell ratio comes from the "
-                                  "Options window's Dwell Ratio box.");
+    EXPECT_EQ(platform.Errors[0],
+              "Denicomdelo|The dwell ratio must be above 0, not 0. The dwell ratio comes from the "
+              "Options window's Dwell Ratio box.");
 }
 
 TEST_F(ThePatternBox, TheRandomItemIsCheckedWhileRandomJugglingRuns) {

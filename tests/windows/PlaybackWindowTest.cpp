@@ -2,9 +2,9 @@
 // strip.
 #include <QApplication>
 #include <QLineEdit>
-#include <functional>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "animator/PlaybackControls.h"
 #include "animator/StateStripView.h"
@@ -95,7 +95,12 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
     playback().pauseAction->trigger();
     // Every way to a new pattern: each sets the balls up afresh (another ball
     // count, or from a pattern that is no siteswap).
-    struct Case { const char* what; std::function<void()> run; std::string siteswap; bool random; };
+    struct Case {
+        const char* what;
+        std::function<void()> run;
+        std::string siteswap;
+        bool random;
+    };
     const Case cases[] = {
         {"Juggle", [&] { Juggle("531"); }, "531", false},
         {"preset", [&] { mainWindow().presetActions[1]->trigger(); }, "~1", false},
@@ -150,7 +155,8 @@ TEST_F(PlayingWindow, TheStatusLineSaysWhatPlays) {
     EXPECT_EQ(label.text(), QString("random \u00B7 Playing at 1\u00D7"));
     // A long pattern is named by its start.
     mainWindow().presetActions[0]->trigger();
-    EXPECT_TRUE(label.text().contains("555557447449444494444... \u00B7 Playing")) << label.text().toUtf8().toStdString();
+    EXPECT_TRUE(label.text().contains("555557447449444494444... \u00B7 Playing"))
+        << label.text().toUtf8().toStdString();
 }
 
 TEST_F(PlayingWindow, TheValidityFollowsThePatternAsItIsTyped) {
@@ -180,7 +186,8 @@ TEST_F(PlayingWindow, TheValidityFollowsThePatternAsItIsTyped) {
     // A character that is no throw is named, without an error box.
     QTest::keyClicks(&box, "X");
     EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
-    EXPECT_TRUE(status.reasonLabel->text().startsWith("Not a valid siteswap: ")) << status.reasonLabel->text().toStdString();
+    EXPECT_TRUE(status.reasonLabel->text().startsWith("Not a valid siteswap: "))
+        << status.reasonLabel->text().toStdString();
     EXPECT_TRUE(status.offers().empty());
     EXPECT_TRUE(platform.Errors.isEmpty());
     // Nothing was juggled: the stage plays what it played.
@@ -281,7 +288,8 @@ TEST_F(PlayingWindow, AnInvalidPatternSaysWhyAndItsOffersJuggle) {
 
     // A sum the period cannot share out.
     Juggle("10");
-    EXPECT_EQ(status.reasonLabel->text(), "Not a valid siteswap: the throws add up to 1, which 2 throws cannot share out evenly");
+    EXPECT_EQ(status.reasonLabel->text(),
+              "Not a valid siteswap: the throws add up to 1, which 2 throws cannot share out evenly");
     EXPECT_EQ(status.offers(), (std::vector<std::string>{"11", "20", "13"}));
 }
 

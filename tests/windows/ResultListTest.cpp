@@ -106,7 +106,8 @@ TEST_F(TheResultList, ShowsResultsAndTheirNumberWhileTheSearchRuns) {
     ASSERT_GT(listedDuring, 0);
     EXPECT_EQ(labelDuring, QString::fromStdString(dcd::GroupedCount(listedDuring)) + " found");
     const int found = generatorWindow().progress().FoundCount;
-    EXPECT_EQ(generatorWindow().foundLabel->text(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
+    EXPECT_EQ(generatorWindow().foundLabel->text(),
+              "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
     EXPECT_EQ(generatorWindow().resultList->Count(), found);
     // The list holds the search's patterns from the first on.
     EXPECT_EQ(generatorWindow().resultList->Model().Line(0), "99993009097420");

@@ -78,7 +78,7 @@ TEST_F(RoutineWindow, SavesAndOpensRoutineFiles) {
     platform.Folder = dir.path() + "/";
     Start();
     Compile();
-    DropResults({4, 0});  // 720, 531
+    DropResults({4, 0});                       // 720, 531
     generatorWindow().performButton->click();  // performs 720, marked
     platform.Answers = {dir.filePath("routine")};
     generatorWindow().saveRoutineAsAction->trigger();
@@ -105,7 +105,8 @@ TEST_F(RoutineWindow, SavesAndOpensRoutineFiles) {
         platform.Answers = {path};
         generatorWindow().openRoutineAction->trigger();
         ASSERT_EQ(platform.Errors.size(), ++errors);
-        EXPECT_TRUE(platform.Errors.back().startsWith("Denicomdelo|Cannot open file ")) << platform.Errors.back().toStdString();
+        EXPECT_TRUE(platform.Errors.back().startsWith("Denicomdelo|Cannot open file "))
+            << platform.Errors.back().toStdString();
         EXPECT_EQ(Lines(*generatorWindow().routineList), QStringList({"720", "531"}));
         EXPECT_TRUE(generatorWindow().performButton->isEnabled());
         EXPECT_TRUE(generatorWindow().saveRoutineAsAction->isEnabled());
@@ -180,7 +181,8 @@ TEST_F(RoutineWindow, AddTypesAnEntryCheckedAsThePatternBoxChecksIt) {
     EXPECT_TRUE(generatorWindow().performButton->isEnabled());
     add->trigger();  // refused, with the reason
     ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|543 is not a valid siteswap: the 5")) << platform.Errors[0].toStdString();
+    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|543 is not a valid siteswap: the 5"))
+        << platform.Errors[0].toStdString();
     add->trigger();  // cancelled
     EXPECT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(Lines(*generatorWindow().routineList), QStringList({"97531"}));
