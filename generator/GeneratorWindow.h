@@ -99,7 +99,6 @@ public:
     void shuffleRoutine();
     void performOrHold();
     void cyclesChanged();
-    void getNextPattern();
     void saveRoutineAs();
     void openRoutine();
 

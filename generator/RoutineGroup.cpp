@@ -129,8 +129,6 @@ void GeneratorWindow::performOrHold() { routine_->PerformOrHold(); }
 
 void GeneratorWindow::cyclesChanged() { routine_->CyclesChanged(cyclesSpin->Value()); }
 
-void GeneratorWindow::getNextPattern() { routine_->GetNextPattern(); }
-
 void GeneratorWindow::endOfPass(bool transitionPass) { routine_->EndOfPass(transitionPass); }
 
 // ---------------------------------------------------------------- files
