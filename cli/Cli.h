@@ -39,7 +39,7 @@ bool Register(const Command& command);
 
 // An option a command accepts: "--frames" (or a short "-o") and whether it
 // takes a value. `same` names a second spelling ("--output" for "-o").
-struct OptionSpec {
+struct KnownOption {
     const char* name;
     bool takesValue;
     const char* same = nullptr;
@@ -49,7 +49,7 @@ struct OptionSpec {
 // for every command: "--name value" or "--name=value" (a short "-o value" or
 // "-oVALUE"), "--" ends the options, a lone "-" is positional (standard
 // input), and the last of a repeated option counts. Options are stored under
-// their spec's first name.
+// their first name as known.
 struct ParsedArgs {
     Args positional;
     std::map<std::string, std::string> options;
@@ -62,7 +62,7 @@ struct ParsedArgs {
 };
 // Throws UsageError for an unknown option, a missing value, or a value given
 // to an option that takes none.
-ParsedArgs ParseOptions(const Args& args, std::initializer_list<OptionSpec> known);
+ParsedArgs ParseOptions(const Args& args, std::initializer_list<KnownOption> known);
 
 // Reads a whole number option value; throws UsageError when it is not one or
 // lies outside lo..hi.

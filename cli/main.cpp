@@ -84,10 +84,10 @@ bool Register(const Command& command) {
     return true;
 }
 
-ParsedArgs ParseOptions(const Args& args, std::initializer_list<OptionSpec> known) {
+ParsedArgs ParseOptions(const Args& args, std::initializer_list<KnownOption> known) {
     ParsedArgs p;
-    const auto spec = [&](const std::string& name) -> const OptionSpec* {
-        for (const OptionSpec& o : known)
+    const auto lookUp = [&](const std::string& name) -> const KnownOption* {
+        for (const KnownOption& o : known)
             if (name == o.name || (o.same && name == o.same)) return &o;
         throw UsageError{"unknown option '" + Printable(name) + "'"};
     };
@@ -114,7 +114,7 @@ ParsedArgs ParseOptions(const Args& args, std::initializer_list<OptionSpec> know
             value = a.substr(2);
             hasValue = true;
         }
-        const OptionSpec& o = *spec(name);
+        const KnownOption& o = *lookUp(name);
         if (!o.takesValue && hasValue) throw UsageError{Printable(name) + " takes no value"};
         if (o.takesValue && !hasValue) {
             if (i + 1 >= args.size()) throw UsageError{Printable(name) + " needs a value"};
