@@ -204,4 +204,9 @@ std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t 
     return offers;
 }
 
+int PatternRepairSearchEdits(std::string_view text) {
+    if (ParsePattern(text).Vanilla) return RepairSearchEdits(text);
+    return Tokens(text).size() <= MaxThrowsForTwoEdits ? 2 : 1;
+}
+
 }  // namespace dcd

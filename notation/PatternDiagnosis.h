@@ -36,4 +36,9 @@ std::string WhyPatternNotValid(std::string_view text);
 // a text that does not read.
 std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t count = 3);
 
+// The edits within which PatternRepairOffers seeks every valid pattern:
+// RepairSearchEdits for a vanilla text, 2 for up to 12 throws, 1 above.
+// Throws Error for a text that does not read.
+int PatternRepairSearchEdits(std::string_view text);
+
 }  // namespace dcd
