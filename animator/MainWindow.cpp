@@ -17,6 +17,7 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -194,9 +195,10 @@ void MainWindow::patternTyped() {
     if (text.empty()) return;
     bool valid = false;
     try {
-        valid = dcd::IsValidSiteswap(text);
+        valid = dcd::IsValidPatternText(text);
     } catch (const dcd::Error&) {
-        // A character that is no throw: the status line names it.
+        // A character that is no throw, or a pattern that does not read: the
+        // status line names it.
     }
     validityIcon->setPixmap(valid ? validPicture : notValidPicture);
     validityIcon->setToolTip(statusLine->showValidity(text, valid));

@@ -38,6 +38,10 @@ struct Place {
 
 }  // namespace
 
+bool IsValidPatternText(std::string_view text) {
+    return IsVanillaText(text) ? IsValidSiteswap(text) : IsValid(ParsePattern(text));
+}
+
 std::string WhyPatternNotValid(const Pattern& pattern) {
     if (pattern.Beats.empty()) return {};
     const std::vector<Beat> cycle = HandCycle(pattern);

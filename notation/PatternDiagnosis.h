@@ -15,6 +15,12 @@
 
 namespace dcd {
 
+// Whether a text of any kind is a valid pattern: IsValidSiteswap for a
+// vanilla text (throws Error for a character that is not a throw), the
+// validity site by site for any other (throws Error for a text that does
+// not read, ParsePattern's message).
+bool IsValidPatternText(std::string_view text);
+
 // Why the pattern is not valid, or "" when it is. Beats are counted from 1
 // (the first throw's beat), as in the vanilla reasons; at most three places
 // are named, the earliest first.

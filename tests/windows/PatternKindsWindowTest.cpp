@@ -1,0 +1,102 @@
+// The main window with synchronous, multiplex and mixed patterns: the
+// validity icon, the status line's reason and offers as the pattern is typed,
+// and the presets' submenus.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTest>
+
+#include "animator/StatusLine.h"
+#include "notation/PatternDiagnosis.h"
+#include "tests/windows/WindowFixture.h"
+
+namespace {
+
+class PatternKinds : public WindowTest {
+protected:
+    StatusLine& status() { return *mainWindow().statusLine; }
+    bool IconValid() {
+        return mainWindow().validityIcon->pixmap().toImage() == mainWindow().validPicture.toImage();
+    }
+    bool IconNotValid() {
+        return mainWindow().validityIcon->pixmap().toImage() == mainWindow().notValidPicture.toImage();
+    }
+    // Types into the box as a juggler does, replacing what it held.
+    void Type(const char* text) {
+        QLineEdit& box = *mainWindow().patternEdit;
+        box.setFocus();
+        box.selectAll();
+        QTest::keyClicks(&box, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
+    Start();
+    mainWindow().show();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+
+    struct Case {
+        const char* typed;
+        const char* reason;  // "" for a valid pattern
+        bool offers;         // some are shown
+    };
+    const Case cases[] = {
+        {"(4,3)", "Not a valid siteswap: a synchronous throw must be even: the 3 from the right hand lands on beat 4",
+         true},
+        {"(4x,4)", "the 4x from the left hand and the 4 from the right hand both land in the right hand on beat 5",
+         true},
+        {"[44]3", "3 balls land in the right hand on beat 5, which throws 2", true},
+        {"(2x,[22])", "3 balls land in the right hand on beat 3, which throws 2", true},
+        {"4x*", "which does not throw then", true},
+        // Still being typed: named with the position, no offers, no box.
+        {"(4,", "Not a valid siteswap: '(4,': position 4: the right hand's throw expected", false},
+        {"[]", "an empty multiplex '[]' holds no throw", false},
+        {"(4,4)", "", false},
+        {"(6x,4)*", "", false},
+        {"([44x],2)*", "", false},
+        {"4x1(4x,3x)*", "", false},
+        // Vanilla text as it always was: 5x3 is three throws.
+        {"5x3", "Not a valid siteswap: the throws add up to 41, which 3 throws cannot share out evenly", true},
+    };
+    for (const Case& c : cases) {
+        Type(c.typed);
+        const std::string reason = status().reasonLabel->text().toStdString();
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(IconValid()) << c.typed;
+            EXPECT_EQ(reason, "") << c.typed;
+            EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << c.typed;
+            EXPECT_TRUE(status().offersLabel->isHidden()) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(IconNotValid()) << c.typed;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.typed << ": " << reason;
+        EXPECT_EQ(mainWindow().validityIcon->toolTip().toStdString(), reason) << c.typed;
+        EXPECT_EQ(!status().offers().empty(), c.offers) << c.typed;
+        EXPECT_LE(status().offers().size(), 3u) << c.typed;
+        for (const std::string& offer : status().offers()) {
+            EXPECT_TRUE(dcd::IsValidPatternText(offer)) << c.typed << " offers " << offer;
+            // Of the same shape: a synchronous or multiplex pattern gets
+            // offers of its kind, a vanilla one vanilla offers.
+            EXPECT_EQ(dcd::IsVanillaText(offer), dcd::IsVanillaText(c.typed)) << c.typed << " offers " << offer;
+        }
+    }
+    EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+    // Nothing typed was juggled.
+    EXPECT_EQ(animator().Playing().Siteswap, "5");
+}
+
+TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
+    Start();
+    mainWindow().patternEdit->setText("(4,3)");
+    ASSERT_FALSE(status().offers().empty());
+    const std::string first = status().offers()[0];
+    EXPECT_TRUE(status().offersLabel->text().contains(QString("<a href=\"0\">%1</a>").arg(first.c_str())));
+    emit status().offersLabel->linkActivated("0");
+    EXPECT_EQ(mainWindow().patternEdit->text().toStdString(), first);
+    EXPECT_TRUE(IconValid());
+    EXPECT_TRUE(status().reasonLabel->text().isEmpty());
+    EXPECT_TRUE(status().offers().empty());
+}
