@@ -35,6 +35,11 @@ const std::array<PresetPattern, 9> Presets = {{
     {"}|{zyxw", "zyxw1", "}|{zyxw"},
 }};
 
+const std::array<PresetSubmenu, 2> PresetSubmenus = {{
+    {"Synchronous", "synchronousMenu", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
+    {"Multiplex", "multiplexMenu", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+}};
+
 // ---------------------------------------------------------------- creation
 
 MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animator(*this, shared) {
@@ -119,6 +124,18 @@ void MainWindow::createMenus() {
         item->setObjectName(Presets[i].Name);
         connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, i] { jugglePreset(i); }));
         presetActions[i] = item;
+    }
+    patternsMenu->addSeparator();
+    for (size_t m = 0; m < PresetSubmenus.size(); ++m) {
+        QMenu* submenu = patternsMenu->addMenu(PresetSubmenus[m].Caption);
+        submenu->setObjectName(PresetSubmenus[m].Name);
+        presetSubmenus[m] = submenu;
+        for (const char* pattern : PresetSubmenus[m].Patterns) {
+            QAction* item = submenu->addAction(FromBytes(pattern));
+            connect(item, &QAction::triggered, this,
+                    dcd::GuardedSlot(this, [this, pattern] { jugglePresetPattern(pattern); }));
+            submenuPresetActions.push_back(item);
+        }
     }
 
     viewMenu = menuBar()->addMenu("View ");
@@ -314,9 +331,12 @@ void MainWindow::juggleRandom() {
     showNewPattern(setUps);
 }
 
-void MainWindow::jugglePreset(int index) {
-    patternEdit->setText(FromBytes(Presets.at(static_cast<size_t>(index)).Pattern));
+void MainWindow::jugglePreset(int index) { jugglePresetPattern(Presets.at(static_cast<size_t>(index)).Pattern); }
+
+void MainWindow::jugglePresetPattern(const char* pattern) {
+    patternEdit->setText(FromBytes(pattern));
     animator.StopRandom();
+    showRandomMode();  // also when the pattern is refused
     juggle();
 }
 

@@ -100,3 +100,42 @@ TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
     EXPECT_TRUE(status().reasonLabel->text().isEmpty());
     EXPECT_TRUE(status().offers().empty());
 }
+
+TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
+    Start();
+    QMenu& patterns = *mainWindow().patternsMenu;
+    // Random, the vanilla presets as they were, a separator, the submenus.
+    const QList<QAction*> items = patterns.actions();
+    ASSERT_EQ(items.size(), 1 + 9 + 1 + 2);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(items[1 + i], mainWindow().presetActions[static_cast<size_t>(i)]);
+    EXPECT_TRUE(items[10]->isSeparator());
+    const std::vector<std::pair<QString, std::vector<std::string>>> expected = {
+        {"Synchronous", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
+        {"Multiplex", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+    };
+    size_t at = 0;
+    for (size_t m = 0; m < expected.size(); ++m) {
+        QMenu* submenu = items[11 + static_cast<int>(m)]->menu();
+        ASSERT_NE(submenu, nullptr);
+        EXPECT_EQ(submenu, mainWindow().presetSubmenus[m]);
+        EXPECT_EQ(submenu->title(), expected[m].first);
+        const QList<QAction*> presets = submenu->actions();
+        ASSERT_EQ(presets.size(), static_cast<int>(expected[m].second.size()));
+        for (int i = 0; i < presets.size(); ++i, ++at) {
+            const std::string& pattern = expected[m].second[static_cast<size_t>(i)];
+            EXPECT_EQ(presets[i]->text().toStdString(), pattern);
+            ASSERT_EQ(mainWindow().submenuPresetActions.at(at), presets[i]);
+            // Each puts its pattern in the box, shown valid, and ends random
+            // juggling (started from a vanilla box).
+            mainWindow().patternEdit->setText("531");
+            mainWindow().randomAction->trigger();
+            ASSERT_TRUE(animator().Random().Active);
+            presets[i]->trigger();
+            EXPECT_EQ(mainWindow().patternEdit->text().toStdString(), pattern);
+            EXPECT_FALSE(animator().Random().Active) << pattern;
+            EXPECT_FALSE(mainWindow().randomAction->isChecked()) << pattern;
+            EXPECT_TRUE(IconValid()) << pattern;
+            EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << pattern;
+        }
+    }
+}
