@@ -7,7 +7,6 @@
 #include "desktop/Platform.h"
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
-#include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
 namespace dcd {
@@ -61,13 +60,9 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     reason_.clear();
     if (!valid) {
         try {
-            // A vanilla text keeps its long-standing reason, also for a
-            // character that is no throw; any other is read as a pattern.
-            const bool vanilla = dcd::IsVanillaText(pattern);
-            reason_ = FromBytes("Not a valid siteswap: " +
-                                (vanilla ? dcd::WhyNotValid(pattern) : dcd::WhyPatternNotValid(pattern)));
-            for (const dcd::RepairOffer& offer : vanilla ? dcd::RepairOffers(pattern) : dcd::PatternRepairOffers(pattern))
-                offers_.push_back(offer.Pattern);
+            // Vanilla text keeps its long-standing reasons and offers.
+            reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(pattern));
+            for (const dcd::RepairOffer& offer : dcd::PatternRepairOffers(pattern)) offers_.push_back(offer.Pattern);
         } catch (const dcd::Error& e) {
             // A character that is no throw, or a pattern that does not read
             // (while typing): named with its position, no offers.

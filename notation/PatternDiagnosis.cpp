@@ -94,8 +94,9 @@ std::string WhyPatternNotValid(const Pattern& pattern) {
 }
 
 std::string WhyPatternNotValid(std::string_view text) {
-    const Pattern p = ParsePattern(text);
-    return p.Vanilla ? WhyNotValid(text) : WhyPatternNotValid(p);
+    // A vanilla text keeps its reasons, and its message for a character that
+    // is no throw.
+    return IsVanillaText(text) ? WhyNotValid(text) : WhyPatternNotValid(ParsePattern(text));
 }
 
 namespace {
@@ -139,8 +140,8 @@ struct Candidate {
 }  // namespace
 
 std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t count) {
+    if (IsVanillaText(text)) return RepairOffers(text, count);
     const Pattern pattern = ParsePattern(text);
-    if (pattern.Vanilla) return RepairOffers(text, count);
     const PatternFacts facts = Facts(pattern);
     if (facts.Valid || count == 0) return {};
     const std::vector<Token> tokens = Tokens(text);
@@ -209,7 +210,7 @@ std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t 
 }
 
 int PatternRepairSearchEdits(std::string_view text) {
-    if (ParsePattern(text).Vanilla) return RepairSearchEdits(text);
+    if (IsVanillaText(text)) return RepairSearchEdits(text);
     return Tokens(text).size() <= MaxThrowsForTwoEdits ? 2 : 1;
 }
 

@@ -26,8 +26,9 @@ bool IsValidPatternText(std::string_view text);
 // are named, the earliest first.
 std::string WhyPatternNotValid(const Pattern& pattern);
 
-// The same for a text: a vanilla text gets WhyNotValid's reason. Throws Error
-// for a text that does not read (ParsePattern's message).
+// The same for a text: a vanilla text gets WhyNotValid's reason, and its
+// Error for a character that is no throw. Throws Error for any other text
+// that does not read (ParsePattern's message).
 std::string WhyPatternNotValid(std::string_view text);
 
 // Up to `count` valid patterns of the same shape (the same pairs, `!`,
@@ -38,8 +39,9 @@ std::string WhyPatternNotValid(std::string_view text);
 // the same beats (`[12]`, `[21]`) are one. One edit is tried, then two (for
 // up to 12 throws, which keeps the search within tens of milliseconds);
 // values go up to the pattern's highest throw plus 2 (at most 35). Empty for
-// a valid pattern. A vanilla text gets RepairOffers' offers. Throws Error for
-// a text that does not read.
+// a valid pattern. A vanilla text gets RepairOffers' offers (and its Error
+// for a character that is no throw). Throws Error for a text that does not
+// read.
 std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t count = 3);
 
 // The edits within which PatternRepairOffers seeks every valid pattern:

@@ -1,9 +1,12 @@
 // The main window with synchronous, multiplex and mixed patterns: the
 // validity icon, the status line's reason and offers as the pattern is typed,
-// and the presets' submenus.
+// the presets' submenus, and the routine list.
+#include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "animator/StatusLine.h"
@@ -138,4 +141,36 @@ TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
             EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << pattern;
         }
     }
+}
+
+TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
+    Start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("routine.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("(4,2x)*\r\n(4,3)\r\n[43]23\r\n(2x,[22x]\r\n");
+    }
+    platform.Answers = {path};
+    generatorWindow().openRoutineAction->trigger();
+    // Only the lines that are not valid show red, with the reason.
+    const LinesModel& model = generatorWindow().routineList->Model();
+    for (int row : {0, 2}) EXPECT_FALSE(model.data(model.index(row), Qt::ForegroundRole).isValid()) << row;
+    EXPECT_TRUE(model.data(model.index(1), Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(model.data(model.index(1), Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("Not a valid siteswap: a synchronous throw must be even"));
+    EXPECT_TRUE(model.data(model.index(3), Qt::ToolTipRole).toString().contains("position 10"));
+
+    // Add... takes a synchronous entry and refuses one that is not valid.
+    QAction* add = generatorWindow().routineMenu->actions().front();
+    platform.Answers = {"([44x],2)*", "(4x,4)"};
+    add->trigger();
+    add->trigger();
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|(4x,4) is not a valid siteswap: the 4x from the left hand"))
+        << platform.Errors[0].toStdString();
+    EXPECT_EQ(generatorWindow().routineList->Model().Lines(),
+              (std::vector<std::string>{"(4,2x)*", "(4,3)", "[43]23", "(2x,[22x]", "([44x],2)*"}));
 }
