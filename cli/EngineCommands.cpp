@@ -61,11 +61,10 @@ bool CheckVanilla(const std::string& pattern, const std::string& shown) {
 bool CheckGeneral(const std::string& pattern, const std::string& shown) {
     const Pattern parsed = ParsePattern(pattern);
     const PatternFacts facts = Facts(parsed);
-    std::printf("%s %s balls %d highest %d period %d\n", shown.c_str(), facts.Valid ? "valid" : "invalid",
-                facts.Balls, facts.Highest, facts.Period);
+    std::printf("%s %s balls %d highest %d period %d\n", shown.c_str(), facts.Valid ? "valid" : "invalid", facts.Balls,
+                facts.Highest, facts.Period);
     if (!facts.Valid)
-        PrintWhyAndOffers(WhyPatternNotValid(parsed), PatternRepairOffers(pattern),
-                          PatternRepairSearchEdits(pattern));
+        PrintWhyAndOffers(WhyPatternNotValid(parsed), PatternRepairOffers(pattern), PatternRepairSearchEdits(pattern));
     return facts.Valid;
 }
 
@@ -76,7 +75,8 @@ bool CheckOne(const std::string& typed) {
     const std::string pattern(TrimWhiteSpace(typed));  // a line saved with CR LF, or pasted with blanks
     const bool vanilla = IsVanillaText(pattern);
     try {
-        const bool valid = vanilla ? CheckVanilla(pattern, Printable(pattern)) : CheckGeneral(pattern, Printable(pattern));
+        const bool valid =
+            vanilla ? CheckVanilla(pattern, Printable(pattern)) : CheckGeneral(pattern, Printable(pattern));
         CheckOutput();
         return valid;
     } catch (const Error& e) {

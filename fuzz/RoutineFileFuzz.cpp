@@ -54,7 +54,8 @@ std::vector<Beat> Plain(std::vector<Beat> beats) {
 bool CyclicTurnOf(const std::vector<Beat>& a, const std::vector<Beat>& b) {
     if (a.size() != b.size()) return false;
     for (size_t shift = 0; shift < a.size(); ++shift)
-        if (std::equal(a.begin(), a.end() - static_cast<std::ptrdiff_t>(shift), b.begin() + static_cast<std::ptrdiff_t>(shift)) &&
+        if (std::equal(a.begin(), a.end() - static_cast<std::ptrdiff_t>(shift),
+                       b.begin() + static_cast<std::ptrdiff_t>(shift)) &&
             std::equal(a.end() - static_cast<std::ptrdiff_t>(shift), a.end(), b.begin()))
             return true;
     return false;
@@ -64,7 +65,8 @@ bool CyclicTurnOf(const std::vector<Beat>& a, const std::vector<Beat>& b) {
 // line stays, or is played as the same beats turned round (its hands
 // possibly mirrored: a line starts with the right hand).
 bool IsTurned(const std::string& before, const std::string& after) {
-    if (IsVanillaText(before)) return before.size() == after.size() && (before + before).find(after) != std::string::npos;
+    if (IsVanillaText(before))
+        return before.size() == after.size() && (before + before).find(after) != std::string::npos;
     if (after == before) return true;
     try {
         const std::vector<Beat> a = Plain(HandCycle(ParsePattern(before)));

@@ -176,8 +176,9 @@ TEST(PatternCheckCli, NamesWhereAPatternDoesNotRead) {
 TEST(PatternCheckCli, ReadsEveryKindFromStandardInput) {
     // A list saved with CR LF, one unreadable line among them: every other
     // line is still checked, in order.
-    const CliResult r = dcd::test::RunShell("printf '(4,4)\\r\\n[43]23\\r\\n(4,\\r\\n\\r\\n531\\r\\n(4,3)\\r\\n' | \"$CLI\" check -"
-                                            "; echo \"exit $?\"");
+    const CliResult r = dcd::test::RunShell(
+        "printf '(4,4)\\r\\n[43]23\\r\\n(4,\\r\\n\\r\\n531\\r\\n(4,3)\\r\\n' | \"$CLI\" check -"
+        "; echo \"exit $?\"");
     const std::vector<std::string> lines = Lines(r.out);
     const std::vector<std::string> heads = {"(4,4) valid", "[43]23 valid", "denicomdelo-cli check: '(4,': position 4",
                                             "531 valid", "(4,3) invalid"};
@@ -197,8 +198,8 @@ TEST(PatternCheckCli, TransitionBetweenKinds) {
         const char* to;
     };
     const Case pairs[] = {
-        {"3", "(4,2x)*"}, {"(4,2x)*", "3"},    {"5", "(6x,4)*"},     {"(6x,4)*", "645"},   {"4", "[43]23"},
-        {"[43]23", "(4,4)"}, {"(4,4)", "4"}, {"(2x,[22x])", "3"}, {"([44x],2)*", "24[54]"}, {"(4,4)", "(4x,4x)"},
+        {"3", "(4,2x)*"},    {"(4,2x)*", "3"}, {"5", "(6x,4)*"},    {"(6x,4)*", "645"},       {"4", "[43]23"},
+        {"[43]23", "(4,4)"}, {"(4,4)", "4"},   {"(2x,[22x])", "3"}, {"([44x],2)*", "24[54]"}, {"(4,4)", "(4x,4x)"},
     };
     for (const Case& c : pairs) {
         const CliResult r = RunCli("transition " + Quoted(c.from) + " " + Quoted(c.to), true);

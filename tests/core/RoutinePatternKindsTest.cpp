@@ -71,8 +71,15 @@ TEST_F(RoutineFixture, DropsCompareTheBallsOfAFirstLineOfAnyKind) {
         bool takes;
     };
     const Case cases[] = {
-        {"(4,2x)*", 3, true}, {"(4,2x)*", 4, false}, {"[43]23", 4, true},    {"[43]23", 3, false},
-        {"(4,4)" " \xAB", 4, true},                  {"(4,3)", 3, false},     {"(4,", 3, false},
+        {"(4,2x)*", 3, true},
+        {"(4,2x)*", 4, false},
+        {"[43]23", 4, true},
+        {"[43]23", 3, false},
+        {"(4,4)"
+         " \xAB",
+         4, true},
+        {"(4,3)", 3, false},
+        {"(4,", 3, false},
     };
     for (const Case& c : cases) {
         SetRoutine({c.first});
@@ -96,9 +103,10 @@ TEST_F(RoutineFixture, APerformanceJugglesEntriesOfEveryKindAndHoldsOnAnInvalidO
     Editor.GetNextPattern();
     Editor.GetNextPattern();
     EXPECT_EQ(Host.Juggled, (Lines{"3", "(4,2x)*", "[43]23"}));
-    EXPECT_EQ(MessageOf([&] { Editor.GetNextPattern(); }),
-              "Routine entry 4, \"(4,3)\": Not a valid siteswap: a synchronous throw must be even: the 3 from the right "
-              "hand lands on beat 4, the empty beat after a pair.");
+    EXPECT_EQ(
+        MessageOf([&] { Editor.GetNextPattern(); }),
+        "Routine entry 4, \"(4,3)\": Not a valid siteswap: a synchronous throw must be even: the 3 from the right "
+        "hand lands on beat 4, the empty beat after a pair.");
     EXPECT_EQ(Host.Juggled.size(), 3u);  // not handed to the animator
     EXPECT_FALSE(Common.RoutineActive);
 }
@@ -137,9 +145,9 @@ TEST_F(RoutineFixture, RotatedValidLinesStayValidWithTheirBallsAndPeriod) {
     // Turned once per item and more: every turn reads, is valid, and keeps
     // the ball count and the period (mixed lines with an odd and an even
     // number of lone throws among them).
-    for (const std::string line : {"(4,2x)*", "4x1(4x,3x)*", "[43]23", "24[54]", "([44x],2)*", "(2x,[22x])",
-                                   "(4,2)(2x,[44x])", "[33]33", "531*", "3(6x,3)", "2x(3x,5x)!2x",
-                                   "5x6(4,4)!5x", "13(4x,4x)"}) {
+    for (const std::string line :
+         {"(4,2x)*", "4x1(4x,3x)*", "[43]23", "24[54]", "([44x],2)*", "(2x,[22x])", "(4,2)(2x,[44x])", "[33]33", "531*",
+          "3(6x,3)", "2x(3x,5x)!2x", "5x6(4,4)!5x", "13(4x,4x)"}) {
         const Pattern original = ParsePattern(line);
         const PatternFacts facts = Facts(original);
         ASSERT_TRUE(facts.Valid) << line;

@@ -18,9 +18,7 @@ namespace {
 class PatternKinds : public WindowTest {
 protected:
     StatusLine& status() { return *mainWindow().statusLine; }
-    bool IconValid() {
-        return mainWindow().validityIcon->pixmap().toImage() == mainWindow().validPicture.toImage();
-    }
+    bool IconValid() { return mainWindow().validityIcon->pixmap().toImage() == mainWindow().validPicture.toImage(); }
     bool IconNotValid() {
         return mainWindow().validityIcon->pixmap().toImage() == mainWindow().notValidPicture.toImage();
     }
