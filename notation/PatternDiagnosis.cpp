@@ -88,8 +88,10 @@ std::string WhyPatternNotValid(const Pattern& pattern) {
         if (i > 0) reason += "; ";
         reason += places[i].text;
     }
-    if (places.size() > NamedPlaces)
-        reason += "; balls do not fit in " + std::to_string(places.size() - NamedPlaces) + " more places";
+    if (places.size() > NamedPlaces) {
+        const size_t more = places.size() - NamedPlaces;
+        reason += "; balls do not fit in " + std::to_string(more) + (more == 1 ? " more place" : " more places");
+    }
     return reason;
 }
 
