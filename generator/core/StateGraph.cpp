@@ -18,9 +18,10 @@ double Binomial(int n, int k) {
 
 }  // namespace
 
-Graph::Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes,
-             const std::function<bool()>& step)
-    : cap_(cap) {
+bool Graph::Build(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes,
+                  const std::function<bool()>& step) {
+    cap_ = cap;
+    states_.clear();
     choose_.assign(static_cast<size_t>(cap) + 1, std::vector<uint64_t>(static_cast<size_t>(cap) + 2, 0));
     for (size_t n = 0; n < choose_.size(); ++n) {
         choose_[n][0] = 1;
@@ -62,7 +63,7 @@ Graph::Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecu
                 Rank(to) + (i == 1 && flags == 2 ? n : 0);
         }
     }
-    complete_ = BuildReach(period, step);
+    return BuildReach(period, step);
 }
 
 double Graph::TableBytes(int cap, int props, int rows, bool allowConsecutiveOnes) {
@@ -94,7 +95,8 @@ bool Graph::BuildReach(int period, const std::function<bool()>& step) {
         for (size_t w = 0; w < rowWords; ++w) h = (h ^ row[w]) * 0x9E3779B97F4A7C15ULL;
         return h;
     };
-    reach_.reserve(static_cast<size_t>(std::min(period, 2 * cap_ + 2)) * rowWords);
+    // Room for every row, which costs address space only until rows fill it.
+    reach_.reserve(static_cast<size_t>(std::max(period, 1)) * rowWords);
     reach_.assign(rowWords, 0);
     for (int node = 0; node < nodes_; ++node) {
         const int state = State(node);

@@ -25,9 +25,14 @@ namespace dcd::detail {
 // the first repeat are kept.
 class Graph {
 public:
-    // step is called now and then while the tables are built; when it returns
-    // false the build stops and complete() is false.
-    Graph(
+    Graph() = default;
+    Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes) {
+        Build(cap, props, period, allowed, allowConsecutiveOnes);
+    }
+    // Builds the graph anew (the tables keep their memory for the next
+    // build). step is called now and then; when it returns false the build
+    // stops and returns false.
+    bool Build(
         int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes,
         const std::function<bool()>& step = [] { return true; });
 
@@ -35,7 +40,6 @@ public:
     // sets.
     static double TableBytes(int cap, int props, int rows, bool allowConsecutiveOnes);
 
-    bool complete() const { return complete_; }
     // The number of states (nodes without the 1 flag).
     int count() const { return static_cast<int>(states_.size()); }
     int State(int node) const { return node >= count() ? node - count() : node; }
@@ -58,8 +62,11 @@ public:
     }
     int cap() const { return cap_; }
     int nodes() const { return nodes_; }
-    // The rows of reach sets kept (at most the period).
+    // The rows of reach sets kept (at most the period), and the row that
+    // holds those of r throws (r below the period): from each node, the
+    // states reached in r throws are the same as in RowOf(r) throws.
     int rows() const { return rows_; }
+    int RowOf(int r) const { return rowOf_[static_cast<size_t>(r)]; }
     // For each state, the number of states in its strongly connected
     // component: those it reaches and that reach it back. A walk from a state
     // back to it stays within them, so a prime one is no longer.
@@ -74,11 +81,10 @@ private:
     int Rank(uint64_t mask) const;
     bool BuildReach(int period, const std::function<bool()>& step);
 
-    int cap_;
+    int cap_ = 0;
     int nodes_ = 0;
     int words_ = 0;
     int rows_ = 0;
-    bool complete_ = true;
     std::vector<uint64_t> states_;
     std::vector<uint64_t> throws_;
     std::vector<int32_t> next_;

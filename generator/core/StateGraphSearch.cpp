@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,10 @@ constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 constexpr double kMaxTableBytes = 16.0 * 1024 * 1024;
 // The walks of one highest throw remember what leads where within this many bytes.
 constexpr double kMaxRememberedBytes = 16.0 * 1024 * 1024;
+// and within this many for one start: a walk meets few of the nodes, and
+// clearing a larger table for each start costs more than working its
+// entries out again.
+constexpr double kMaxRememberedBytesPerStart = 64.0 * 1024;
 
 // Dispatches about every 10 ms of search and tells when a stop was asked.
 class Pacer {
@@ -59,12 +65,13 @@ private:
 
 // The walks from one start state whose first throw is the graph's cap, one
 // pattern at a time, from the highest. Word holds one bit for each throw up to
-// the cap (32 bits while they fit, which halves the remembered table).
+// the cap and a flag above them (32 bits while they fit, which halves the
+// remembered table).
 template <typename Word>
 class Walks {
 public:
     // remember: keep what Leading finds for each position and node (a table
-    // of period * nodes words for this start).
+    // of a word for each row of reach sets and node, for this start).
     Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer, bool remember)
         : graph_(&graph),
           next_(graph.NextTable()),
@@ -81,8 +88,16 @@ public:
           text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
           marks_(allowNonPrimes_ ? 0 : static_cast<size_t>(graph.count() + 63) / 64),
           divides_(static_cast<size_t>(unit.Period) + 1),
-          reaching_(remember ? static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()) : 0, kUnknown) {
+          slots_(static_cast<size_t>(unit.Period)),
+          // Zeroed memory, so that pages no walk reaches are never touched.
+          reaching_(remember
+                        ? static_cast<Word*>(std::calloc(
+                              static_cast<size_t>(graph.rows()) * static_cast<size_t>(graph.nodes()), sizeof(Word)))
+                        : nullptr) {
         for (int r = 1; r <= period_; ++r) divides_[static_cast<size_t>(r)] = period_ % r == 0;
+        // Positions whose throws left have the same reach sets share their entries.
+        for (int k = 0; k + 1 < period_; ++k)
+            slots_[static_cast<size_t>(k)] = static_cast<size_t>(graph.RowOf(period_ - 1 - k)) * nodes_;
         Mark(start);
         frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
         depth_ = 1;
@@ -208,20 +223,17 @@ private:
     uint64_t Leading(int k, int state) {
         // The reaching part is the same at each visit; it is worked out at
         // the first, and remembered unless the walks have too many nodes.
-        Word unremembered = kUnknown;
-        Word& known =
-            reaching_.empty()
-                ? unremembered
-                : reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) + static_cast<size_t>(state)];
-        if (known == kUnknown) {
-            known = 0;
+        Word unremembered = 0;
+        Word& known = reaching_ ? reaching_[slots_[static_cast<size_t>(k)] + static_cast<size_t>(state)] : unremembered;
+        if (known == 0) {
+            known = kKnown;
             const int left = period_ - 1 - k;
             for (uint64_t t = graph_->Throws(state); t != 0; t &= t - 1) {
                 const int i = std::countr_zero(t);
                 if (graph_->Reaches(left, graph_->Next(state, i), start_)) known |= Word{1} << i;
             }
         }
-        uint64_t leading = known;
+        uint64_t leading = known & ~kKnown;
         if (!allowNonPrimes_) {
             const int32_t* next = next_ + state * stride_;
             for (uint64_t t = leading; t != 0; t &= t - 1) {
@@ -263,9 +275,15 @@ private:
     std::vector<char> text_;
     std::vector<uint64_t> marks_;   // bit s: the walk has met the state s
     std::vector<uint8_t> divides_;  // [r]: r divides the period
-    // [k * states + state]: Leading without the marks, or kUnknown.
-    static constexpr Word kUnknown = ~Word{0};
-    std::vector<Word> reaching_;
+    // [k]: where the entries of position k start in reaching_.
+    std::vector<size_t> slots_;
+    // [slots_[k] + node]: Leading without the marks, with kKnown, or 0 while
+    // not yet worked out; null when not remembered.
+    static constexpr Word kKnown = Word{1} << (sizeof(Word) * 8 - 1);
+    struct Free {
+        void operator()(Word* p) const { std::free(p); }
+    };
+    std::unique_ptr<Word[], Free> reaching_;
 };
 
 uint64_t AllowedThrows(const std::string& excluded) {
@@ -297,9 +315,10 @@ public:
         }
         for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
             if (!((allowed >> cap) & 1)) continue;
-            const Graph graph(cap, props, period, allowed, unit_.AllowConsecutiveOnes,
-                              [this] { return pacer_.Step(); });
-            if (!graph.complete()) return false;
+            if (!graph_.Build(cap, props, period, allowed, unit_.AllowConsecutiveOnes,
+                              [this] { return pacer_.Step(); }))
+                return false;
+            const Graph& graph = graph_;
             // A prime pattern meets each state once, all within the start's
             // strongly connected component: no start whose component has
             // fewer states than the period.
@@ -314,7 +333,7 @@ public:
                 if (!sizes.empty() && sizes[static_cast<size_t>(s)] < period) continue;
                 if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1)) starts.push_back(s);
             }
-            const bool ok = cap < 32 ? WalkFrom<uint32_t>(graph, starts) : WalkFrom<uint64_t>(graph, starts);
+            const bool ok = cap < 31 ? WalkFrom<uint32_t>(graph, starts) : WalkFrom<uint64_t>(graph, starts);
             if (!ok) return false;
             if (progress_.StopRequested) return false;
         }
@@ -328,7 +347,8 @@ private:
     template <typename Word>
     bool WalkFrom(const Graph& graph, const std::vector<int>& starts) {
         const bool remember =
-            static_cast<double>(starts.size()) * unit_.Period * graph.nodes() * sizeof(Word) <= kMaxRememberedBytes;
+            static_cast<double>(starts.size()) * graph.rows() * graph.nodes() * sizeof(Word) <= kMaxRememberedBytes &&
+            static_cast<double>(graph.rows()) * graph.nodes() * sizeof(Word) <= kMaxRememberedBytesPerStart;
         std::vector<Walks<Word>> walks;
         walks.reserve(starts.size());
         for (int s : starts) {
@@ -394,12 +414,13 @@ private:
     SearchSink& sink_;
     Pacer pacer_;
     std::string last_;
+    Graph graph_;  // the graph of one highest throw after the other, in the same memory
 };
 
 }  // namespace
 
 bool StateGraphFits(const GeneratorSettings& unit) {
-    if (unit.Period < 1 || unit.Period > 100 || unit.GenMaxThrow > 63) return false;
+    if (unit.Period < 1 || unit.Period > 100 || unit.GenMaxThrow > 62) return false;
     const int cap = unit.GenMaxThrow;
     if (unit.Period == 1 || cap <= unit.PropCount) return true;  // no tables needed
     const int props = unit.PropCount, period = unit.Period;

@@ -147,6 +147,33 @@ TEST(StateGraphSearch, LongPeriodsWithFewStatesListAndCountAsThePlainSearch) {
     EXPECT_GT(listed, 5000u) << compared;
 }
 
+TEST(StateGraphSearch, HighestThrowsAbove22ListAndCountAsThePlainSearch) {
+    // States numbered by rank rather than by mask, masks past 32 bits, reach
+    // sets that come round again before the period ends: few props under
+    // high throws, with exclusions that keep the plain search small.
+    const char* exclusions[] = {"", "0", "02", "13", "23456789", "3456789abcdefghijk", "123456789abcdefghijklmno"};
+    int compared = 0, pastThirtyTwo = 0;
+    size_t listed = 0;
+    for (int props = 1; props <= 4; ++props)
+        for (int maxThrow : {23, 31, 32, 39})
+            for (int period : {5, 8, 9, 11, 16, 20, 28, 32, 40, 65})
+                for (const char* excluded : exclusions)
+                    for (int options = 0; options < 4; ++options) {
+                        const reference::Settings s{
+                            props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0};
+                        if (props * period < maxThrow || !detail::StateGraphFits(UnitFor(s))) continue;
+                        const reference::Outcome expected = reference::Search(s, kCallLimit / 3).Run();
+                        if (!expected.complete) continue;
+                        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+                        ++compared;
+                        pastThirtyTwo += maxThrow >= 32;
+                        listed += expected.patterns.size();
+                    }
+    EXPECT_GT(compared, 300) << listed;
+    EXPECT_GT(pastThirtyTwo, 100) << compared;
+    EXPECT_GT(listed, 10000u) << compared;
+}
+
 TEST(StateGraphSearch, APeriodOneAboveTheLongestPrimePatternListsNone) {
     // Every period up to one past the number of states, where no prime
     // pattern can be: the longest prime pattern is found by the plain
