@@ -25,10 +25,6 @@ namespace dcd::detail {
 // the first repeat are kept.
 class Graph {
 public:
-    Graph() = default;
-    Graph(int cap, int props, int period, uint64_t allowed, bool allowConsecutiveOnes) {
-        Build(cap, props, period, allowed, allowConsecutiveOnes);
-    }
     // Builds the graph anew (the tables keep their memory for the next
     // build). step is called now and then; when it returns false the build
     // stops and returns false.

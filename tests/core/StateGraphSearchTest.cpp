@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/StateGraph.h"
 #include "generator/core/StateGraphSearch.h"
 #include "tests/support/ReferenceSearch.h"
 
@@ -215,6 +218,74 @@ TEST(StateGraphSearch, StoppedRunReportsTheCallsMadeUpToItsLastPattern) {
             EXPECT_TRUE(std::equal(sink.patterns.begin(), sink.patterns.end(), expected.patterns.begin()));
             EXPECT_EQ(calls, expected.callsWhenListed[stopAt - 1]) << Describe(s) << " stop at " << stopAt;
         }
+    }
+}
+
+TEST(StateGraph, ThrowsFollowTheMasksAndReachSetsHoldAtEveryLength) {
+    // The states numbered by rank, and the reach sets kept only until they
+    // come round again, against the throws applied to the masks and the
+    // sets worked out throw by throw up to period 100. Odd exclusions make
+    // the sets come round late or every few throws rather than at once.
+    struct Case {
+        int cap, props;
+        uint64_t allowed;
+        bool consecutiveOnes;
+    };
+    const uint64_t all = ~uint64_t{0};
+    const Case cases[] = {
+        {5, 2, all, false},
+        {7, 3, all & ~uint64_t{0b110}, true},
+        {4, 1, all & ~uint64_t{0b110}, false},
+        {6, 2, 0b1010101, true},
+        {9, 2, all & ~uint64_t{0b11110}, false},
+        {12, 11, all, true},
+        {26, 2, (all << 20) | 0b11, false},
+        {33, 1, all, false},
+        {40, 1, (all << 25) | 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.props) + "/" + std::to_string(c.cap);
+        detail::Graph graph;
+        ASSERT_TRUE(graph.Build(c.cap, c.props, 100, c.allowed, c.consecutiveOnes)) << what;
+        const int n = graph.count();
+        std::map<uint64_t, int> numbers;
+        for (int s = 0; s < n; ++s) {
+            ASSERT_EQ(std::popcount(graph.Mask(s)), c.props) << what;
+            ASSERT_LT(graph.Mask(s), uint64_t{1} << c.cap) << what;
+            numbers[graph.Mask(s)] = s;
+        }
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(n)) << what;
+        for (int node = 0; node < graph.nodes(); ++node) {
+            const uint64_t mask = graph.Mask(node);
+            const bool afterOne = node >= n;
+            for (int i = 0; i <= c.cap; ++i) {
+                const bool lands = i == 0 ? !(mask & 1) : (mask & 1) && !((mask >> i) & 1);
+                const bool allowed = ((c.allowed >> i) & 1) && !(i == 1 && afterOne);
+                ASSERT_EQ((graph.Throws(node) >> i) & 1, uint64_t{lands && allowed}) << what << " throw " << i;
+                if (!lands || !allowed) continue;
+                const uint64_t to = (mask >> 1) | (i == 0 ? 0 : uint64_t{1} << (i - 1));
+                ASSERT_EQ(graph.State(graph.Next(node, i)), numbers.at(to)) << what << " throw " << i;
+                ASSERT_EQ(graph.Next(node, i) >= n, i == 1 && !c.consecutiveOnes) << what;
+            }
+        }
+        // reached[node]: the states reached in exactly r throws.
+        std::vector<std::vector<char>> reached(static_cast<size_t>(graph.nodes()), std::vector<char>(size_t(n), 0));
+        for (int node = 0; node < graph.nodes(); ++node) reached[size_t(node)][size_t(graph.State(node))] = 1;
+        for (int r = 0; r < 100; ++r) {
+            for (int node = 0; node < graph.nodes(); ++node) {
+                std::vector<char> kept(size_t(n), 0);
+                for (int s = 0; s < n; ++s) kept[size_t(s)] = graph.Reaches(r, node, s) ? 1 : 0;
+                ASSERT_EQ(kept, reached[size_t(node)]) << what << " r " << r << " node " << node;
+            }
+            std::vector<std::vector<char>> next(reached.size(), std::vector<char>(size_t(n), 0));
+            for (int node = 0; node < graph.nodes(); ++node)
+                for (uint64_t t = graph.Throws(node); t != 0; t &= t - 1)
+                    for (int s = 0; s < n; ++s)
+                        next[size_t(node)][size_t(s)] |=
+                            reached[size_t(graph.Next(node, std::countr_zero(t)))][size_t(s)];
+            reached.swap(next);
+        }
+        EXPECT_LT(graph.rows(), 100) << what;  // the sets came round before the period
     }
 }
 
