@@ -1,8 +1,11 @@
 #include "generator/core/StateGraphSearch.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,21 +24,17 @@ using Clock = std::chrono::steady_clock;
 constexpr uint32_t kStepsPerClockRead = 256;
 constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
-// Highest throws up to this many beats: a state is a mask of that many bits,
-// and a table indexed by masks turns it into a state number.
-constexpr int kMaxGraphThrow = 22;
-static_assert(kMaxGraphThrow < 31, "a state's throws fit 31 bits");
-// The reach tables of one highest throw stay within this many bytes.
-constexpr double kMaxReachBytes = 16.0 * 1024 * 1024;
+// The tables of one highest throw stay within this many bytes when their
+// reach sets come round within 2 * cap + 2 throws (as they do but for a few
+// tiny graphs with odd exclusions), and within four times as many whatever
+// the exclusions.
+constexpr double kMaxTableBytes = 16.0 * 1024 * 1024;
 // The walks of one highest throw remember what leads where within this many bytes.
 constexpr double kMaxRememberedBytes = 16.0 * 1024 * 1024;
-
-double Binomial(int n, int k) {
-    if (k < 0 || k > n) return 0;
-    double r = 1;
-    for (int j = 1; j <= k; ++j) r = r * (n - k + j) / j;
-    return r;
-}
+// and within this many for one start: a walk meets few of the nodes, and
+// clearing a larger table for each start costs more than working its
+// entries out again.
+constexpr double kMaxRememberedBytesPerStart = 64.0 * 1024;
 
 // Dispatches about every 10 ms of search and tells when a stop was asked.
 class Pacer {
@@ -65,11 +64,14 @@ private:
 };
 
 // The walks from one start state whose first throw is the graph's cap, one
-// pattern at a time, from the highest.
+// pattern at a time, from the highest. Word holds one bit for each throw up to
+// the cap and a flag above them (32 bits while they fit, which halves the
+// remembered table).
+template <typename Word>
 class Walks {
 public:
     // remember: keep what Leading finds for each position and node (a table
-    // of period * nodes words for this start).
+    // of a word for each row of reach sets and node, for this start).
     Walks(const Graph& graph, int start, const GeneratorSettings& unit, Pacer& pacer, bool remember)
         : graph_(&graph),
           next_(graph.NextTable()),
@@ -86,8 +88,16 @@ public:
           text_(static_cast<size_t>((unit.Period + 7) / 8 * 8), '\0'),
           marks_(allowNonPrimes_ ? 0 : static_cast<size_t>(graph.count() + 63) / 64),
           divides_(static_cast<size_t>(unit.Period) + 1),
-          reaching_(remember ? static_cast<size_t>(unit.Period) * static_cast<size_t>(graph.nodes()) : 0, kUnknown) {
+          slots_(static_cast<size_t>(unit.Period)),
+          // Zeroed memory, so that pages no walk reaches are never touched.
+          reaching_(remember
+                        ? static_cast<Word*>(std::calloc(
+                              static_cast<size_t>(graph.rows()) * static_cast<size_t>(graph.nodes()), sizeof(Word)))
+                        : nullptr) {
         for (int r = 1; r <= period_; ++r) divides_[static_cast<size_t>(r)] = period_ % r == 0;
+        // Positions whose throws left have the same reach sets share their entries.
+        for (int k = 0; k + 1 < period_; ++k)
+            slots_[static_cast<size_t>(k)] = static_cast<size_t>(graph.RowOf(period_ - 1 - k)) * nodes_;
         Mark(start);
         frames_[0] = {start, 0, Leading(0, start) & (uint64_t{1} << graph.cap())};
         depth_ = 1;
@@ -186,7 +196,7 @@ private:
     // or -1 when the pattern is then not its highest rotation. repeat: that
     // of the prefix of k + 1 throws.
     int LastThrow(int to, int k, int repeat) const {
-        const uint32_t mask = graph_->Mask(to);
+        const uint64_t mask = graph_->Mask(to);
         const int j = mask & 1 ? std::countr_zero(startMask_ & ~(mask >> 1)) + 1 : 0;
         const int earlier = values_[static_cast<size_t>(k + 1 - repeat)];
         if (j > earlier || (j == earlier && !divides_[static_cast<size_t>(repeat)])) return -1;
@@ -213,20 +223,17 @@ private:
     uint64_t Leading(int k, int state) {
         // The reaching part is the same at each visit; it is worked out at
         // the first, and remembered unless the walks have too many nodes.
-        uint32_t unremembered = kUnknown;
-        uint32_t& known =
-            reaching_.empty()
-                ? unremembered
-                : reaching_[static_cast<size_t>(k) * static_cast<size_t>(nodes_) + static_cast<size_t>(state)];
-        if (known == kUnknown) {
-            known = 0;
+        Word unremembered = 0;
+        Word& known = reaching_ ? reaching_[slots_[static_cast<size_t>(k)] + static_cast<size_t>(state)] : unremembered;
+        if (known == 0) {
+            known = kKnown;
             const int left = period_ - 1 - k;
             for (uint64_t t = graph_->Throws(state); t != 0; t &= t - 1) {
                 const int i = std::countr_zero(t);
-                if (graph_->Reaches(left, graph_->Next(state, i), start_)) known |= uint32_t{1} << i;
+                if (graph_->Reaches(left, graph_->Next(state, i), start_)) known |= Word{1} << i;
             }
         }
-        uint64_t leading = known;
+        uint64_t leading = known & ~kKnown;
         if (!allowNonPrimes_) {
             const int32_t* next = next_ + state * stride_;
             for (uint64_t t = leading; t != 0; t &= t - 1) {
@@ -259,7 +266,7 @@ private:
     int nodes_;
     Pacer* pacer_;
     int start_;
-    uint32_t startMask_;
+    uint64_t startMask_;
     int period_;
     bool allowNonPrimes_;
     int depth_ = 0;
@@ -268,9 +275,15 @@ private:
     std::vector<char> text_;
     std::vector<uint64_t> marks_;   // bit s: the walk has met the state s
     std::vector<uint8_t> divides_;  // [r]: r divides the period
-    // [k * states + state]: Leading without the marks, or kUnknown.
-    static constexpr uint32_t kUnknown = ~uint32_t{0};
-    std::vector<uint32_t> reaching_;
+    // [k]: where the entries of position k start in reaching_.
+    std::vector<size_t> slots_;
+    // [slots_[k] + node]: Leading without the marks, with kKnown, or 0 while
+    // not yet worked out; null when not remembered.
+    static constexpr Word kKnown = Word{1} << (sizeof(Word) * 8 - 1);
+    struct Free {
+        void operator()(Word* p) const { std::free(p); }
+    };
+    std::unique_ptr<Word[], Free> reaching_;
 };
 
 uint64_t AllowedThrows(const std::string& excluded) {
@@ -302,7 +315,10 @@ public:
         }
         for (int cap = unit_.GenMaxThrow; cap >= props + 1; --cap) {
             if (!((allowed >> cap) & 1)) continue;
-            const Graph graph(cap, props, period, allowed, unit_.AllowConsecutiveOnes);
+            if (!graph_.Build(cap, props, period, allowed, unit_.AllowConsecutiveOnes,
+                              [this] { return pacer_.Step(); }))
+                return false;
+            const Graph& graph = graph_;
             // A prime pattern meets each state once, all within the start's
             // strongly connected component: no start whose component has
             // fewer states than the period.
@@ -317,22 +333,8 @@ public:
                 if (!sizes.empty() && sizes[static_cast<size_t>(s)] < period) continue;
                 if ((graph.Mask(s) & 1) && !((graph.Mask(s) >> (cap - 1)) & 1)) starts.push_back(s);
             }
-            const bool remember =
-                static_cast<double>(starts.size()) * period * graph.nodes() * 4 <= kMaxRememberedBytes;
-            std::vector<Walks> walks;
-            walks.reserve(starts.size());
-            for (int s : starts) {
-                walks.emplace_back(graph, s, unit_, pacer_, remember);
-                if (!pacer_.Step()) return false;
-            }
-            if (sink_.WantsPatterns()) {
-                Merge(walks);
-            } else {
-                uint64_t count = 0;
-                for (Walks& w : walks)
-                    if (!w.CountAll(count)) break;
-                progress_.FoundCount += static_cast<int32_t>(count);
-            }
+            const bool ok = cap < 31 ? WalkFrom<uint32_t>(graph, starts) : WalkFrom<uint64_t>(graph, starts);
+            if (!ok) return false;
             if (progress_.StopRequested) return false;
         }
         return true;
@@ -341,6 +343,29 @@ public:
     const std::string& last() const { return last_; }
 
 private:
+    // Lists or counts the patterns of the walks from the starts; false when stopped.
+    template <typename Word>
+    bool WalkFrom(const Graph& graph, const std::vector<int>& starts) {
+        const bool remember =
+            static_cast<double>(starts.size()) * graph.rows() * graph.nodes() * sizeof(Word) <= kMaxRememberedBytes &&
+            static_cast<double>(graph.rows()) * graph.nodes() * sizeof(Word) <= kMaxRememberedBytesPerStart;
+        std::vector<Walks<Word>> walks;
+        walks.reserve(starts.size());
+        for (int s : starts) {
+            walks.emplace_back(graph, s, unit_, pacer_, remember);
+            if (!pacer_.Step()) return false;
+        }
+        if (sink_.WantsPatterns()) {
+            Merge(walks);
+        } else {
+            uint64_t count = 0;
+            for (Walks<Word>& w : walks)
+                if (!w.CountAll(count)) break;
+            progress_.FoundCount += static_cast<int32_t>(count);
+        }
+        return !progress_.StopRequested;
+    }
+
     void List(std::string_view pattern) {
         ++progress_.FoundCount;
         if (!sink_.WantsPatterns()) return;
@@ -350,14 +375,15 @@ private:
 
     // Lists the walks' patterns from the highest: a heap of the walks by
     // their current pattern.
-    void Merge(std::vector<Walks>& walks) {
+    template <typename W>
+    void Merge(std::vector<W>& walks) {
         const size_t length = static_cast<size_t>(unit_.Period);
-        std::vector<Walks*> heap;
-        for (Walks& w : walks)
+        std::vector<W*> heap;
+        for (W& w : walks)
             if (w.Next()) heap.push_back(&w);
-        const auto higher = [](const Walks* a, const Walks* b) { return a->Higher(*b); };
+        const auto higher = [](const W* a, const W* b) { return a->Higher(*b); };
         const auto siftDown = [&](size_t at) {
-            Walks* item = heap[at];
+            W* item = heap[at];
             for (;;) {
                 size_t child = 2 * at + 1;
                 if (child >= heap.size()) break;
@@ -371,7 +397,7 @@ private:
         for (size_t k = heap.size() / 2; k-- > 0;) siftDown(k);
         while (!heap.empty()) {
             if (progress_.StopRequested) return;
-            Walks* top = heap[0];
+            W* top = heap[0];
             List(std::string_view(top->Text(), length));
             if (!pacer_.Step() || progress_.StopRequested) return;
             if (!top->Next()) {
@@ -388,17 +414,19 @@ private:
     SearchSink& sink_;
     Pacer pacer_;
     std::string last_;
+    Graph graph_;  // the graph of one highest throw after the other, in the same memory
 };
 
 }  // namespace
 
 bool StateGraphFits(const GeneratorSettings& unit) {
-    if (unit.Period < 1 || unit.Period > 100 || unit.GenMaxThrow > 63) return false;
+    if (unit.Period < 1 || unit.Period > 100 || unit.GenMaxThrow > 62) return false;
     const int cap = unit.GenMaxThrow;
     if (unit.Period == 1 || cap <= unit.PropCount) return true;  // no tables needed
-    if (cap > kMaxGraphThrow) return false;
-    const double states = Binomial(cap, unit.PropCount);
-    return unit.Period * states * ((states + 63) / 64) * 8 <= kMaxReachBytes;
+    const int props = unit.PropCount, period = unit.Period;
+    const bool ones = unit.AllowConsecutiveOnes;
+    return Graph::TableBytes(cap, props, std::min(period, 2 * cap + 2), ones) <= kMaxTableBytes &&
+           Graph::TableBytes(cap, props, period, ones) <= 4 * kMaxTableBytes;
 }
 
 uint64_t RunStateGraphSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/StateGraph.h"
 #include "generator/core/StateGraphSearch.h"
 #include "tests/support/ReferenceSearch.h"
 
@@ -147,6 +150,33 @@ TEST(StateGraphSearch, LongPeriodsWithFewStatesListAndCountAsThePlainSearch) {
     EXPECT_GT(listed, 5000u) << compared;
 }
 
+TEST(StateGraphSearch, HighestThrowsAbove22ListAndCountAsThePlainSearch) {
+    // States numbered by rank rather than by mask, masks past 32 bits, reach
+    // sets that come round again before the period ends: few props under
+    // high throws, with exclusions that keep the plain search small.
+    const char* exclusions[] = {"", "0", "02", "13", "23456789", "3456789abcdefghijk", "123456789abcdefghijklmno"};
+    int compared = 0, pastThirtyTwo = 0;
+    size_t listed = 0;
+    for (int props = 1; props <= 4; ++props)
+        for (int maxThrow : {23, 31, 32, 39})
+            for (int period : {5, 8, 9, 11, 16, 20, 28, 32, 40, 65})
+                for (const char* excluded : exclusions)
+                    for (int options = 0; options < 4; ++options) {
+                        const reference::Settings s{
+                            props, period, maxThrow, excluded, (options & 1) != 0, (options & 2) != 0};
+                        if (props * period < maxThrow || !detail::StateGraphFits(UnitFor(s))) continue;
+                        const reference::Outcome expected = reference::Search(s, kCallLimit / 3).Run();
+                        if (!expected.complete) continue;
+                        ASSERT_NO_FATAL_FAILURE(ExpectAsThePlainSearch(s, expected));
+                        ++compared;
+                        pastThirtyTwo += maxThrow >= 32;
+                        listed += expected.patterns.size();
+                    }
+    EXPECT_GT(compared, 300) << listed;
+    EXPECT_GT(pastThirtyTwo, 100) << compared;
+    EXPECT_GT(listed, 10000u) << compared;
+}
+
 TEST(StateGraphSearch, APeriodOneAboveTheLongestPrimePatternListsNone) {
     // Every period up to one past the number of states, where no prime
     // pattern can be: the longest prime pattern is found by the plain
@@ -188,6 +218,74 @@ TEST(StateGraphSearch, StoppedRunReportsTheCallsMadeUpToItsLastPattern) {
             EXPECT_TRUE(std::equal(sink.patterns.begin(), sink.patterns.end(), expected.patterns.begin()));
             EXPECT_EQ(calls, expected.callsWhenListed[stopAt - 1]) << Describe(s) << " stop at " << stopAt;
         }
+    }
+}
+
+TEST(StateGraph, ThrowsFollowTheMasksAndReachSetsHoldAtEveryLength) {
+    // The states numbered by rank, and the reach sets kept only until they
+    // come round again, against the throws applied to the masks and the
+    // sets worked out throw by throw up to period 100. Odd exclusions make
+    // the sets come round late or every few throws rather than at once.
+    struct Case {
+        int cap, props;
+        uint64_t allowed;
+        bool consecutiveOnes;
+    };
+    const uint64_t all = ~uint64_t{0};
+    const Case cases[] = {
+        {5, 2, all, false},
+        {7, 3, all & ~uint64_t{0b110}, true},
+        {4, 1, all & ~uint64_t{0b110}, false},
+        {6, 2, 0b1010101, true},
+        {9, 2, all & ~uint64_t{0b11110}, false},
+        {12, 11, all, true},
+        {26, 2, (all << 20) | 0b11, false},
+        {33, 1, all, false},
+        {40, 1, (all << 25) | 1, false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = std::to_string(c.props) + "/" + std::to_string(c.cap);
+        detail::Graph graph;
+        ASSERT_TRUE(graph.Build(c.cap, c.props, 100, c.allowed, c.consecutiveOnes)) << what;
+        const int n = graph.count();
+        std::map<uint64_t, int> numbers;
+        for (int s = 0; s < n; ++s) {
+            ASSERT_EQ(std::popcount(graph.Mask(s)), c.props) << what;
+            ASSERT_LT(graph.Mask(s), uint64_t{1} << c.cap) << what;
+            numbers[graph.Mask(s)] = s;
+        }
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(n)) << what;
+        for (int node = 0; node < graph.nodes(); ++node) {
+            const uint64_t mask = graph.Mask(node);
+            const bool afterOne = node >= n;
+            for (int i = 0; i <= c.cap; ++i) {
+                const bool lands = i == 0 ? !(mask & 1) : (mask & 1) && !((mask >> i) & 1);
+                const bool allowed = ((c.allowed >> i) & 1) && !(i == 1 && afterOne);
+                ASSERT_EQ((graph.Throws(node) >> i) & 1, uint64_t{lands && allowed}) << what << " throw " << i;
+                if (!lands || !allowed) continue;
+                const uint64_t to = (mask >> 1) | (i == 0 ? 0 : uint64_t{1} << (i - 1));
+                ASSERT_EQ(graph.State(graph.Next(node, i)), numbers.at(to)) << what << " throw " << i;
+                ASSERT_EQ(graph.Next(node, i) >= n, i == 1 && !c.consecutiveOnes) << what;
+            }
+        }
+        // reached[node]: the states reached in exactly r throws.
+        std::vector<std::vector<char>> reached(static_cast<size_t>(graph.nodes()), std::vector<char>(size_t(n), 0));
+        for (int node = 0; node < graph.nodes(); ++node) reached[size_t(node)][size_t(graph.State(node))] = 1;
+        for (int r = 0; r < 100; ++r) {
+            for (int node = 0; node < graph.nodes(); ++node) {
+                std::vector<char> kept(size_t(n), 0);
+                for (int s = 0; s < n; ++s) kept[size_t(s)] = graph.Reaches(r, node, s) ? 1 : 0;
+                ASSERT_EQ(kept, reached[size_t(node)]) << what << " r " << r << " node " << node;
+            }
+            std::vector<std::vector<char>> next(reached.size(), std::vector<char>(size_t(n), 0));
+            for (int node = 0; node < graph.nodes(); ++node)
+                for (uint64_t t = graph.Throws(node); t != 0; t &= t - 1)
+                    for (int s = 0; s < n; ++s)
+                        next[size_t(node)][size_t(s)] |=
+                            reached[size_t(graph.Next(node, std::countr_zero(t)))][size_t(s)];
+            reached.swap(next);
+        }
+        EXPECT_LT(graph.rows(), 100) << what;  // the sets came round before the period
     }
 }
 

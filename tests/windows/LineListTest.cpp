@@ -40,6 +40,9 @@ protected:
         generatorWindow().periodSpin->SetValue(period);
         generatorWindow().maxThrowSpin->SetValue(highest);
         generatorWindow().compileButton->click();
+        // Back in the event loop the list lays itself out (a Compile that
+        // ends before its first dispatch has had no chance to).
+        QApplication::processEvents();
     }
 };
 
