@@ -25,14 +25,6 @@ struct LeadIn {
 
 }  // namespace
 
-// What the pattern box holds, read and checked before anything changes.
-struct PatternToTake {
-    std::string Text;
-    int Balls = 0;    // truncated average
-    int Highest = 0;  // highest throw value
-    bool Valid = false;
-};
-
 namespace {
 
 PatternToTake ReadPattern(const std::string& text) {
@@ -173,10 +165,12 @@ void Animator::TakePattern(const std::string& text) {
     // Everything that can refuse the pattern is checked before anything
     // changes: its characters, its length and ball count, the dwell ratio,
     // and the length of the sequence that will lead into it.
+    if (TakeBeatPattern(text)) return;
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");
-    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active, pattern);
+    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active && !beats_.Active, pattern);
 
+    beats_.Active = false;
     TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
     TakeTargets(pattern, dwell);
     if (playing_.SmoothChange)

@@ -74,8 +74,14 @@ std::string ShortPattern(const std::string& pattern) {
 void StateStrip::Restart(const Animator& a) {
     patternStarts_ = a.PatternStarts();
     started_ = true;
-    patternValid_ = !a.Random().Active && IsValidSiteswap(a.Playing().Siteswap);
-    patternGround_ = patternValid_ && IsGroundStatePattern(a.Playing().Siteswap);
+    const std::string& siteswap = a.Playing().Siteswap;
+    if (IsVanillaText(siteswap)) {
+        patternValid_ = !a.Random().Active && IsValidSiteswap(siteswap);
+        patternGround_ = patternValid_ && IsGroundStatePattern(siteswap);
+    } else {
+        patternValid_ = !a.Random().Active && a.Beats().Active;  // the animator takes only valid ones
+        patternGround_ = false;
+    }
     figures_.Throws.clear();
     figures_.TransitionLength = 0;
     figures_.Current = -1;
@@ -122,7 +128,7 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
             if (figures_.Throws.size() > RandomThrowsShown)
                 figures_.Throws.erase(0, figures_.Throws.size() - RandomThrowsShown);
             figures_.Current = static_cast<int>(figures_.Throws.size()) - 1;
-        } else if (!figures_.Throws.empty()) {
+        } else if (!figures_.Throws.empty() && !a.Beats().Active) {
             figures_.Current = NextThrown(figures_.Current);
         }
     }

@@ -42,8 +42,8 @@ TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
         {"5\t3",
          "'\\t' is not a valid integer value. Throws are written 0 to 9, then a to z (small letters) for "
          "10 to 35, then { | } ~ for 36 to 39."},
-        {"(4,4)",
-         "'(' is not a valid integer value. Synchronous and multiplex notation, with ( ) [ ] and commas, is "
+        {"4,4",
+         "',' is not a valid integer value. Synchronous and multiplex notation, with ( ) [ ] and commas, is "
          "not juggled here: write a pattern of single throws, such as 531."},
     };
     Start();
