@@ -6,6 +6,7 @@
 
 #include "files/ListFiles.h"
 #include "notation/Diagnosis.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -30,7 +31,8 @@ std::string WhyEntryNotValid(std::string_view line) {
     const std::string_view text = TrimWhiteSpace(unmarked);
     if (text.empty()) return "empty";
     try {
-        const std::string why = WhyNotValid(text);
+        // Synchronous, multiplex and mixed entries are told by their sites.
+        const std::string why = IsVanillaText(text) ? WhyNotValid(text) : WhyPatternNotValid(text);
         return why.empty() ? why : "not a valid siteswap: " + why;
     } catch (const Error& e) {
         return std::string("not a valid siteswap: ") + e.what();
