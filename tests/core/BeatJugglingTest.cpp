@@ -60,6 +60,9 @@ public:
             const Ball& b = u.Balls()[static_cast<size_t>(i)];
             const BallPath& p = u.Beats().Paths[static_cast<size_t>(i)];
             if (b.Time != 0) continue;
+            // A clock rescaled to new frames per beat may read 0 again.
+            const auto& previous = last_[static_cast<size_t>(i)];
+            if (previous && previous->path.ThrownAt == p.ThrownAt && previous->path.LandsAt == p.LandsAt) continue;
             if (last_[static_cast<size_t>(i)]) {
                 const ThrowSeen& before = *last_[static_cast<size_t>(i)];
                 if (before.path.LandsAt != p.ThrownAt || before.path.To != p.From)
@@ -297,6 +300,43 @@ TEST(BeatJuggling, ChangesLiveBetweenEveryKindKeepingEveryBall) {
     }
     EXPECT_EQ(watch.Faults(), std::vector<std::string>{});
     EXPECT_EQ(a.Unit.Beats().Misses, 0u);
+}
+
+TEST(BeatJuggling, EveryPairOfPatternsOfOneBallCountChangesCleanly) {
+    // Each change is taken a different number of frames into the one before
+    // (mid-beat, mid-lead-in), and every ball goes on being caught by the
+    // hand it is due in; afterwards the new pattern plays as written.
+    const std::vector<std::vector<std::string>> sets = {
+        {"3", "441", "(4,2x)*", "(2x,[22x])", "4x1(4x,3x)*", "531"},
+        {"4", "(4,4)", "(4x,4x)", "[43]23", "534", "(6x,2x)"},
+    };
+    for (const auto& patterns : sets)
+        for (const std::string& from : patterns)
+            for (const std::string& to : patterns) {
+                if (from == to) continue;
+                SCOPED_TRACE(from + " then " + to);
+                HeadlessAnimator a;
+                a.Start(from == "3" || from == "4" ? from : "(4,4)");
+                a.Host.Pattern = from;
+                a.Unit.Juggle();
+                Watch watch(a);
+                watch.BeatsMayStretch();
+                watch.Frames(40 + static_cast<int>(from.size() * 7 + to.size() * 3));
+                const size_t seenBefore = watch.Throws().size();
+                a.Host.Pattern = to;
+                a.Unit.Juggle();
+                watch.Look();
+                ASSERT_TRUE(a.Unit.Playing().SmoothChange);
+                const int64_t patternFrom =
+                    a.Unit.Beats().NextBeat +
+                    (a.Unit.Playing().PlayingTransition ? static_cast<int64_t>(a.Unit.Beats().Sequence.size()) : 0);
+                watch.Frames(300);
+                const std::vector<ThrowSeen> since(watch.Throws().begin() + static_cast<long>(seenBefore),
+                                                   watch.Throws().end());
+                EXPECT_TRUE(PlaysAsWritten(since, to, patternFrom, LastBeat(since)));
+                EXPECT_EQ(watch.Faults(), std::vector<std::string>{});
+                EXPECT_EQ(a.Unit.Beats().Misses, 0u);
+            }
 }
 
 TEST(BeatJuggling, AChangeOfBallCountOrRandomJugglingStartsAfresh) {
