@@ -20,6 +20,15 @@ const QColor Frame(120, 120, 120);
 const QColor Ink(0, 0, 0);
 const QColor Clash(200, 0, 0);
 
+// A cell of the throws row: the throw just made dark, a lead-in's amber.
+void DrawThrowCell(QPainter& painter, const QRect& cell, const std::string& text, bool current, bool transition) {
+    painter.fillRect(cell, current ? CurrentCell : transition ? TransitionCell : PatternCell);
+    painter.setPen(Frame);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setPen(current ? Qt::white : Ink);
+    painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(text));
+}
+
 }  // namespace
 
 StateStripView::StateStripView(QWidget* parent) : QWidget(parent) { setFixedHeight(StripHeight); }
@@ -54,15 +63,9 @@ void StateStripView::paintBeats(QPainter& painter) {
     painter.drawText(QRect(0, 0, LabelWidth - 4, Cell), Qt::AlignRight | Qt::AlignVCenter, "throws");
     int x = cellsLeft;
     for (int i = first; i < count && x + widths[static_cast<size_t>(i)] <= right; ++i) {
-        const QRect cell(x, 0, widths[static_cast<size_t>(i)], Cell);
-        const bool current = i == f.CurrentBeat;
-        const bool transition = static_cast<size_t>(i) < f.TransitionBeats;
-        painter.fillRect(cell, current ? CurrentCell : transition ? TransitionCell : PatternCell);
-        painter.setPen(Frame);
-        painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        painter.setPen(current ? Qt::white : Ink);
-        painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(f.BeatCells[static_cast<size_t>(i)]));
-        x += cell.width();
+        DrawThrowCell(painter, QRect(x, 0, widths[static_cast<size_t>(i)], Cell), f.BeatCells[static_cast<size_t>(i)],
+                      i == f.CurrentBeat, static_cast<size_t>(i) < f.TransitionBeats);
+        x += widths[static_cast<size_t>(i)];
     }
     painter.setPen(Ink);
     QString mode = dcd::FromBytes(f.Mode);
@@ -121,14 +124,8 @@ void StateStripView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 0, LabelWidth - 4, Cell), Qt::AlignRight | Qt::AlignVCenter, "throws");
     int x = cellsLeft;
     for (int i = first; i < count && i < first + room; ++i, x += Cell) {
-        const QRect cell(x, 0, Cell, Cell);
-        const bool current = i == f.Current;
-        const bool transition = static_cast<size_t>(i) < f.TransitionLength;
-        painter.fillRect(cell, current ? CurrentCell : transition ? TransitionCell : PatternCell);
-        painter.setPen(Frame);
-        painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        painter.setPen(current ? Qt::white : Ink);
-        painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(std::string(1, f.Throws[static_cast<size_t>(i)])));
+        DrawThrowCell(painter, QRect(x, 0, Cell, Cell), std::string(1, f.Throws[static_cast<size_t>(i)]),
+                      i == f.Current, static_cast<size_t>(i) < f.TransitionLength);
     }
     painter.setPen(Ink);
     QString mode = dcd::FromBytes(f.Mode);

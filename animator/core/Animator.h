@@ -232,6 +232,9 @@ public:
     const RetuneState& Retune() const { return retune_; }
     const RandomSchedule& Random() const { return random_; }
     const BeatPlaying& Beats() const { return beats_; }
+    // Played beat by beat: the juggling state before the next beat's throws,
+    // from where the balls land (per hand, counts), and whose async turn it is.
+    JugglingState BeatState() const;
     const SpriteSet& Sprites() const { return sprites_; }
     const DrawnFrame& Drawn() const { return drawn_; }
     // What the stage view shows, 322 x 482.

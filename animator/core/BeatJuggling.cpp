@@ -341,6 +341,10 @@ void Animator::MoveBeatBall(Ball& b, const BallPath& path) const {
 
 JugglingState Animator::BeatStateNow() {
     if (!beats_.Active) PathsFromThrowByThrow();
+    return BeatState();
+}
+
+JugglingState Animator::BeatState() const {
     JugglingState state;
     for (int i = 0; i < ballCount_; ++i) {
         const BallPath& p = beats_.Paths[static_cast<size_t>(i)];

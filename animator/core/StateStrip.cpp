@@ -165,14 +165,8 @@ void StateStrip::UpdateBeats(const Animator& a) {
     figures_.CurrentBeat = beatPosition_ >= 0 && beatPosition_ < static_cast<int>(cellOfBeat_.size())
                                ? cellOfBeat_[static_cast<std::size_t>(beatPosition_)]
                                : -1;
-    JugglingState state;
-    for (int i = 0; i < a.BallCount(); ++i) {
-        const BallPath& p = beats.Paths[static_cast<std::size_t>(i)];
-        const auto ahead = static_cast<std::size_t>(std::max<int64_t>(p.LandsAt - beats.NextBeat, 0));
-        std::vector<int>& lands = state.Lands[static_cast<std::size_t>(HandIndex(p.To))];
-        if (lands.size() <= ahead) lands.resize(ahead + 1, 0);
-        ++lands[ahead];
-    }
+    JugglingState state = a.BeatState();
+    state.Next = Turn::Either;  // the hands' schedules alone
     const std::size_t length = std::max(state.Lands[0].size(), state.Lands[1].size());
     for (auto& lands : state.Lands) lands.resize(length, 0);
     figures_.DueByHand = state.Lands;

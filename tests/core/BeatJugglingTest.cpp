@@ -14,6 +14,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "generator/core/Routine.h"
 #include "notation/Pattern.h"
+#include "tests/support/RoutineToAnimator.h"
 
 using namespace dcd;
 using dcd::test::EngineState;
@@ -358,27 +359,6 @@ TEST(BeatJuggling, AChangeOfBallCountOrRandomJugglingStartsAfresh) {
 }
 
 // ---- routines ----
-
-namespace {
-
-class RoutineToAnimator : public RoutineHost {
-public:
-    explicit RoutineToAnimator(HeadlessAnimator& a) : a_(a) {}
-    void SetPerformCaption(const std::string&) override {}
-    void SetPerformEnabled(bool) override {}
-    void SetSaveRoutineEnabled(bool) override {}
-    void ShowRoutineGroup() override {}
-    int CyclesValue() override { return 2; }
-    void JugglePattern(const std::string& text) override {
-        a_.Host.Pattern = text;
-        a_.Unit.Juggle();
-    }
-
-private:
-    HeadlessAnimator& a_;
-};
-
-}  // namespace
 
 TEST(BeatJuggling, PerformsARoutineOfMixedEntries) {
     // Such entries are not marked as faulty in the list; a wrong one is, with its reason.
