@@ -325,7 +325,6 @@ private:
     TuningState tuning_;
     RetuneState retune_;
     RandomSchedule random_;
-    BeatPlaying beats_;
     SpriteSet sprites_;
     Bitmap stage_;
     DrawnFrame drawn_;
@@ -335,6 +334,8 @@ private:
     bool firstActivation_ = false;
     uint32_t patternStarts_ = 0;
     uint32_t setUps_ = 0;
+    // Last, so the throw-by-throw engine's members keep their places.
+    BeatPlaying beats_;
 };
 
 }  // namespace dcd
