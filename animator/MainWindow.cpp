@@ -17,6 +17,7 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -32,6 +33,11 @@ const std::array<PresetPattern, 9> Presets = {{
     {"hindersome", "hindersome1", "hindersome"},
     {"~}|{zyxwvutsrqponmlkjihgfe", "zyxwvutsrqponmlkjihgfe1", "~}|{zyxwvutsrqponmlkjihgfe"},
     {"}|{zyxw", "zyxw1", "}|{zyxw"},
+}};
+
+const std::array<PresetSubmenu, 2> PresetSubmenus = {{
+    {"Synchronous", "synchronousMenu", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
+    {"Multiplex", "multiplexMenu", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
 }};
 
 // ---------------------------------------------------------------- creation
@@ -119,6 +125,18 @@ void MainWindow::createMenus() {
         connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, i] { jugglePreset(i); }));
         presetActions[i] = item;
     }
+    patternsMenu->addSeparator();
+    for (size_t m = 0; m < PresetSubmenus.size(); ++m) {
+        QMenu* submenu = patternsMenu->addMenu(PresetSubmenus[m].Caption);
+        submenu->setObjectName(PresetSubmenus[m].Name);
+        presetSubmenus[m] = submenu;
+        for (const char* pattern : PresetSubmenus[m].Patterns) {
+            QAction* item = submenu->addAction(FromBytes(pattern));
+            connect(item, &QAction::triggered, this,
+                    dcd::GuardedSlot(this, [this, pattern] { jugglePresetPattern(pattern); }));
+            submenuPresetActions.push_back(item);
+        }
+    }
 
     viewMenu = menuBar()->addMenu("View ");
     viewMenu->setObjectName("viewMenu");
@@ -194,9 +212,10 @@ void MainWindow::patternTyped() {
     if (text.empty()) return;
     bool valid = false;
     try {
-        valid = dcd::IsValidSiteswap(text);
+        valid = dcd::IsValidPatternText(text);
     } catch (const dcd::Error&) {
-        // A character that is no throw: the status line names it.
+        // A character that is no throw, or a pattern that does not read: the
+        // status line names it.
     }
     validityIcon->setPixmap(valid ? validPicture : notValidPicture);
     validityIcon->setToolTip(statusLine->showValidity(text, valid));
@@ -312,9 +331,12 @@ void MainWindow::juggleRandom() {
     showNewPattern(setUps);
 }
 
-void MainWindow::jugglePreset(int index) {
-    patternEdit->setText(FromBytes(Presets.at(static_cast<size_t>(index)).Pattern));
+void MainWindow::jugglePreset(int index) { jugglePresetPattern(Presets.at(static_cast<size_t>(index)).Pattern); }
+
+void MainWindow::jugglePresetPattern(const char* pattern) {
+    patternEdit->setText(FromBytes(pattern));
     animator.StopRandom();
+    showRandomMode();  // also when the pattern is refused
     juggle();
 }
 

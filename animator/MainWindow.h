@@ -40,6 +40,16 @@ struct PresetPattern {
 // The Patterns menu's presets, in menu order.
 extern const std::array<PresetPattern, 9> Presets;
 
+// A submenu of the Patterns menu after the presets, its patterns captioned
+// as written.
+struct PresetSubmenu {
+    const char* Caption;
+    const char* Name;  // the submenu's name
+    std::array<const char*, 4> Patterns;
+};
+// "Synchronous" and "Multiplex".
+extern const std::array<PresetSubmenu, 2> PresetSubmenus;
+
 // What the main window reaches in the other windows. Start-up fills it in
 // (app/Program.cpp) once every window exists, so this window includes none
 // of theirs.
@@ -97,6 +107,9 @@ public:
     QMenu* patternsMenu = nullptr;
     QAction* randomAction = nullptr;
     std::array<QAction*, 9> presetActions{};
+    std::array<QMenu*, 2> presetSubmenus{};
+    // The submenus' items, submenu by submenu, in menu order.
+    std::vector<QAction*> submenuPresetActions;
     QMenu* viewMenu = nullptr;
     QAction* zoomOneAction = nullptr;
     QAction* zoomTwoAction = nullptr;
@@ -125,6 +138,8 @@ public:
     void juggleRoutineEntry(const std::string& entry);
     void juggleRandom();
     void jugglePreset(int index);
+    // Puts a pattern in the box and juggles it, ending random juggling.
+    void jugglePresetPattern(const char* pattern);
     void showOptions();
     void exitProgram();
     void showGenerator();

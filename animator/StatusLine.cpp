@@ -7,6 +7,7 @@
 #include "desktop/Platform.h"
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -59,10 +60,12 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     reason_.clear();
     if (!valid) {
         try {
-            reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
-            for (const dcd::RepairOffer& offer : dcd::RepairOffers(pattern)) offers_.push_back(offer.Pattern);
+            // Vanilla text keeps its long-standing reasons and offers.
+            reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(pattern));
+            for (const dcd::RepairOffer& offer : dcd::PatternRepairOffers(pattern)) offers_.push_back(offer.Pattern);
         } catch (const dcd::Error& e) {
-            // A character that is no throw (while typing): named, no offers.
+            // A character that is no throw, or a pattern that does not read
+            // (while typing): named with its position, no offers.
             reason_ = FromBytes(std::string("Not a valid siteswap: ") + e.what());
         }
     }

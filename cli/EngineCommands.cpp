@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,7 +13,10 @@
 #include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "notation/Diagnosis.h"
+#include "notation/GeneralTransition.h"
 #include "notation/Notation.h"
+#include "notation/Pattern.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd::cli {
 
@@ -28,35 +32,58 @@ Error AboutPattern(const std::string& pattern, const Error& e) {
 
 // ---- check ----
 
+// Under an invalid pattern: why, and the nearest valid patterns.
+void PrintWhyAndOffers(const std::string& why, const std::vector<RepairOffer>& offers, int searchEdits) {
+    std::printf("  why: %s\n", why.c_str());
+    for (const RepairOffer& offer : offers)
+        std::printf("  offer: %s (%d edit%s)\n", Printable(offer.Pattern).c_str(), offer.Edits,
+                    offer.Edits == 1 ? "" : "s");
+    if (offers.empty()) std::printf("  no valid pattern within %d edits\n", searchEdits);
+}
+
+// A vanilla pattern's line: the balls are the average throw, truncated, and
+// a character that is not a throw fails.
+bool CheckVanilla(const std::string& pattern, const std::string& shown) {
+    if (pattern.empty()) throw Error("an empty pattern has no throws");
+    CheckThrowCharacters(pattern);
+    const double average = AverageThrow(pattern);
+    int highest = 0;
+    for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
+    const bool valid = IsValidSiteswap(pattern);
+    std::printf("%s %s balls %d highest %d period %zu\n", shown.c_str(), valid ? "valid" : "invalid",
+                static_cast<int>(average), highest, pattern.size());
+    if (!valid) PrintWhyAndOffers(WhyNotValid(pattern), RepairOffers(pattern), RepairSearchEdits(pattern));
+    return valid;
+}
+
+// A synchronous, multiplex or mixed pattern's line, the period in beats.
+// ParsePattern's message already quotes the pattern and names the position.
+bool CheckGeneral(const std::string& pattern, const std::string& shown) {
+    const Pattern parsed = ParsePattern(pattern);
+    const PatternFacts facts = Facts(parsed);
+    std::printf("%s %s balls %d highest %d period %d\n", shown.c_str(), facts.Valid ? "valid" : "invalid", facts.Balls,
+                facts.Highest, facts.Period);
+    if (!facts.Valid)
+        PrintWhyAndOffers(WhyPatternNotValid(parsed), PatternRepairOffers(pattern), PatternRepairSearchEdits(pattern));
+    return facts.Valid;
+}
+
 // One pattern's line, and under an invalid one why and the nearest valid
 // patterns; every message names the pattern. Returns false for a pattern that
-// is not a valid siteswap.
+// is not valid or does not read.
 bool CheckOne(const std::string& typed) {
     const std::string pattern(TrimWhiteSpace(typed));  // a line saved with CR LF, or pasted with blanks
-    const std::string shown = Printable(pattern);
+    const bool vanilla = IsVanillaText(pattern);
     try {
-        if (pattern.empty()) throw Error("an empty pattern has no throws");
-        CheckThrowCharacters(pattern);
-        const double average = AverageThrow(pattern);
-        int highest = 0;
-        for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
-        const bool valid = IsValidSiteswap(pattern);
-        std::printf("%s %s balls %d highest %d period %zu\n", shown.c_str(), valid ? "valid" : "invalid",
-                    static_cast<int>(average), highest, pattern.size());
-        if (!valid) {
-            std::printf("  why: %s\n", WhyNotValid(pattern).c_str());
-            const std::vector<RepairOffer> offers = RepairOffers(pattern);
-            for (const RepairOffer& offer : offers)
-                std::printf("  offer: %s (%d edit%s)\n", Printable(offer.Pattern).c_str(), offer.Edits,
-                            offer.Edits == 1 ? "" : "s");
-            if (offers.empty()) std::printf("  no valid pattern within %d edits\n", RepairSearchEdits(pattern));
-        }
+        const bool valid =
+            vanilla ? CheckVanilla(pattern, Printable(pattern)) : CheckGeneral(pattern, Printable(pattern));
         CheckOutput();
         return valid;
     } catch (const Error& e) {
         CheckOutput();
         std::fflush(stdout);
-        std::fprintf(stderr, "denicomdelo-cli check: %s\n", AboutPattern(pattern, e).what());
+        const Error message = vanilla ? AboutPattern(pattern, e) : e;
+        std::fprintf(stderr, "denicomdelo-cli check: %s\n", message.what());
         return false;
     }
 }
@@ -84,11 +111,8 @@ int RunCheck(const Args& args) {
 
 // ---- transition ----
 
-int RunTransition(const Args& args) {
-    const ParsedArgs p = ParseOptions(args, {});
-    if (p.positional.size() != 2) throw UsageError{"give two patterns, FROM and TO"};
-    const std::string& from = p.positional[0];
-    const std::string& to = p.positional[1];
+// Two vanilla patterns: the long-standing checks and transition.
+void PrintVanillaTransition(const std::string& from, const std::string& to) {
     for (const std::string& s : {from, to}) {
         try {
             if (s.empty()) throw Error("an empty pattern has no throws");
@@ -106,6 +130,38 @@ int RunTransition(const Args& args) {
         throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
                     std::to_string(balls) + " and " + std::to_string(static_cast<int>(AverageThrow(to))) + ")");
     std::printf("%s\n", Transition(from, to, balls).c_str());
+}
+
+// Any other pair (synchronous, multiplex, mixed, or one of them vanilla): the
+// shortest lead-in, written in the notation.
+void PrintGeneralTransition(const std::string& from, const std::string& to) {
+    std::array<PatternFacts, 2> facts;
+    const std::array<const std::string*, 2> texts{&from, &to};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& s = *texts[i];
+        if (s.empty()) throw AboutPattern(s, Error("an empty pattern has no throws"));
+        facts[i] = Facts(ParsePattern(s));  // its message quotes the pattern and names the position
+        if (!facts[i].Valid) throw AboutPattern(s, Error("not a valid siteswap"));
+    }
+    if (IsVanillaText(to) && to[0] == '0') throw AboutPattern(to, Error("You cannot start a siteswap with a '0'"));
+    if (facts[0].Balls != facts[1].Balls)
+        throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
+                    std::to_string(facts[0].Balls) + " and " + std::to_string(facts[1].Balls) + ")");
+    const PatternTransition t = TransitionBetween(from, to, [](std::string_view f, std::string_view o) {
+        return Transition(f, o, static_cast<int>(AverageThrow(f)));
+    });
+    std::printf("%s\n", t.Text.c_str());
+}
+
+int RunTransition(const Args& args) {
+    const ParsedArgs p = ParseOptions(args, {});
+    if (p.positional.size() != 2) throw UsageError{"give two patterns, FROM and TO"};
+    const std::string& from = p.positional[0];
+    const std::string& to = p.positional[1];
+    if (IsVanillaText(from) && IsVanillaText(to))
+        PrintVanillaTransition(from, to);
+    else
+        PrintGeneralTransition(from, to);
     return 0;
 }
 
@@ -183,23 +239,31 @@ constexpr const char* CheckDetails =
     "and a terminal for standard input, it asks for patterns (bad usage).\n"
     "\n"
     "For each pattern, one line: PATTERN valid|invalid balls B highest H period P\n"
-    "(B is the average throw, truncated). Under an invalid pattern:\n"
+    "(B is the average throw, truncated; P is in beats). Under an invalid one:\n"
     "  why: the throws that land on one beat, or a sum the period cannot share\n"
-    "       out evenly\n"
+    "       out evenly; for synchronous and multiplex patterns, the hand and\n"
+    "       beat where the balls do not fit\n"
     "  offer: PATTERN (N edits)  up to three valid patterns of the same length,\n"
     "       fewest edits first (an edit changes one throw or exchanges two),\n"
-    "       different patterns up to rotation\n"
+    "       different patterns up to rotation; for synchronous and multiplex\n"
+    "       patterns, of the same shape (an edit changes a value or its x)\n"
     "  no valid pattern within N edits  when none is that near (3 edits; 2\n"
-    "       above 255 throws)\n"
-    "Throws are 0 to 9, then a to z for 10 to 35 and { | } ~ for 36 to 39;\n"
-    "synchronous and multiplex notation is not read.\n"
+    "       above 255 throws; for synchronous and multiplex patterns 2, 1\n"
+    "       above 12 throws)\n"
+    "Throws are 0 to 9, then a to z for 10 to 35 and { | } ~ for 36 to 39.\n"
+    "Synchronous pairs (4,2x), (4,4)!, multiplexes [43] (at most 8 throws) and\n"
+    "a trailing * are read; a pattern of throw characters alone is vanilla\n"
+    "(5x3 is three throws). A pattern that does not read is named with the\n"
+    "position of what cannot be read.\n"
     "\n"
     "Exit status: 0 when every pattern given is valid, 1 otherwise, 2 bad usage.";
 
 constexpr const char* TransitionDetails =
-    "Prints the transition throws on one line, an empty line when none are\n"
-    "needed. Both patterns must be valid siteswaps with the same number of\n"
-    "balls, and TO must not start with a 0.\n"
+    "Prints the transition on one line, in the notation, an empty line when\n"
+    "none is needed. Both patterns must be valid with the same number of balls;\n"
+    "a vanilla TO must not start with a 0. Between two vanilla patterns, the\n"
+    "throws that lead from one into the other; when either is synchronous or\n"
+    "multiplex, the shortest lead-in in beats, after which TO plays as written.\n"
     "\n"
     "Exit status: 0 done, 1 a pattern refused, 2 bad usage.";
 

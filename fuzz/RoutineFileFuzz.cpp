@@ -1,7 +1,7 @@
 // Routine file bytes -> Open Routine -> editor operations -> Save Routine As
 // -> Open Routine. Oracles: opening gives the file's lines; each operation
 // changes the lines only as it should (a rotation turns a line's throws
-// round, a delete takes the selected lines out, a shuffle or a move keeps
+// or beats round, a delete takes the selected lines out, a shuffle or a move keeps
 // every line); saving leaves the routine as it was and writes it without
 // the performed line's marker, and opening the saved file gives exactly
 // that.
@@ -14,6 +14,7 @@
 #include "files/ListFiles.h"
 #include "fuzz/FuzzSupport.h"
 #include "generator/core/Routine.h"
+#include "notation/Pattern.h"
 
 using namespace dcd;
 
@@ -42,14 +43,45 @@ Lines Sorted(Lines lines) {
     return lines;
 }
 
-// A rotated line holds the same throws turned round; a marked line keeps its
-// marker at the end.
+// A beat as a juggler sees it: the hand of a beat where nobody throws alone
+// means nothing.
+std::vector<Beat> Plain(std::vector<Beat> beats) {
+    for (Beat& b : beats)
+        if (b.Kind != BeatKind::Async) b.AsyncHand = Hand::Right;
+    return beats;
+}
+
+bool CyclicTurnOf(const std::vector<Beat>& a, const std::vector<Beat>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t shift = 0; shift < a.size(); ++shift)
+        if (std::equal(a.begin(), a.end() - static_cast<std::ptrdiff_t>(shift),
+                       b.begin() + static_cast<std::ptrdiff_t>(shift)) &&
+            std::equal(a.end() - static_cast<std::ptrdiff_t>(shift), a.end(), b.begin()))
+            return true;
+    return false;
+}
+
+// A line of throw characters holds the same throws turned round. Any other
+// line stays, or is played as the same beats turned round (its hands
+// possibly mirrored: a line starts with the right hand).
+bool IsTurned(const std::string& before, const std::string& after) {
+    if (IsVanillaText(before))
+        return before.size() == after.size() && (before + before).find(after) != std::string::npos;
+    if (after == before) return true;
+    try {
+        const std::vector<Beat> a = Plain(HandCycle(ParsePattern(before)));
+        const std::vector<Beat> b = Plain(HandCycle(ParsePattern(after)));
+        return CyclicTurnOf(a, b) || CyclicTurnOf(Plain(Mirrored(a)), b);
+    } catch (const Error&) {
+        return false;
+    }
+}
+
+// A rotated line is turned round (IsTurned); a marked line keeps its marker
+// at the end.
 bool IsRotation(const std::string& before, const std::string& after) {
-    const auto turned = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && (a + a).find(b) != std::string::npos;
-    };
-    if (HasMarker(before)) return HasMarker(after) && turned(WithoutMarker(before), WithoutMarker(after));
-    return turned(before, after);
+    if (HasMarker(before)) return HasMarker(after) && IsTurned(WithoutMarker(before), WithoutMarker(after));
+    return IsTurned(before, after);
 }
 
 void Operate(RoutineEditor& editor, LineList& routine, uint8_t op) {

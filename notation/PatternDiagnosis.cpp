@@ -38,6 +38,10 @@ struct Place {
 
 }  // namespace
 
+bool IsValidPatternText(std::string_view text) {
+    return IsVanillaText(text) ? IsValidSiteswap(text) : IsValid(ParsePattern(text));
+}
+
 std::string WhyPatternNotValid(const Pattern& pattern) {
     if (pattern.Beats.empty()) return {};
     const std::vector<Beat> cycle = HandCycle(pattern);
@@ -84,14 +88,17 @@ std::string WhyPatternNotValid(const Pattern& pattern) {
         if (i > 0) reason += "; ";
         reason += places[i].text;
     }
-    if (places.size() > NamedPlaces)
-        reason += "; balls do not fit in " + std::to_string(places.size() - NamedPlaces) + " more places";
+    if (places.size() > NamedPlaces) {
+        const size_t more = places.size() - NamedPlaces;
+        reason += "; balls do not fit in " + std::to_string(more) + (more == 1 ? " more place" : " more places");
+    }
     return reason;
 }
 
 std::string WhyPatternNotValid(std::string_view text) {
-    const Pattern p = ParsePattern(text);
-    return p.Vanilla ? WhyNotValid(text) : WhyPatternNotValid(p);
+    // A vanilla text keeps its reasons, and its message for a character that
+    // is no throw.
+    return IsVanillaText(text) ? WhyNotValid(text) : WhyPatternNotValid(ParsePattern(text));
 }
 
 namespace {
@@ -135,8 +142,8 @@ struct Candidate {
 }  // namespace
 
 std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t count) {
+    if (IsVanillaText(text)) return RepairOffers(text, count);
     const Pattern pattern = ParsePattern(text);
-    if (pattern.Vanilla) return RepairOffers(text, count);
     const PatternFacts facts = Facts(pattern);
     if (facts.Valid || count == 0) return {};
     const std::vector<Token> tokens = Tokens(text);
@@ -202,6 +209,11 @@ std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t 
         offers.push_back({c.text, c.edits});
     }
     return offers;
+}
+
+int PatternRepairSearchEdits(std::string_view text) {
+    if (IsVanillaText(text)) return RepairSearchEdits(text);
+    return Tokens(text).size() <= MaxThrowsForTwoEdits ? 2 : 1;
 }
 
 }  // namespace dcd

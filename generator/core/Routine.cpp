@@ -6,6 +6,7 @@
 
 #include "files/ListFiles.h"
 #include "notation/Diagnosis.h"
+#include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
 namespace dcd {
@@ -31,8 +32,8 @@ std::string WhyEntryNotValid(std::string_view line) {
     const std::string_view text = TrimWhiteSpace(unmarked);
     if (text.empty()) return "empty";
     try {
-        // Synchronous, multiplex and mixed entries are told by their sites.
-        const std::string why = IsVanillaText(text) ? WhyNotValid(text) : WhyPatternNotValid(text);
+        // A vanilla line keeps its long-standing reason.
+        const std::string why = WhyPatternNotValid(text);
         return why.empty() ? why : "not a valid siteswap: " + why;
     } catch (const Error& e) {
         return std::string("not a valid siteswap: ") + e.what();
@@ -70,7 +71,10 @@ bool RoutineEditor::DragOver(bool sourceIsList) const {
     // An empty first line has no ball count to compare: it takes every drop.
     if (first.empty()) return true;
     try {
-        return AverageThrow(first) == static_cast<double>(generator_.PropCount);
+        if (IsVanillaText(first)) return AverageThrow(first) == static_cast<double>(generator_.PropCount);
+        // The same for any other pattern: its throws over its beats.
+        const PatternFacts facts = Facts(ParsePattern(first));
+        return facts.ThrowSum == static_cast<int64_t>(generator_.PropCount) * facts.Period;
     } catch (const Error&) {
         // A first line that is not made of throws has no ball count either;
         // it refuses drops while the result list has a selection, like a
@@ -178,6 +182,87 @@ std::string Rotated(std::string line) {
     return line;
 }
 
+// The beats of a cycle as items: a throw made alone, a pair with its empty
+// beat, a pair with `!`. Returns where each item starts.
+std::vector<size_t> ItemStarts(const std::vector<Beat>& beats) {
+    std::vector<size_t> starts;
+    for (size_t i = 0; i < beats.size(); ++i)
+        if (beats[i].Kind != BeatKind::Rest || i == 0) starts.push_back(i);
+    return starts;
+}
+
+// The beats with every hand swapped, as the reader writes them: only a lone
+// throw names its hand.
+std::vector<Beat> MirroredAsRead(std::vector<Beat> beats) {
+    beats = Mirrored(std::move(beats));
+    for (Beat& b : beats)
+        if (b.Kind != BeatKind::Async) b.AsyncHand = Hand::Right;
+    return beats;
+}
+
+// One turn of a cycle: its last item to the front, made by the other hand
+// when the hands swap every cycle (as the item is played before the first),
+// then every hand mirrored when the first throw made alone would be the left
+// hand's: the notation starts with the right.
+std::vector<Beat> TurnedBeats(const std::vector<Beat>& beats, bool handsSwap) {
+    const size_t last = ItemStarts(beats).back();
+    std::vector<Beat> turned(beats.begin() + static_cast<std::ptrdiff_t>(last), beats.end());
+    if (handsSwap) {
+        for (Beat& b : turned) {
+            if (b.Kind != BeatKind::Async) continue;
+            b.AsyncHand = OtherHand(b.AsyncHand);
+            std::swap(b.Throws[0], b.Throws[1]);
+        }
+    }
+    turned.insert(turned.end(), beats.begin(), beats.begin() + static_cast<std::ptrdiff_t>(last));
+    const auto firstAlone =
+        std::find_if(turned.begin(), turned.end(), [](const Beat& b) { return b.Kind == BeatKind::Async; });
+    if (firstAlone != turned.end() && firstAlone->AsyncHand == Hand::Left) turned = MirroredAsRead(std::move(turned));
+    return turned;
+}
+
+// The text of turned beats, with `*` when the second half mirrors the first
+// (a starred line), and only when it reads back as those beats.
+std::optional<std::string> WrittenTurn(const std::vector<Beat>& beats, bool starred) {
+    std::vector<std::string> texts;
+    const size_t half = beats.size() / 2;
+    if (starred && beats.size() % 2 == 0) {
+        const std::vector<Beat> first(beats.begin(), beats.begin() + static_cast<std::ptrdiff_t>(half));
+        if (MirroredAsRead(first) == std::vector<Beat>(beats.begin() + static_cast<std::ptrdiff_t>(half), beats.end()))
+            texts.push_back(WriteBeats(first) + "*");
+    }
+    texts.push_back(WriteBeats(beats));
+    for (const std::string& text : texts) {
+        try {
+            if (ParsePattern(text).Beats == beats) return text;
+        } catch (const Error&) {
+        }
+    }
+    return std::nullopt;
+}
+
+// A synchronous, multiplex or mixed line turned by one item, and again while
+// it starts with a 0 thrown alone (at most once round); none when it does
+// not read or its turn cannot be written (an alternation of lone throws
+// that the notation cannot start with the right hand).
+std::optional<std::string> RotatedPattern(std::string_view line) {
+    try {
+        const Pattern p = ParsePattern(line);
+        const bool handsSwap = p.HandCycleCycles() == 2;
+        std::vector<Beat> beats = p.Beats;
+        const size_t items = ItemStarts(beats).size();
+        size_t turns = 0;
+        do {
+            beats = TurnedBeats(beats, handsSwap);
+            ++turns;
+        } while (beats[0].Kind == BeatKind::Async && beats[0].Throws[0].empty() && beats[0].Throws[1].empty() &&
+                 turns < items);
+        return WrittenTurn(beats, p.Starred);
+    } catch (const Error&) {
+        return std::nullopt;  // a line that does not read, or a throw with no character
+    }
+}
+
 }  // namespace
 
 void RoutineEditor::RotateSelected() {
@@ -186,7 +271,8 @@ void RoutineEditor::RotateSelected() {
         if (!routine_.Selected(k)) continue;
         const std::string line = routine_.Line(k);
         const bool marked = HasMarker(line);
-        std::string text = Rotated(marked ? WithoutMarker(line) : line);
+        const std::string unmarked = marked ? WithoutMarker(line) : line;
+        std::string text = IsVanillaText(unmarked) ? Rotated(unmarked) : RotatedPattern(unmarked).value_or(unmarked);
         if (marked) text = WithMarker(text);
         if (text != line) routine_.Rewrite(k, text);
         routine_.SetSelected(k, true);
@@ -267,11 +353,11 @@ void RoutineEditor::GetNextPattern() {
             const std::string_view trimmed = TrimWhiteSpace(text);
             bool valid = trimmed.starts_with('0');
             try {
-                valid = valid || IsValidSiteswap(trimmed);
+                valid = valid || IsValidPatternText(trimmed);
             } catch (const Error&) {
                 valid = true;
             }
-            if (!valid) throw Error("Not a valid siteswap: " + WhyNotValid(trimmed));
+            if (!valid) throw Error("Not a valid siteswap: " + WhyPatternNotValid(trimmed));
             host_.JugglePattern(text);
         } catch (const Error& e) {
             // Ends with a full stop, also after a quote.

@@ -73,6 +73,12 @@ public:
     // refused.
     void AddEntry(const std::string& typed);
     void DeleteSelected();
+    // Turns each selected line by one throw: the last to the front, again
+    // while it starts with a 0. A synchronous, multiplex or mixed line turns
+    // by one item (a pair with its empty beat, a multiplex), its hands
+    // mirrored where the notation needs its first lone throw to be the right
+    // hand's, and keeps its `*` where its halves still mirror each other; a
+    // line that does not read, or whose turn cannot be written, stays.
     void RotateSelected();
     void SelectAll();
     void Shuffle();

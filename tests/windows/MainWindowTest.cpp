@@ -78,7 +78,8 @@ TEST_F(TheMainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
     EXPECT_EQ(mainWindow().patternsMenu->title(), "Patterns ");
     EXPECT_EQ(mainWindow().aboutAction->text(), "   ");
     EXPECT_EQ(mainWindow().generatorAction->text(), "Generator");
-    ASSERT_EQ(mainWindow().patternsMenu->actions().size(), 10);
+    // Random, the nine presets, a separator and the Synchronous and Multiplex submenus.
+    ASSERT_EQ(mainWindow().patternsMenu->actions().size(), 13);
     EXPECT_EQ(mainWindow().patternsMenu->actions()[0]->text(), "Random");
     EXPECT_EQ(mainWindow().patternsMenu->actions()[2]->objectName(), "N11");
     // The valid picture shows from creation on.

@@ -1,0 +1,174 @@
+// The main window with synchronous, multiplex and mixed patterns: the
+// validity icon, the status line's reason and offers as the pattern is typed,
+// the presets' submenus, and the routine list.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "animator/StatusLine.h"
+#include "notation/PatternDiagnosis.h"
+#include "tests/windows/WindowFixture.h"
+
+namespace {
+
+class PatternKinds : public WindowTest {
+protected:
+    StatusLine& status() { return *mainWindow().statusLine; }
+    bool IconValid() { return mainWindow().validityIcon->pixmap().toImage() == mainWindow().validPicture.toImage(); }
+    bool IconNotValid() {
+        return mainWindow().validityIcon->pixmap().toImage() == mainWindow().notValidPicture.toImage();
+    }
+    // Types into the box as a juggler does, replacing what it held.
+    void Type(const char* text) {
+        QLineEdit& box = *mainWindow().patternEdit;
+        box.setFocus();
+        box.selectAll();
+        QTest::keyClicks(&box, text);
+    }
+};
+
+}  // namespace
+
+TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
+    Start();
+    mainWindow().show();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+
+    struct Case {
+        const char* typed;
+        const char* reason;  // "" for a valid pattern
+        bool offers;         // some are shown
+    };
+    const Case cases[] = {
+        {"(4,3)", "Not a valid siteswap: a synchronous throw must be even: the 3 from the right hand lands on beat 4",
+         true},
+        {"(4x,4)", "the 4x from the left hand and the 4 from the right hand both land in the right hand on beat 5",
+         true},
+        {"[44]3", "3 balls land in the right hand on beat 5, which throws 2", true},
+        {"(2x,[22])", "3 balls land in the right hand on beat 3, which throws 2", true},
+        {"4x*", "which does not throw then", true},
+        // Still being typed: named with the position, no offers, no box.
+        {"(4,", "Not a valid siteswap: '(4,': position 4: the right hand's throw expected", false},
+        {"[]", "an empty multiplex '[]' holds no throw", false},
+        {"(4,4)", "", false},
+        {"(6x,4)*", "", false},
+        {"([44x],2)*", "", false},
+        {"4x1(4x,3x)*", "", false},
+        // Vanilla text as it always was: 5x3 is three throws.
+        {"5x3", "Not a valid siteswap: the throws add up to 41, which 3 throws cannot share out evenly", true},
+    };
+    for (const Case& c : cases) {
+        Type(c.typed);
+        const std::string reason = status().reasonLabel->text().toStdString();
+        if (*c.reason == '\0') {
+            EXPECT_TRUE(IconValid()) << c.typed;
+            EXPECT_EQ(reason, "") << c.typed;
+            EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << c.typed;
+            EXPECT_TRUE(status().offersLabel->isHidden()) << c.typed;
+            continue;
+        }
+        EXPECT_TRUE(IconNotValid()) << c.typed;
+        EXPECT_NE(reason.find(c.reason), std::string::npos) << c.typed << ": " << reason;
+        EXPECT_EQ(mainWindow().validityIcon->toolTip().toStdString(), reason) << c.typed;
+        EXPECT_EQ(!status().offers().empty(), c.offers) << c.typed;
+        EXPECT_LE(status().offers().size(), 3u) << c.typed;
+        for (const std::string& offer : status().offers()) {
+            EXPECT_TRUE(dcd::IsValidPatternText(offer)) << c.typed << " offers " << offer;
+            // Of the same shape: a synchronous or multiplex pattern gets
+            // offers of its kind, a vanilla one vanilla offers.
+            EXPECT_EQ(dcd::IsVanillaText(offer), dcd::IsVanillaText(c.typed)) << c.typed << " offers " << offer;
+        }
+    }
+    EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+    // Nothing typed was juggled.
+    EXPECT_EQ(animator().Playing().Siteswap, "5");
+}
+
+TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
+    Start();
+    mainWindow().patternEdit->setText("(4,3)");
+    ASSERT_FALSE(status().offers().empty());
+    const std::string first = status().offers()[0];
+    EXPECT_TRUE(status().offersLabel->text().contains(QString("<a href=\"0\">%1</a>").arg(first.c_str())));
+    emit status().offersLabel->linkActivated("0");
+    EXPECT_EQ(mainWindow().patternEdit->text().toStdString(), first);
+    EXPECT_TRUE(IconValid());
+    EXPECT_TRUE(status().reasonLabel->text().isEmpty());
+    EXPECT_TRUE(status().offers().empty());
+}
+
+TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
+    Start();
+    QMenu& patterns = *mainWindow().patternsMenu;
+    // Random, the vanilla presets as they were, a separator, the submenus.
+    const QList<QAction*> items = patterns.actions();
+    ASSERT_EQ(items.size(), 1 + 9 + 1 + 2);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(items[1 + i], mainWindow().presetActions[static_cast<size_t>(i)]);
+    EXPECT_TRUE(items[10]->isSeparator());
+    const std::vector<std::pair<QString, std::vector<std::string>>> expected = {
+        {"Synchronous", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
+        {"Multiplex", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+    };
+    size_t at = 0;
+    for (size_t m = 0; m < expected.size(); ++m) {
+        QMenu* submenu = items[11 + static_cast<int>(m)]->menu();
+        ASSERT_NE(submenu, nullptr);
+        EXPECT_EQ(submenu, mainWindow().presetSubmenus[m]);
+        EXPECT_EQ(submenu->title(), expected[m].first);
+        const QList<QAction*> presets = submenu->actions();
+        ASSERT_EQ(presets.size(), static_cast<int>(expected[m].second.size()));
+        for (int i = 0; i < presets.size(); ++i, ++at) {
+            const std::string& pattern = expected[m].second[static_cast<size_t>(i)];
+            EXPECT_EQ(presets[i]->text().toStdString(), pattern);
+            ASSERT_EQ(mainWindow().submenuPresetActions.at(at), presets[i]);
+            // Each puts its pattern in the box, shown valid, and ends random
+            // juggling (started from a vanilla box).
+            mainWindow().patternEdit->setText("531");
+            mainWindow().randomAction->trigger();
+            ASSERT_TRUE(animator().Random().Active);
+            presets[i]->trigger();
+            EXPECT_EQ(mainWindow().patternEdit->text().toStdString(), pattern);
+            EXPECT_FALSE(animator().Random().Active) << pattern;
+            EXPECT_FALSE(mainWindow().randomAction->isChecked()) << pattern;
+            EXPECT_TRUE(IconValid()) << pattern;
+            EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << pattern;
+        }
+    }
+}
+
+TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
+    Start();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("routine.txt");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("(4,2x)*\r\n(4,3)\r\n[43]23\r\n(2x,[22x]\r\n");
+    }
+    platform.Answers = {path};
+    generatorWindow().openRoutineAction->trigger();
+    // Only the lines that are not valid show red, with the reason.
+    const LinesModel& model = generatorWindow().routineList->Model();
+    for (int row : {0, 2}) EXPECT_FALSE(model.data(model.index(row), Qt::ForegroundRole).isValid()) << row;
+    EXPECT_TRUE(model.data(model.index(1), Qt::ForegroundRole).isValid());
+    EXPECT_TRUE(model.data(model.index(1), Qt::ToolTipRole)
+                    .toString()
+                    .startsWith("Not a valid siteswap: a synchronous throw must be even"));
+    EXPECT_TRUE(model.data(model.index(3), Qt::ToolTipRole).toString().contains("position 10"));
+
+    // Add... takes a synchronous entry and refuses one that is not valid.
+    QAction* add = generatorWindow().routineMenu->actions().front();
+    platform.Answers = {"([44x],2)*", "(4x,4)"};
+    add->trigger();
+    add->trigger();
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|(4x,4) is not a valid siteswap: the 4x from the left hand"))
+        << platform.Errors[0].toStdString();
+    EXPECT_EQ(generatorWindow().routineList->Model().Lines(),
+              (std::vector<std::string>{"(4,2x)*", "(4,3)", "[43]23", "(2x,[22x]", "([44x],2)*"}));
+}
