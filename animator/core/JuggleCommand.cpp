@@ -125,8 +125,8 @@ void CheckThrowCharacters(std::string_view text) {
             std::string message = InvalidInteger(std::string_view(&c, 1)).what();
             if (text.find_first_of("()[],") != std::string_view::npos)
                 message +=
-                    ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: "
-                    "write a pattern of single throws, such as 531";
+                    ". A synchronous pair is written in parentheses, such as (4,4), and a multiplex in "
+                    "brackets, such as [43]23";
             else
                 message +=
                     ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ "

@@ -11,7 +11,7 @@ using dcd::test::DwellRatioBox;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
 using dcd::test::ExpectSettingsForHighestThrowFive;
-using dcd::test::NoSyncOrMultiplex;
+using dcd::test::HowPairsAndMultiplexesAreWritten;
 using dcd::test::ThrowAlphabet;
 
 namespace {
@@ -262,7 +262,7 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
          "hand on beat 4"},
         {"(4,4", "0.5",
          "'(4,4': position 5: ')' expected to close the pair opened at position 1, the end of the pattern found"},
-        {"4,4", "0.5", "',' is not a valid integer value" + NoSyncOrMultiplex},
+        {"4,4", "0.5", "',' is not a valid integer value" + HowPairsAndMultiplexesAreWritten},
         {std::string(256, '3'), "0.5", "A pattern can have at most 255 throws; this one has 256"},
         {"\xBC", "0.5", "A pattern can have at most 100 balls; this one has 101"},
         {"531", "abc", "'abc' is not a valid floating point value" + DwellRatioBox},
