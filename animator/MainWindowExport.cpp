@@ -42,7 +42,8 @@ dcd::ExportRequest MainWindow::exportRequest() {
                                  ", so the routine has no loop to export");
         }
     } else {
-        if (!dcd::IsValidSiteswap(a.Playing().Siteswap))
+        // Patterns played beat by beat are valid: the animator refuses the others.
+        if (!a.Beats().Active && !dcd::IsValidSiteswap(a.Playing().Siteswap))
             throw dcd::Error(dcd::Printable(a.Playing().Siteswap) +
                              " is not a valid siteswap, so it never comes back to where it began and has no loop "
                              "to export: juggle a valid pattern");

@@ -20,6 +20,15 @@ const QColor Frame(120, 120, 120);
 const QColor Ink(0, 0, 0);
 const QColor Clash(200, 0, 0);
 
+// A cell of the throws row: the throw just made dark, a lead-in's amber.
+void DrawThrowCell(QPainter& painter, const QRect& cell, const std::string& text, bool current, bool transition) {
+    painter.fillRect(cell, current ? CurrentCell : transition ? TransitionCell : PatternCell);
+    painter.setPen(Frame);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    painter.setPen(current ? Qt::white : Ink);
+    painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(text));
+}
+
 }  // namespace
 
 StateStripView::StateStripView(QWidget* parent) : QWidget(parent) { setFixedHeight(StripHeight); }
@@ -32,8 +41,75 @@ void StateStripView::showFigures(const dcd::StripFigures& figures) {
     update();
 }
 
+// A pattern played beat by beat: the beats as cells as wide as their text,
+// then each hand's landing schedule, a dot for one ball and the count for
+// more.
+void StateStripView::paintBeats(QPainter& painter) {
+    const auto& f = figures_;
+    const int cellsLeft = LabelWidth;
+    const int right = width() - 200;
+    const QFontMetrics metrics(painter.font());
+    std::vector<int> widths;
+    for (const std::string& text : f.BeatCells)
+        widths.push_back(std::max(Cell, metrics.horizontalAdvance(dcd::FromBytes(text)) + 6));
+    // The cells around the beat just made when they do not all fit.
+    const int count = static_cast<int>(widths.size());
+    int first = 0;
+    for (int used = 0, i = std::max(f.CurrentBeat, 0); i >= 0; --i) {
+        used += widths[static_cast<size_t>(i)];
+        if (cellsLeft + used > (cellsLeft + right) / 2) break;
+        first = i;
+    }
+    painter.drawText(QRect(0, 0, LabelWidth - 4, Cell), Qt::AlignRight | Qt::AlignVCenter, "throws");
+    int x = cellsLeft;
+    for (int i = first; i < count && x + widths[static_cast<size_t>(i)] <= right; ++i) {
+        DrawThrowCell(painter, QRect(x, 0, widths[static_cast<size_t>(i)], Cell), f.BeatCells[static_cast<size_t>(i)],
+                      i == f.CurrentBeat, static_cast<size_t>(i) < f.TransitionBeats);
+        x += widths[static_cast<size_t>(i)];
+    }
+    painter.setPen(Ink);
+    QString mode = dcd::FromBytes(f.Mode);
+    if (f.ThrowsToPattern > 0)
+        mode += f.ThrowsToPattern == 1 ? QString(", 1 beat to the pattern")
+                                       : QString(", %1 beats to the pattern").arg(f.ThrowsToPattern);
+    painter.drawText(QRect(x + 8, 0, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter, mode);
+
+    constexpr int HandRow = (StripHeight - Cell - 2) / 2;
+    const char* names[2] = {"left", "right"};
+    int end = cellsLeft;
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int h = 0; h < 2; ++h) {
+        const int top = Cell + 2 + h * HandRow;
+        painter.setPen(Ink);
+        painter.drawText(QRect(0, top, LabelWidth - 4, HandRow), Qt::AlignRight | Qt::AlignVCenter, names[h]);
+        x = cellsLeft;
+        const std::vector<int>& due = f.DueByHand[static_cast<size_t>(h)];
+        for (size_t i = 0; i < due.size() && x + Cell <= right; ++i, x += Cell) {
+            const QRect cell(x, top, Cell, HandRow);
+            painter.setPen(Frame);
+            painter.setBrush(Qt::white);
+            painter.drawRect(cell.adjusted(0, 0, -1, -1));
+            if (due[i] == 1) {
+                painter.setBrush(Ink);
+                painter.drawEllipse(cell.center(), 2.5, 2.5);
+            } else if (due[i] > 1) {
+                painter.setPen(Ink);
+                painter.drawText(cell, Qt::AlignCenter, QString::number(due[i]));
+            }
+        }
+        end = std::max(end, x);
+    }
+    painter.setPen(Ink);
+    painter.drawText(QRect(end + 8, Cell + 2, width() - end - 8, 2 * HandRow), Qt::AlignLeft | Qt::AlignVCenter,
+                     dcd::FromBytes(f.StateLabel));
+}
+
 void StateStripView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!figures_.BeatCells.empty()) {
+        paintBeats(painter);
+        return;
+    }
     painter.setPen(Ink);
     const int cellsLeft = LabelWidth;
     const int textWidth = 260;
@@ -48,14 +124,8 @@ void StateStripView::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 0, LabelWidth - 4, Cell), Qt::AlignRight | Qt::AlignVCenter, "throws");
     int x = cellsLeft;
     for (int i = first; i < count && i < first + room; ++i, x += Cell) {
-        const QRect cell(x, 0, Cell, Cell);
-        const bool current = i == f.Current;
-        const bool transition = static_cast<size_t>(i) < f.TransitionLength;
-        painter.fillRect(cell, current ? CurrentCell : transition ? TransitionCell : PatternCell);
-        painter.setPen(Frame);
-        painter.drawRect(cell.adjusted(0, 0, -1, -1));
-        painter.setPen(current ? Qt::white : Ink);
-        painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(std::string(1, f.Throws[static_cast<size_t>(i)])));
+        DrawThrowCell(painter, QRect(x, 0, Cell, Cell), std::string(1, f.Throws[static_cast<size_t>(i)]),
+                      i == f.Current, static_cast<size_t>(i) < f.TransitionLength);
     }
     painter.setPen(Ink);
     QString mode = dcd::FromBytes(f.Mode);

@@ -16,6 +16,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "generator/core/Routine.h"
 #include "tests/support/FrameOracle.h"
+#include "tests/support/RoutineToAnimator.h"
 
 namespace {
 
@@ -29,24 +30,6 @@ long ResidentKiB() {
     }
     return resident * (::sysconf(_SC_PAGESIZE) / 1024);
 }
-
-// A routine host wired to the animator as the window wires it.
-class RoutineToAnimator : public RoutineHost {
-public:
-    explicit RoutineToAnimator(HeadlessAnimator& a) : a_(a) {}
-    void SetPerformCaption(const std::string&) override {}
-    void SetPerformEnabled(bool) override {}
-    void SetSaveRoutineEnabled(bool) override {}
-    void ShowRoutineGroup() override {}
-    int CyclesValue() override { return 2; }
-    void JugglePattern(const std::string& text) override {
-        a_.Host.Pattern = text;
-        a_.Unit.Juggle();
-    }
-
-private:
-    HeadlessAnimator& a_;
-};
 
 // A valid pattern of `length` throws and `balls` balls, throws up to 39,
 // made from the cascade by random site swaps.

@@ -276,7 +276,11 @@ const bool registered = [] {
     Register({"trace", "trace [--frames N] [--dwell R] PATTERN", "prints the animator's frames: where each ball is",
               RunTrace,
               "Starts the animator on PATTERN and prints one line a frame: the frame's\n"
-              "number, then X Y THROW TIME DIRECTION of each ball.\n"
+              "number, then X Y THROW TIME DIRECTION of each ball. PATTERN may be\n"
+              "vanilla, synchronous, multiplex or mixed ('531', '(6x,4)*', '[43]23').\n"
+              "A ball whose TIME reads 0 leaves its hand on that frame: both throws of a\n"
+              "pair, and every ball of a multiplex, read 0 on one line. DIRECTION is the\n"
+              "hand the ball lands in (-1 left, 1 right).\n"
               "\n"
               "  --frames N   frames to print, 0 to 100000000 (default 100)\n"
               "  --dwell R    the dwell ratio, a number above 0 (default 0.5); the\n"

@@ -1,5 +1,6 @@
 // `routine FILE`: reads a routine file as "Open Routine" reads it and prints
-// one line an entry: its number, its text, whether it is a valid siteswap, its
+// one line an entry: its number, its text (vanilla, synchronous, multiplex or
+// mixed), whether it is a valid siteswap, its
 // ball count and the transition throws from the entry before it (the last
 // entry comes before the first). An entry longer than the animator takes is
 // reported as too long to juggle, and no transition is computed for it. It
@@ -14,6 +15,7 @@
 #include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "files/ListFiles.h"
+#include "notation/GeneralTransition.h"
 #include "notation/Notation.h"
 
 namespace dcd::cli {
@@ -50,6 +52,19 @@ Entry Examine(const std::string& text) {
     Entry e;
     e.text = text;
     if (text.empty()) return e;
+    if (!IsVanillaText(text)) {
+        // Synchronous, multiplex or mixed: read as the animator reads it.
+        try {
+            const PatternFacts facts = Facts(ParsePattern(text));
+            e.balls = facts.Balls;
+            e.valid = facts.Valid;
+            e.throws = true;
+            e.juggleable = e.valid && text.size() <= static_cast<size_t>(MaxPatternLength);
+        } catch (const Error&) {
+            e.valid = false;
+        }
+        return e;
+    }
     try {
         e.balls = static_cast<int>(AverageThrow(text));
         e.valid = IsValidSiteswap(text);
@@ -85,7 +100,10 @@ int Run(const Args& args) {
             out += "too long to juggle (" + std::to_string(e.text.size()) + " throws, at most " +
                    std::to_string(MaxPatternLength) + ")";
         } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
-            const std::string throws = Transition(before.text, e.text, e.balls);
+            const std::string throws =
+                TransitionBetween(before.text, e.text, [&](std::string_view from, std::string_view to) {
+                    return Transition(from, to, e.balls);
+                }).Text;
             out += throws.empty() ? std::string("(none)") : Shown(throws);
         } else {
             out += '-';
@@ -108,7 +126,9 @@ const bool registered =
               "  NUMBER  TEXT  valid|not valid  balls: B  transition: THROWS\n"
               "The transition comes from the entry before (the last entry comes before\n"
               "the first): (none) when none is needed, - when none is computed. Bytes\n"
-              "that are not printable ASCII are shown as \\xNN.\n"
+              "that are not printable ASCII are shown as \\xNN. Entries may be vanilla,\n"
+              "synchronous, multiplex or mixed ('531', '(4,2x)*', '[43]23'); the\n"
+              "transition into or out of one of the last three is the shortest lead-in.\n"
               "\n"
               "Exit status: 0 when every entry can be juggled; 1 when one is not a valid\n"
               "siteswap or is too long to juggle, or the file cannot be read; 2 bad\n"

@@ -245,6 +245,14 @@ PatternTransition FindTransition(const Pattern& from, const Pattern& to) {
     return best.result;
 }
 
+PatternTransition FindTransitionFromState(const JugglingState& start, const Pattern& to) {
+    if (!IsValid(to)) throw Error("transition: the pattern must be valid");
+    if (BallsIn(start) != BallsIn(EntryState(to, false))) throw Error("transition: the ball counts differ");
+    Candidate c = Search(start, to, 1 << 30);
+    if (!c.found) throw Error("transition: no lead-in found");
+    return c.result;
+}
+
 bool UsesVanillaTransition(const Pattern& from, const Pattern& to) { return from.Vanilla && to.Vanilla; }
 
 PatternTransition TransitionBetween(std::string_view fromText, std::string_view toText,

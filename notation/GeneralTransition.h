@@ -70,6 +70,12 @@ PatternTransition FindTransitionFrom(const Pattern& from, FromExit exit, const P
 // The shortest over every exit FROM allows (the first preferred on a tie).
 PatternTransition FindTransition(const Pattern& from, const Pattern& to);
 
+// The shortest lead-in from a juggling state of the moment (balls in the air
+// and in the hands, whose async turn it is) into TO as written (or, a pure
+// async TO, mirrored). The state holds as many balls as TO; otherwise, or
+// when no lead-in is found, throws Error. Its From is {0, false}.
+PatternTransition FindTransitionFromState(const JugglingState& start, const Pattern& to);
+
 // True when both are vanilla: the long-standing transition serves them.
 bool UsesVanillaTransition(const Pattern& from, const Pattern& to);
 

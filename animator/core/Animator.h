@@ -9,10 +9,12 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "animator/core/Bitmap.h"
 #include "generator/core/SharedState.h"
 #include "notation/Notation.h"
+#include "notation/Pattern.h"
 
 namespace dcd {
 
@@ -121,6 +123,40 @@ struct RandomSchedule {
     int32_t NextThrow = 0;
 };
 
+// Where a ball of a pattern played beat by beat goes: the hands and beats of
+// its throw and of its landing, and its place beside the other balls of a
+// multiplex (0 alone or first; side by side, outwards, in the hand).
+struct BallPath {
+    Hand From = Hand::Right;
+    Hand To = Hand::Right;
+    int64_t ThrownAt = 0;  // beats counted from the last fresh start
+    int64_t LandsAt = 0;
+    int PlaceInThrow = 0;  // 0 for the highest throw of its multiplex, 1 the next...
+    int ThrowSlot = 0;     // its place beside the others when thrown
+    int CatchSlot = 0;     // its place in the hand it lands in
+    bool Waiting = false;  // in a hand since a fresh start, not thrown yet
+};
+
+// Patterns that are not vanilla text (synchronous, multiplex, mixed), and
+// every pattern changed into smoothly from one of them, are played beat by
+// beat: on each beat every hand that throws takes the balls landing in it
+// then (AssignMultiplexBalls decides which takes which throw). Vanilla text
+// juggled from a fresh start keeps the throw-by-throw engine.
+struct BeatPlaying {
+    bool Active = false;
+    std::vector<Beat> Sequence;  // the lead-in, then the pattern's hand cycle
+    std::vector<Beat> Pattern;   // the pattern's hand cycle, as entered
+    int PassBeats = 1;           // beats of one written cycle: a pass
+    std::size_t Index = 0;       // the beat of Sequence thrown next
+    int64_t NextBeat = 0;        // that beat, counted from the last fresh start
+    int FrameInBeat = 0;         // frames since the last beat's throws
+    Turn NextAsync = Turn::Either;
+    // Balls that landed where no throw took them, or throws no ball was there
+    // for: none while a valid pattern and its lead-ins play.
+    uint32_t Misses = 0;
+    std::array<BallPath, MaxBalls> Paths{};
+};
+
 // The pictures the stage is made of: the background, the ball and its mask
 // at full size, and the two at the ball size of the moment.
 struct SpriteSet {
@@ -195,6 +231,10 @@ public:
     const TuningState& Tuning() const { return tuning_; }
     const RetuneState& Retune() const { return retune_; }
     const RandomSchedule& Random() const { return random_; }
+    const BeatPlaying& Beats() const { return beats_; }
+    // Played beat by beat: the juggling state before the next beat's throws,
+    // from where the balls land (per hand, counts), and whose async turn it is.
+    JugglingState BeatState() const;
     const SpriteSet& Sprites() const { return sprites_; }
     const DrawnFrame& Drawn() const { return drawn_; }
     // What the stage view shows, 322 x 482.
@@ -240,6 +280,25 @@ private:
     void SetUpBalls();
     void AdvanceAtSetUp();
 
+    // ---- patterns played beat by beat (BeatJuggling.cpp) ----
+    // The Juggle command for a pattern the beat engine plays; false when the
+    // throw-by-throw engine takes it (vanilla text from a fresh start).
+    bool TakeBeatPattern(const std::string& text);
+    void BeatFrameStep();
+    // The throws of beat NextBeat; `atSetUp` runs no end-of-pass rule.
+    void ThrowBeat(std::exception_ptr& failure, bool atSetUp);
+    void PlaceCatchSlots();
+    void MoveBeatBall(Ball& b, const BallPath& path) const;
+    // The juggling state before NextBeat's throws, from the balls: the
+    // throw-by-throw engine's are taken over into paths first.
+    JugglingState BeatStateNow();
+    void PathsFromThrowByThrow();
+    void SetUpBeatBalls(const JugglingState& start);
+    void SetWaitingTimes();
+    void RescaleBeatClock(int old);
+    // The throws of hand `h` on the beat `ahead` beats after NextBeat.
+    const std::vector<Throw>* ThrowsAhead(int64_t ahead, Hand h) const;
+
     // ---- the frame step's steps (FrameStep.cpp) ----
     void AdvanceRetune();
     void FinishRetune();
@@ -275,6 +334,8 @@ private:
     bool firstActivation_ = false;
     uint32_t patternStarts_ = 0;
     uint32_t setUps_ = 0;
+    // Last, so the throw-by-throw engine's members keep their places.
+    BeatPlaying beats_;
 };
 
 }  // namespace dcd

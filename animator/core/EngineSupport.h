@@ -9,6 +9,14 @@
 
 namespace dcd {
 
+// What the pattern box holds, read and checked before anything changes.
+struct PatternToTake {
+    std::string Text;
+    int Balls = 0;    // truncated average
+    int Highest = 0;  // highest throw value
+    bool Valid = false;
+};
+
 // Reads the host's dwell ratio as typed and checks that the animator can use
 // it: a number above 0 and below `highest`, the highest throw it will be used
 // with (at the highest throw the gravity formula divides by zero). `what`

@@ -33,7 +33,7 @@ void CheckRequest(const ExportRequest& r) {
         const std::string& text = r.Entries[i];
         bool valid = false;
         try {
-            valid = !text.empty() && IsValidSiteswap(text);
+            valid = !text.empty() && (IsVanillaText(text) ? IsValidSiteswap(text) : IsValid(ParsePattern(text)));
         } catch (const Error&) {
             valid = false;
         }
@@ -145,6 +145,25 @@ std::string ExportSimulation::StateKey() const {
                   cycleCount_})
         Put(key, v);
     for (double v : {tune.Gravity, tune.DwellRatio, retune.StartGravity, retune.TargetGravity}) Put(key, v);
+    const BeatPlaying& beats = u.Beats();
+    if (beats.Active) {
+        // Played beat by beat: where the beats stand and every ball's path,
+        // counted from the next beat, with the balls in any order.
+        for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat),
+                            static_cast<long long>(beats.NextAsync), static_cast<long long>(beats.Sequence.size())})
+            Put(key, v);
+        for (const Beat& b : beats.Pattern) Put(key, static_cast<int>(b.AsyncHand));
+        std::vector<std::tuple<double, double, double, int64_t, int64_t, int, int, int, int, int, int>> paths;
+        for (int i = 0; i < u.BallCount(); ++i) {
+            const Ball& b = u.Balls()[i];
+            const BallPath& p = beats.Paths[i];
+            paths.emplace_back(b.Time, b.X, b.Y, p.ThrownAt - beats.NextBeat, p.LandsAt - beats.NextBeat,
+                               static_cast<int>(p.From), static_cast<int>(p.To), p.PlaceInThrow, p.ThrowSlot,
+                               p.CatchSlot, static_cast<int>(p.Waiting));
+        }
+        std::sort(paths.begin(), paths.end());
+        for (const auto& p : paths) std::apply([&key](const auto&... field) { (Put(key, field), ...); }, p);
+    }
     return key;
 }
 

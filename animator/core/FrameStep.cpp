@@ -44,6 +44,10 @@ void Animator::FrameStep() {
     if (firstActivation_) return;
     const FrameGuard guard(*this);
     if (guard.Busy()) return;
+    if (beats_.Active) {
+        BeatFrameStep();
+        return;
+    }
     std::exception_ptr failure;
 
     if (retune_.Running) AdvanceRetune();

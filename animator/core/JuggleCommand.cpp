@@ -25,14 +25,6 @@ struct LeadIn {
 
 }  // namespace
 
-// What the pattern box holds, read and checked before anything changes.
-struct PatternToTake {
-    std::string Text;
-    int Balls = 0;    // truncated average
-    int Highest = 0;  // highest throw value
-    bool Valid = false;
-};
-
 namespace {
 
 PatternToTake ReadPattern(const std::string& text) {
@@ -133,8 +125,8 @@ void CheckThrowCharacters(std::string_view text) {
             std::string message = InvalidInteger(std::string_view(&c, 1)).what();
             if (text.find_first_of("()[],") != std::string_view::npos)
                 message +=
-                    ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: "
-                    "write a pattern of single throws, such as 531";
+                    ". A synchronous pair is written in parentheses, such as (4,4), and a multiplex in "
+                    "brackets, such as [43]23";
             else
                 message +=
                     ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ "
@@ -173,10 +165,12 @@ void Animator::TakePattern(const std::string& text) {
     // Everything that can refuse the pattern is checked before anything
     // changes: its characters, its length and ball count, the dwell ratio,
     // and the length of the sequence that will lead into it.
+    if (TakeBeatPattern(text)) return;
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");
-    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active, pattern);
+    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active && !beats_.Active, pattern);
 
+    beats_.Active = false;
     TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
     TakeTargets(pattern, dwell);
     if (playing_.SmoothChange)

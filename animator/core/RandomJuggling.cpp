@@ -15,8 +15,15 @@ void Animator::StartRandomWith(Seed seed) {
     // Checked before anything changes: the pattern box's characters, the
     // ball count and the dwell ratio.
     const std::string text = ReadPatternBox(host_);
-    CheckThrowCharacters(text);
-    const int balls = text.empty() ? ballCount_ : static_cast<uint8_t>(static_cast<int>(AverageThrow(text)));
+    int balls = ballCount_;
+    if (!text.empty() && !IsVanillaText(text)) {
+        // A synchronous or multiplex pattern gives its ball count.
+        const PatternFacts facts = Facts(ParsePattern(text));
+        balls = std::min(facts.Balls, MaxRandomBalls + 1);
+    } else {
+        CheckThrowCharacters(text);
+        if (!text.empty()) balls = static_cast<uint8_t>(static_cast<int>(AverageThrow(text)));
+    }
     if (balls > MaxRandomBalls)
         throw Error("Random juggling takes at most " + std::to_string(MaxRandomBalls) + " balls, not " +
                     std::to_string(balls));
@@ -33,6 +40,7 @@ void Animator::StartRandomWith(Seed seed) {
 
     seed(common_.Random);
     random_.Active = true;
+    beats_.Active = false;
     host_.ShowValidity(true);
 
     // The settings for the highest throw, applied at once.

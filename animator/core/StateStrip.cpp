@@ -74,8 +74,14 @@ std::string ShortPattern(const std::string& pattern) {
 void StateStrip::Restart(const Animator& a) {
     patternStarts_ = a.PatternStarts();
     started_ = true;
-    patternValid_ = !a.Random().Active && IsValidSiteswap(a.Playing().Siteswap);
-    patternGround_ = patternValid_ && IsGroundStatePattern(a.Playing().Siteswap);
+    const std::string& siteswap = a.Playing().Siteswap;
+    if (IsVanillaText(siteswap)) {
+        patternValid_ = !a.Random().Active && IsValidSiteswap(siteswap);
+        patternGround_ = patternValid_ && IsGroundStatePattern(siteswap);
+    } else {
+        patternValid_ = !a.Random().Active && a.Beats().Active;  // the animator takes only valid ones
+        patternGround_ = false;
+    }
     figures_.Throws.clear();
     figures_.TransitionLength = 0;
     figures_.Current = -1;
@@ -88,6 +94,11 @@ void StateStrip::Restart(const Animator& a) {
     // A smooth change keeps the balls in the air: a ball thrown just before
     // it carries a throw of the old pattern. A fresh start sets every ball
     // up anew, and the first is thrown at once.
+    figures_.BeatCells.clear();
+    figures_.TransitionBeats = 0;
+    figures_.CurrentBeat = -1;
+    figures_.DueByHand = {};
+    if (a.Beats().Active && !a.Random().Active) RestartBeats(a);
     lastTimes_.assign(a.BallCount(), 0);
     for (int i = 0; i < a.BallCount(); ++i)
         lastTimes_[static_cast<std::size_t>(i)] =
@@ -106,6 +117,63 @@ int StateStrip::NextThrown(int position) const {
     return -1;  // nothing but zeros
 }
 
+namespace {
+
+// A beat as a cell shows it: "3", "[43]", "(4,2x)" ("!" after a pair that
+// takes one beat).
+std::string BeatCell(const Beat& beat, bool restFollows) {
+    std::vector<Beat> one{beat};
+    if (restFollows) one.push_back(Beat{});
+    return WriteBeats(one);
+}
+
+}  // namespace
+
+void StateStrip::RestartBeats(const Animator& a) {
+    const BeatPlaying& beats = a.Beats();
+    figures_.BeatCells.clear();
+    cellOfBeat_.clear();
+    const auto add = [this](const std::vector<Beat>& run) {
+        for (std::size_t i = 0; i < run.size(); ++i) {
+            if (run[i].Kind == BeatKind::Rest && !figures_.BeatCells.empty() && i > 0 &&
+                run[i - 1].Kind == BeatKind::Sync) {
+                cellOfBeat_.push_back(static_cast<int>(figures_.BeatCells.size()) - 1);
+                continue;
+            }
+            const bool restFollows =
+                run[i].Kind == BeatKind::Sync && i + 1 < run.size() && run[i + 1].Kind == BeatKind::Rest;
+            cellOfBeat_.push_back(static_cast<int>(figures_.BeatCells.size()));
+            figures_.BeatCells.push_back(BeatCell(run[i], restFollows));
+        }
+    };
+    if (a.Playing().PlayingTransition) add(beats.Sequence);
+    figures_.TransitionBeats = figures_.BeatCells.size();
+    add(beats.Pattern);
+    // A fresh start has thrown its first beat; a smooth change throws the
+    // lead-in's first on the next beat.
+    beatPosition_ = a.Playing().SmoothChange ? -1 : 0;
+    lastNextBeat_ = beats.NextBeat;
+}
+
+void StateStrip::UpdateBeats(const Animator& a) {
+    const BeatPlaying& beats = a.Beats();
+    const int leadIn = static_cast<int>(cellOfBeat_.size()) - static_cast<int>(beats.Pattern.size());
+    for (; lastNextBeat_ < beats.NextBeat; ++lastNextBeat_) {
+        ++beatPosition_;
+        if (beatPosition_ >= static_cast<int>(cellOfBeat_.size())) beatPosition_ = std::max(leadIn, 0);
+    }
+    figures_.CurrentBeat = beatPosition_ >= 0 && beatPosition_ < static_cast<int>(cellOfBeat_.size())
+                               ? cellOfBeat_[static_cast<std::size_t>(beatPosition_)]
+                               : -1;
+    JugglingState state = a.BeatState();
+    state.Next = Turn::Either;  // the hands' schedules alone
+    const std::size_t length = std::max(state.Lands[0].size(), state.Lands[1].size());
+    for (auto& lands : state.Lands) lands.resize(length, 0);
+    figures_.DueByHand = state.Lands;
+    // The state of the moment, both hands: "L 1010, R 1010".
+    figures_.StateLabel = StateText(state, a.Tuning().MaxThrow);
+}
+
 void StateStrip::Update(const Animator& a, const SharedState& common, RoutineProgress routine) {
     if (!started_ || a.PatternStarts() != patternStarts_) Restart(a);
     const auto balls = static_cast<std::size_t>(a.BallCount());
@@ -122,7 +190,7 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
             if (figures_.Throws.size() > RandomThrowsShown)
                 figures_.Throws.erase(0, figures_.Throws.size() - RandomThrowsShown);
             figures_.Current = static_cast<int>(figures_.Throws.size()) - 1;
-        } else if (!figures_.Throws.empty()) {
+        } else if (!figures_.Throws.empty() && !a.Beats().Active) {
             figures_.Current = NextThrown(figures_.Current);
         }
     }
@@ -141,6 +209,11 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
     }
     const int lead = static_cast<int>(figures_.TransitionLength);
     figures_.ThrowsToPattern = transition ? std::max(0, lead - std::max(figures_.Current + 1, 0)) : 0;
+    if (a.Beats().Active && !a.Random().Active) {
+        UpdateBeats(a);
+        const int leadBeats = static_cast<int>(figures_.TransitionBeats);
+        figures_.ThrowsToPattern = transition ? std::max(0, leadBeats - std::max(figures_.CurrentBeat + 1, 0)) : 0;
+    }
 
     const bool performing = common.RoutineActive && common.RoutineIndex >= 0 && routine.Entries > 0;
     if (a.Random().Active)

@@ -4,6 +4,7 @@
 // The window draws these figures; it works none of them out.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -40,6 +41,17 @@ struct StripFigures {
     // "transition to 531", "random", "routine entry 3 of 4".
     std::string Playing;
 
+    // A pattern played beat by beat (synchronous, multiplex, mixed, or
+    // changed into from one): the beats shown, a pair or a multiplex in one
+    // cell, the lead-in's first (TransitionBeats of them), then the pattern's
+    // hand cycle; the cell of the beat just thrown; and per hand (left,
+    // right) how many balls are due on each beat ahead, the next first.
+    // Empty for the throw-by-throw engine, whose figures are those above.
+    std::vector<std::string> BeatCells;
+    std::size_t TransitionBeats = 0;
+    int CurrentBeat = -1;
+    std::array<std::vector<int>, 2> DueByHand;
+
     bool operator==(const StripFigures&) const = default;
 };
 
@@ -72,6 +84,14 @@ private:
     // Each ball's clock at the last reading; a ball whose clock reads 0 now
     // and did not then was just thrown.
     std::vector<double> lastTimes_;
+    // Played beat by beat: each beat's cell (a pair's empty beat shares
+    // the pair's), the beat just thrown (lead-in first, then the pattern's)
+    // and the beat count last read.
+    void RestartBeats(const Animator& a);
+    void UpdateBeats(const Animator& a);
+    std::vector<int> cellOfBeat_;
+    int beatPosition_ = -1;
+    int64_t lastNextBeat_ = 0;
 };
 
 // The landing schedule of the moment: for the beats ahead, how many balls

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -102,6 +103,44 @@ TEST(EngineCli, TraceFollowsTheBallsFrameByFrame) {
     EXPECT_EQ(Cli("trace 3 --dwell x").exitCode, 2);  // not a number
     EXPECT_EQ(Cli("trace 3 --frames -1").exitCode, 2);
     EXPECT_EQ(Cli("trace 0").exitCode, 1);
+}
+
+TEST(EngineCli, TraceShowsThePairsAndMultiplexesThrownOnOneFrame) {
+    // On every frame that throws, how many balls leave each hand (a ball
+    // whose time reads 0), by the side of the stage it stands on.
+    using Thrown = std::pair<int, int>;  // left, right
+    const struct {
+        const char* pattern;
+        std::set<Thrown> allowed;
+    } cases[] = {
+        {"'(4,4)'", {{1, 1}}},
+        {"'(6x,4)*'", {{1, 1}}},
+        {"'([44x],2)*'", {{2, 1}, {1, 2}}},
+        {"'[43]23'", {{2, 0}, {0, 2}, {1, 0}, {0, 1}}},
+        {"5", {{1, 0}, {0, 1}}},
+    };
+    for (const auto& c : cases) {
+        const Result r = Cli(std::string("trace --frames 150 ") + c.pattern);
+        ASSERT_EQ(r.exitCode, 0) << c.pattern;
+        std::set<Thrown> seen;
+        for (const std::string& line : Lines(r.out)) {
+            std::istringstream in(line);
+            long frame = 0;
+            in >> frame;
+            Thrown thrown{0, 0};
+            double x, y, value, time, direction;
+            while (in >> x >> y >> value >> time >> direction)
+                if (time == 0) ++(x < 161 ? thrown.first : thrown.second);
+            if (thrown == Thrown{0, 0}) continue;
+            EXPECT_TRUE(c.allowed.contains(thrown))
+                << c.pattern << ", frame " << frame << ": " << thrown.first << " left, " << thrown.second << " right";
+            seen.insert(thrown);
+        }
+        EXPECT_EQ(seen, c.allowed) << c.pattern;
+    }
+    const Result refused = Cli("trace '(4,3)'", true);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.out.find("a synchronous throw must be even"), std::string::npos) << refused.out;
 }
 
 TEST(EngineCli, RandomIsReproducibleAndKeepsOneBallABeat) {

@@ -77,9 +77,8 @@ struct EngineState {
 // and multiplex notation get, and where the dwell ratio is set.
 inline const std::string ThrowAlphabet =
     ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ for 36 to 39";
-inline const std::string NoSyncOrMultiplex =
-    ". Synchronous and multiplex notation, with ( ) [ ] and commas, is not juggled here: write a pattern of "
-    "single throws, such as 531";
+inline const std::string HowPairsAndMultiplexesAreWritten =
+    ". A synchronous pair is written in parentheses, such as (4,4), and a multiplex in brackets, such as [43]23";
 inline const std::string DwellRatioBox = ". The dwell ratio comes from the Options window's Dwell Ratio box";
 
 // Runs `f`, expecting it to fail with exactly `message`.

@@ -75,6 +75,33 @@ TEST(ExportLoop, APatternLoopsOnceAndTwiceWhenItsPeriodIsOdd) {
     }
 }
 
+TEST(ExportLoop, SynchronousAndMultiplexPatternsLoopOverTheirHandCycle) {
+    // The loop is the beats until the hands repeat, at the highest throw's
+    // frames per beat, and the frame after the last is the first.
+    const struct {
+        const char* pattern;
+        int highest;
+        long long beats;
+    } cases[] = {{"(4,4)", 4, 2},      {"(6x,4)*", 6, 4},     {"[43]23", 4, 6},
+                 {"([44x],2)*", 4, 4}, {"4x1(4x,3x)*", 4, 8}, {"(2x,[22x])", 2, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        const ExportRequest request = PatternRequest(c.pattern);
+        const LoopPlan plan = PlanLoop(request);
+        EXPECT_EQ(plan.Frames, SettingsForHighestThrow(c.highest).FramesPerBeat * c.beats);
+        const auto frames = FramesAt(request, plan, {0, plan.Frames / 2, plan.Frames});
+        EXPECT_TRUE(Same(frames[0], frames[2]));
+    }
+    // A routine mixing the kinds, with a fresh start into 5 balls, comes back too.
+    const ExportRequest routine = RoutineRequest({"3", "(4,2x)*", "(2x,[22x])", "5"}, 2);
+    const LoopPlan plan = PlanLoop(routine);
+    EXPECT_GT(plan.Frames, 0);
+    const auto frames = FramesAt(routine, plan, {0, plan.Frames});
+    EXPECT_TRUE(Same(frames[0], frames[1]));
+    EXPECT_EQ(MessageOf([&] { PlanLoop(PatternRequest("(4,3)")); }),
+              "Cannot export '(4,3)': it is not a valid siteswap, so it never comes back to where it began");
+}
+
 TEST(ExportLoop, TheOptionsValuesChangeTheLoop) {
     ExportRequest request = PatternRequest("531");
     request.Look.FramesPerBeat = 12;

@@ -11,7 +11,7 @@ using dcd::test::DwellRatioBox;
 using dcd::test::EngineState;
 using dcd::test::ExpectError;
 using dcd::test::ExpectSettingsForHighestThrowFive;
-using dcd::test::NoSyncOrMultiplex;
+using dcd::test::HowPairsAndMultiplexesAreWritten;
 using dcd::test::ThrowAlphabet;
 
 namespace {
@@ -254,9 +254,15 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
         {"5 3", "0.5", "' ' is not a valid integer value" + ThrowAlphabet},
         {"5\r\n3", "0.5", "'\\x0D' is not a valid integer value" + ThrowAlphabet},
         {"5\t3", "0.5", "'\\t' is not a valid integer value" + ThrowAlphabet},
-        {"(4,4)", "0.5", "'(' is not a valid integer value" + NoSyncOrMultiplex},
-        {"[43]1", "0.5", "'[' is not a valid integer value" + NoSyncOrMultiplex},
-        {"4,4", "0.5", "',' is not a valid integer value" + NoSyncOrMultiplex},
+        {"(4,3)", "0.5",
+         "'(4,3)' cannot be juggled: a synchronous throw must be even: the 3 from the right hand lands on beat 4, "
+         "the empty beat after a pair"},
+        {"[43]2", "0.5",
+         "'[43]2' cannot be juggled: the 3 from the right hand and the 2 from the left hand both land in the left "
+         "hand on beat 4"},
+        {"(4,4", "0.5",
+         "'(4,4': position 5: ')' expected to close the pair opened at position 1, the end of the pattern found"},
+        {"4,4", "0.5", "',' is not a valid integer value" + HowPairsAndMultiplexesAreWritten},
         {std::string(256, '3'), "0.5", "A pattern can have at most 255 throws; this one has 256"},
         {"\xBC", "0.5", "A pattern can have at most 100 balls; this one has 101"},
         {"531", "abc", "'abc' is not a valid floating point value" + DwellRatioBox},

@@ -52,6 +52,15 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
          "denicomdelo-cli routine: 1 of 3 entries cannot be juggled\n",
          1},
         {"", ""},
+        // Synchronous and multiplex entries, with the shortest lead-ins
+        // between them; an invalid one is named by its reason's verdict.
+        {"3\n(4,2x)*\n(2x,[22x])\n(4,3)\n",
+         "1\t3\tvalid\tballs: 3\ttransition: -\n"
+         "2\t(4,2x)*\tvalid\tballs: 3\ttransition: 2x3\n"
+         "3\t(2x,[22x])\tvalid\tballs: 3\ttransition: (2,2)\n"
+         "4\t(4,3)\tnot valid\tballs: 3\ttransition: -\n"
+         "denicomdelo-cli routine: 1 of 4 entries cannot be juggled\n",
+         1},
         // Longer than the animator takes: no transition is computed into it
         // or out of it.
         {std::string(255, '3') + "\n" + std::string(256, '3') + "\n",

@@ -8,6 +8,7 @@
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/StateStrip.h"
+#include "notation/Pattern.h"
 #include "tests/support/AnimatorTestAccess.h"
 
 using namespace dcd;
@@ -287,4 +288,81 @@ TEST(StateStrip, GroundStatePatternsAndTheNextThrow) {
             for (int i = 0; i < start % 3; ++i) run.Frame();
         }
     }
+}
+
+TEST(StateStrip, ShowsBeatsAndBothHandsSchedulesForPatternsPlayedBeatByBeat) {
+    // Right after each beat's throws the schedule is the pattern's own state
+    // at the next beat, hand by hand, with counts; the cell just thrown
+    // follows the beats, a pair's empty beat staying on the pair.
+    const struct {
+        const char* pattern;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"(4,2x)*", {"(4,2x)", "(2x,4)"}},
+        {"[43]23", {"[43]", "2", "3", "[43]", "2", "3"}},
+        {"(4,4)!(4,0)!", {"(4,4)!", "(4,0)!"}},
+        {"4x1(4x,3x)*", {"4x", "1", "(4x,3x)", "4x", "1", "(3x,4x)"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        StripRun run;
+        run.a.Start(c.pattern);
+        run.Update();
+        const StripFigures& f = run.strip.Figures();
+        EXPECT_EQ(f.BeatCells, c.cells);
+        EXPECT_EQ(f.TransitionBeats, 0u);
+        const std::vector<Beat> cycle = HandCycle(ParsePattern(c.pattern));
+        const std::vector<JugglingState> states = CycleStates(cycle);
+        int beat = 0;
+        bool counted = false;
+        for (int frame = 0; frame < 400; ++frame) {
+            if (run.a.Unit.Beats().FrameInBeat == 0) {
+                // Beat `beat` has just been thrown.
+                const size_t cell = std::count_if(cycle.begin(), cycle.begin() + beat + 1,
+                                                  [](const Beat& b) { return b.Kind != BeatKind::Rest; }) -
+                                    1;
+                EXPECT_EQ(f.CurrentBeat, static_cast<int>(cell)) << "beat " << beat;
+                const JugglingState& next = states[static_cast<size_t>(beat + 1) % states.size()];
+                for (const Hand h : {Hand::Left, Hand::Right}) {
+                    std::vector<int> due = f.DueByHand[static_cast<size_t>(HandIndex(h))];
+                    while (!due.empty() && due.back() == 0) due.pop_back();
+                    std::vector<int> expected = next.Lands[static_cast<size_t>(HandIndex(h))];
+                    while (!expected.empty() && expected.back() == 0) expected.pop_back();
+                    EXPECT_EQ(due, expected) << "beat " << beat << ", " << HandName(h) << " hand";
+                    counted = counted || std::count_if(due.begin(), due.end(), [](int n) { return n > 1; }) > 0;
+                }
+            }
+            run.Frame();
+            if (run.a.Unit.Beats().FrameInBeat == 0) beat = (beat + 1) % static_cast<int>(cycle.size());
+        }
+        EXPECT_EQ(counted, std::string(c.pattern).find('[') != std::string::npos);
+    }
+}
+
+TEST(StateStrip, ShowsALeadInAsBeatsBeforeThePattern) {
+    StripRun run;
+    run.a.Start("4");
+    for (int i = 0; i < 30; ++i) run.Frame();
+    run.Juggle("(4,4)");
+    const StripFigures& f = run.strip.Figures();
+    ASSERT_FALSE(run.a.Unit.Playing().TransitionThrows.empty());
+    ASSERT_GT(f.TransitionBeats, 0u);
+    ASSERT_EQ(f.BeatCells.size(), f.TransitionBeats + 1);
+    EXPECT_EQ(f.BeatCells.back(), "(4,4)");
+    std::string leadIn;
+    for (size_t i = 0; i < f.TransitionBeats; ++i) leadIn += f.BeatCells[i];
+    EXPECT_EQ(leadIn, run.a.Unit.Playing().TransitionThrows);
+    EXPECT_EQ(f.CurrentBeat, -1);
+    EXPECT_EQ(f.Mode, "transition");
+    // The cells just thrown run through the lead-in, then stay on the pattern.
+    std::vector<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        run.Frame();
+        if (f.CurrentBeat >= 0 && (seen.empty() || seen.back() != f.CurrentBeat)) seen.push_back(f.CurrentBeat);
+    }
+    ASSERT_GT(seen.size(), f.TransitionBeats);
+    for (size_t i = 0; i < f.TransitionBeats; ++i) EXPECT_EQ(seen[i], static_cast<int>(i));
+    for (size_t i = f.TransitionBeats; i < seen.size(); ++i) EXPECT_EQ(seen[i], static_cast<int>(f.TransitionBeats));
+    EXPECT_EQ(f.Mode, "pattern");
+    EXPECT_EQ(f.StateLabel, "L 1010, R 1010");
 }

@@ -15,7 +15,11 @@ namespace dcd::oracle {
 
 // Empty when the frame just computed is sound; otherwise what is wrong.
 // `oneThrowPerFrame`: the patterns played are valid siteswaps, so a ball is
-// thrown (its clock starts again at 0) on a beat of its own.
+// thrown (its clock starts again at 0) on a beat of its own, except where a
+// lead-in from or into a synchronous or multiplex pattern, or such a
+// pattern, plays.
+// Every frame of a pattern played beat by beat also has no ball that landed
+// where no throw took it.
 inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
     if (u.FirstActivation()) return {};  // no ball is set up before the first Juggle
     int thrown = 0;
@@ -25,8 +29,14 @@ inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
             return "ball " + std::to_string(i) + " is not at a finite place";
         if (b.Time == 0) ++thrown;
     }
-    if (oneThrowPerFrame && thrown > 1)
+    // A lead-in into or out of a synchronous or multiplex pattern may throw
+    // with both hands at once; so may such a pattern itself.
+    const bool pairs = u.Beats().Active && (u.Playing().PlayingTransition || !IsVanillaText(u.Playing().Siteswap));
+    if (oneThrowPerFrame && thrown > 1 && !pairs)
         return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Playing().Sequence) + "'";
+    if (u.Beats().Active && u.Beats().Misses > 0)
+        return std::to_string(u.Beats().Misses) + " balls or throws missed their hand, playing '" +
+               Printable(u.Playing().Sequence) + "'";
     if (u.Stage().Width() != 322 || u.Stage().Height() != 482) return "the stage changed its size";
     return {};
 }

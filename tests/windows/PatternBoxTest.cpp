@@ -42,9 +42,9 @@ TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
         {"5\t3",
          "'\\t' is not a valid integer value. Throws are written 0 to 9, then a to z (small letters) for "
          "10 to 35, then { | } ~ for 36 to 39."},
-        {"(4,4)",
-         "'(' is not a valid integer value. Synchronous and multiplex notation, with ( ) [ ] and commas, is "
-         "not juggled here: write a pattern of single throws, such as 531."},
+        {"4,4",
+         "',' is not a valid integer value. A synchronous pair is written in parentheses, such as (4,4), and a "
+         "multiplex in brackets, such as [43]23."},
     };
     Start();
     for (const auto& c : cases) {

@@ -1,0 +1,418 @@
+// Patterns played beat by beat: synchronous, multiplex and mixed patterns,
+// and every pattern changed into smoothly from one of them. On each beat
+// every hand that throws takes the balls landing in it then, both hands of a
+// pair on the same frame, the balls of a multiplex together; a change of
+// pattern leads in from the balls' state of the moment through the shortest
+// lead-in, live.
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <numeric>
+#include <string>
+
+#include "animator/core/EngineSupport.h"
+#include "notation/GeneralTransition.h"
+#include "notation/MultiplexBalls.h"
+#include "notation/PatternDiagnosis.h"
+
+namespace dcd {
+
+namespace {
+
+// The balls of a multiplex sit side by side, outwards from the hand's
+// throw point.
+double Apart(int slot, Hand h, double size) { return slot * size * (h == Hand::Left ? -1.0 : 1.0); }
+
+double HandSide(Hand h) { return h == Hand::Left ? -1 : 1; }
+
+// A ball landing where no throw takes it is held until the next beat.
+constexpr Throw HoldOneBeat{1, true};
+
+}  // namespace
+
+bool Animator::TakeBeatPattern(const std::string& text) {
+    const bool vanilla = IsVanillaText(text);
+    Pattern pattern;
+    PatternFacts facts;
+    if (vanilla) {
+        // Vanilla text is played beat by beat only when it follows a pattern
+        // played so, with the balls kept; otherwise it starts afresh as always.
+        if (!beats_.Active || random_.Active || firstActivation_ || text.empty() ||
+            text.size() > static_cast<size_t>(MaxPatternLength))
+            return false;
+        try {
+            pattern = ParsePattern(text);
+        } catch (const Error&) {
+            return false;
+        }
+        facts = Facts(pattern);
+        if (!facts.Valid || facts.Balls != ballCount_) return false;
+    } else {
+        if (text.size() > static_cast<size_t>(MaxPatternLength))
+            throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) +
+                        " characters; this one has " + std::to_string(text.size()));
+        pattern = ParsePattern(text);
+        facts = Facts(pattern);
+        if (!facts.Valid) throw Error("'" + Printable(text) + "' cannot be juggled: " + WhyPatternNotValid(pattern));
+        if (facts.Balls > MaxBalls)
+            throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
+                        std::to_string(facts.Balls));
+    }
+    const double dwell = CheckedDwellRatio(host_, facts.Highest, "the pattern's highest throw");
+
+    // The balls stay in the air when the count stays and what plays is a
+    // valid pattern: the lead-in starts on the next beat.
+    bool smooth = !firstActivation_ && !random_.Active && ballCount_ == facts.Balls &&
+                  (beats_.Active || (!playing_.Siteswap.empty() && IsVanillaText(playing_.Siteswap) &&
+                                     IsValidSiteswap(playing_.Siteswap)));
+    PatternTransition leadIn;
+    if (smooth) {
+        try {
+            leadIn = FindTransitionFromState(BeatStateNow(), pattern);
+        } catch (const Error&) {
+            smooth = false;
+        }
+    }
+
+    playing_.PrevSiteswap = playing_.Sequence;
+    playing_.Siteswap = text;
+    ballCount_ = static_cast<uint8_t>(facts.Balls);
+    playing_.SmoothChange = smooth;
+    random_.Active = false;
+    playing_.TransitionThrows = smooth ? leadIn.Text : std::string();
+    if (!smooth) host_.ShowValidity(true);
+    beats_.Pattern = HandCycle(pattern);
+    if (smooth && leadIn.ToMirrored) beats_.Pattern = Mirrored(std::move(beats_.Pattern));
+    beats_.PassBeats = std::max(pattern.Period(), 1);
+    playing_.PlayingTransition = smooth && !leadIn.Beats.empty();
+    beats_.Sequence = playing_.PlayingTransition ? leadIn.Beats : beats_.Pattern;
+    beats_.Index = 0;
+    playing_.ThrowIndex = 1;
+    playing_.Sequence = playing_.PlayingTransition ? leadIn.Text : text;
+    beats_.Active = true;
+
+    TakeTargets(PatternToTake{text, facts.Balls, facts.Highest, true}, dwell);
+    if (smooth) {
+        PlaceCatchSlots();
+        SetWaitingTimes();
+    } else {
+        SetUpBeatBalls(CycleStates(beats_.Pattern)[0]);
+    }
+    firstActivation_ = false;
+    ++patternStarts_;
+    return true;
+}
+
+void Animator::SetUpBeatBalls(const JugglingState& start) {
+    ++setUps_;
+    beats_.NextBeat = 0;
+    beats_.FrameInBeat = 0;
+    beats_.NextAsync = start.Next;
+    // The balls in the order they are first thrown, the left hand's first
+    // on a beat of both.
+    int i = 0;
+    const int length = static_cast<int>(std::max(start.Lands[0].size(), start.Lands[1].size()));
+    for (int k = 0; k < length; ++k)
+        for (const Hand h : {Hand::Left, Hand::Right})
+            for (int c = 0; c < start.At(h, k) && i < ballCount_; ++c, ++i) {
+                BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+                p = BallPath{};
+                p.From = p.To = h;
+                p.ThrownAt = k - 1;
+                p.LandsAt = k;
+                p.PlaceInThrow = c;
+                p.Waiting = true;
+                Ball& b = balls_[static_cast<size_t>(i)];
+                b = Ball{};
+                b.X = h == Hand::Left ? tuning_.LeftThrowX : tuning_.RightThrowX;
+                b.Y = tuning_.StageHeight - 50;
+                b.Throw = 1;
+                b.Direction = HandSide(h);
+            }
+    std::exception_ptr none;
+    ThrowBeat(none, true);
+    SetWaitingTimes();
+    ClearStage(viewWidth_, viewHeight_);
+}
+
+// A ball waiting for its first throw counts down to it on its clock.
+void Animator::SetWaitingTimes() {
+    const int F = std::max<int>(tuning_.FramesPerBeat, 1);
+    for (int i = 0; i < ballCount_; ++i) {
+        const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+        if (!p.Waiting) continue;
+        balls_[static_cast<size_t>(i)].Time =
+            -static_cast<double>((p.LandsAt - beats_.NextBeat) * F + (F - beats_.FrameInBeat));
+    }
+}
+
+void Animator::RescaleBeatClock(int old) {
+    if (old > 0) beats_.FrameInBeat = beats_.FrameInBeat * tuning_.FramesPerBeat / old;
+    if (beats_.FrameInBeat >= tuning_.FramesPerBeat) beats_.FrameInBeat = std::max(tuning_.FramesPerBeat - 1, 0);
+    SetWaitingTimes();
+}
+
+const std::vector<Throw>* Animator::ThrowsAhead(int64_t ahead, Hand h) const {
+    const std::vector<Beat>& seq = beats_.Sequence;
+    const std::vector<Beat>& pat = beats_.Pattern;
+    if (seq.empty() || pat.empty()) return nullptr;
+    auto position = static_cast<size_t>(ahead) + beats_.Index;
+    const Beat* beat = nullptr;
+    if (playing_.PlayingTransition && position >= seq.size())
+        beat = &pat[(position - seq.size()) % pat.size()];
+    else
+        beat = &seq[position % seq.size()];
+    return beat->Throwing(h) ? &beat->Throws[static_cast<size_t>(HandIndex(h))] : nullptr;
+}
+
+// Which place each ball will have in the hand it lands in: balls landing
+// together for a multiplex sit as they will be thrown.
+void Animator::PlaceCatchSlots() {
+    std::vector<int> order(ballCount_);
+    std::iota(order.begin(), order.end(), 0);
+    const auto& paths = beats_.Paths;
+    const auto path = [&paths](int i) -> const BallPath& { return paths[static_cast<size_t>(i)]; };
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const BallPath &p = path(a), &q = path(b);
+        if (p.LandsAt != q.LandsAt) return p.LandsAt < q.LandsAt;
+        if (p.To != q.To) return p.To < q.To;
+        if (p.ThrownAt != q.ThrownAt) return p.ThrownAt < q.ThrownAt;
+        return p.PlaceInThrow < q.PlaceInThrow;
+    });
+    for (size_t first = 0; first < order.size();) {
+        size_t last = first + 1;
+        while (last < order.size() && path(order[last]).LandsAt == path(order[first]).LandsAt &&
+               path(order[last]).To == path(order[first]).To)
+            ++last;
+        const BallPath& lead = path(order[first]);
+        const std::vector<Throw>* throws =
+            last - first > 1 ? ThrowsAhead(lead.LandsAt - beats_.NextBeat, lead.To) : nullptr;
+        if (throws != nullptr && throws->size() == last - first) {
+            std::vector<ArrivingBall> arriving;
+            for (size_t k = first; k < last; ++k) {
+                const BallPath& p = path(order[k]);
+                arriving.push_back({static_cast<int>(p.ThrownAt - lead.LandsAt), p.From, p.PlaceInThrow});
+            }
+            const std::vector<size_t> taking = AssignMultiplexBalls(arriving, lead.To, *throws);
+            for (size_t k = 0; k < taking.size(); ++k)
+                beats_.Paths[static_cast<size_t>(order[first + taking[k]])].CatchSlot = static_cast<int>(k);
+        } else {
+            for (size_t k = first; k < last; ++k)
+                beats_.Paths[static_cast<size_t>(order[k])].CatchSlot = static_cast<int>(k - first);
+        }
+        first = last;
+    }
+}
+
+void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
+    const Beat& beat = beats_.Sequence[beats_.Index];
+    for (const Hand h : {Hand::Left, Hand::Right}) {
+        std::vector<int> landing;
+        for (int i = 0; i < ballCount_; ++i) {
+            const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+            if (p.LandsAt == beats_.NextBeat && p.To == h) landing.push_back(i);
+        }
+        static const std::vector<Throw> none;
+        const std::vector<Throw>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
+        if (landing.empty() && throws.empty()) continue;
+        std::sort(landing.begin(), landing.end(), [this](int a, int b) {
+            const BallPath &p = beats_.Paths[static_cast<size_t>(a)], &q = beats_.Paths[static_cast<size_t>(b)];
+            return p.ThrownAt != q.ThrownAt ? p.ThrownAt < q.ThrownAt : p.PlaceInThrow < q.PlaceInThrow;
+        });
+        std::vector<size_t> taking;  // taking[k]: the index in `landing` of the ball for throws[k]
+        if (landing.size() == throws.size() && throws.size() > 1) {
+            std::vector<ArrivingBall> arriving;
+            for (const int i : landing) {
+                const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+                arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
+            }
+            taking = AssignMultiplexBalls(arriving, h, throws);
+        } else {
+            if (landing.size() != throws.size()) ++beats_.Misses;
+            for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
+        }
+        std::vector<bool> thrown(landing.size(), false);
+        const auto throwBall = [&](int i, const Throw& t, int place, int slot) {
+            BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+            Ball& b = balls_[static_cast<size_t>(i)];
+            p.From = h;
+            p.To = t.LandsIn(h);
+            p.ThrownAt = beats_.NextBeat;
+            p.LandsAt = beats_.NextBeat + t.Value;
+            p.PlaceInThrow = place;
+            p.ThrowSlot = slot;
+            p.Waiting = false;
+            b.Throw = t.Value;
+            b.Time = 0;
+            b.Direction = HandSide(p.To);
+            b.X = (h == Hand::Left ? tuning_.LeftThrowX : tuning_.RightThrowX) + Apart(slot, h, tuning_.BallSize);
+        };
+        const bool multiplex = throws.size() > 1;
+        for (size_t k = 0; k < taking.size(); ++k) {
+            thrown[taking[k]] = true;
+            throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? static_cast<int>(k) : 0);
+        }
+        for (size_t k = 0; k < landing.size(); ++k)
+            if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
+    }
+    if (beat.Kind == BeatKind::Async) beats_.NextAsync = static_cast<Turn>(OtherHand(beat.AsyncHand));
+
+    ++beats_.NextBeat;
+    ++beats_.Index;
+    bool passEnd = false;
+    const bool transitionPass = playing_.PlayingTransition;
+    if (playing_.PlayingTransition) {
+        if (beats_.Index >= beats_.Sequence.size()) {
+            playing_.PlayingTransition = false;
+            beats_.Sequence = beats_.Pattern;
+            beats_.Index = 0;
+            playing_.Sequence = playing_.Siteswap;
+            passEnd = true;
+        }
+    } else if (beats_.Index % static_cast<size_t>(beats_.PassBeats) == 0) {
+        passEnd = true;
+        if (beats_.Index >= beats_.Sequence.size()) beats_.Index = 0;
+        if (!atSetUp && retune_.Pending && !retune_.Running) {
+            retune_.Running = true;
+            retune_.Pending = false;
+        }
+    }
+    playing_.ThrowIndex = static_cast<uint8_t>(beats_.Index % MaxPatternLength + 1);
+    PlaceCatchSlots();
+    if (!passEnd || atSetUp) return;
+    try {
+        host_.EndOfPass(transitionPass);
+    } catch (...) {
+        if (!failure) failure = std::current_exception();
+    }
+}
+
+void Animator::BeatFrameStep() {
+    std::exception_ptr failure;
+    if (retune_.Running) AdvanceRetune();
+    DrawBackground();
+    const int n = ballCount_;
+    drawn_.Count = 0;
+    for (int i = 0; i < n; ++i) {
+        Ball& b = balls_[static_cast<size_t>(i)];
+        if (b.Time < 0) continue;  // still waiting for its first throw
+        DrawBall(b);
+        if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
+        MoveBeatBall(b, beats_.Paths[static_cast<size_t>(i)]);
+    }
+    for (int i = 0; i < n; ++i) balls_[static_cast<size_t>(i)].Time += 1;
+    // The next beat's throws are made at the end of this frame, so that its
+    // balls leave their hands on the next one.
+    if (++beats_.FrameInBeat >= tuning_.FramesPerBeat) {
+        beats_.FrameInBeat = 0;
+        ThrowBeat(failure, false);
+    }
+    if (failure) std::rethrow_exception(failure);
+}
+
+// As a throw-by-throw ball moves, with the hands of the path: a flight from
+// the throwing hand's throw point to the catching hand's catch point (the
+// scoop outside its throw point), then the dwell back to the throw point.
+void Animator::MoveBeatBall(Ball& b, const BallPath& path) const {
+    const double t = b.Time;
+    const double F = b.FlightFrames;
+    const double L = tuning_.LeftThrowX, R = tuning_.RightThrowX, S = tuning_.Scoop;
+    const double size = tuning_.BallSize;
+    const double caught = Apart(path.CatchSlot, path.To, size);
+    if (t <= F && F > 0) {
+        const bool across = path.From != path.To;
+        if (path.To == Hand::Left)
+            b.X = across ? R - std::trunc((R - L + S) * t / F) : L - std::trunc(S * t / F);
+        else
+            b.X = across ? L + std::trunc((R - L + S) * t / F) : R + std::trunc(S * t / F);
+        const double thrown = Apart(path.ThrowSlot, path.From, size);
+        b.X += std::trunc(thrown + (caught - thrown) * t / F);
+        const double g = tuning_.Gravity;
+        b.Y = (tuning_.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
+    } else {
+        const double Dw = DwellFrames();
+        if (path.To == Hand::Left)
+            b.X = L + std::trunc((t - F) * S / Dw) - S;
+        else
+            b.X = (R + S) - std::trunc((t - F) * S / Dw);
+        b.X += caught;
+    }
+}
+
+JugglingState Animator::BeatStateNow() {
+    if (!beats_.Active) PathsFromThrowByThrow();
+    return BeatState();
+}
+
+JugglingState Animator::BeatState() const {
+    JugglingState state;
+    for (int i = 0; i < ballCount_; ++i) {
+        const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+        const auto ahead = static_cast<size_t>(std::max<int64_t>(p.LandsAt - beats_.NextBeat, 0));
+        std::vector<int>& lands = state.Lands[static_cast<size_t>(HandIndex(p.To))];
+        if (lands.size() <= ahead) lands.resize(ahead + 1, 0);
+        ++lands[ahead];
+    }
+    state.Next = beats_.NextAsync;
+    return state;
+}
+
+// Takes the throw-by-throw engine's balls over: where and when each lands
+// (or, waiting for its first throw, is thrown), on the beats the clocks keep.
+void Animator::PathsFromThrowByThrow() {
+    const int F = std::max<int>(tuning_.FramesPerBeat, 1);
+    const double middle = (tuning_.LeftThrowX + tuning_.RightThrowX) / 2.0;
+    // Frames until each ball is next thrown; a clock reading 0 is a ball
+    // caught and given its throw on the last frame, thrown on the next.
+    const auto framesToThrow = [F](const Ball& b) { return b.Time >= 0 ? F * b.Throw - b.Time : -b.Time; };
+    bool caughtNow = false;
+    double soonest = 0;
+    bool any = false;
+    for (int i = 0; i < ballCount_; ++i) {
+        const Ball& b = balls_[static_cast<size_t>(i)];
+        if (b.Time == 0) caughtNow = true;
+        if (b.Time == 0) continue;
+        const double d = framesToThrow(b);
+        if (!any || d < soonest) soonest = d;
+        any = true;
+    }
+    const long long phase = any ? std::llround(soonest) % F : 0;
+    beats_.FrameInBeat = caughtNow ? 0 : static_cast<int>((F - phase) % F);
+    beats_.NextBeat = 0;
+    const double first = F - beats_.FrameInBeat;  // frames to the next beat's throws
+    double latest = -1;
+    beats_.NextAsync = Turn::Either;
+    for (int i = 0; i < ballCount_; ++i) {
+        const Ball& b = balls_[static_cast<size_t>(i)];
+        BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+        p = BallPath{};
+        const Hand in = b.X < middle ? Hand::Left : Hand::Right;
+        const Hand to = b.Direction < 0 ? Hand::Left : Hand::Right;
+        const auto throwValue = static_cast<int64_t>(b.Throw);
+        if (b.Time == 0) {
+            p.From = in;
+            p.To = to;
+            p.ThrownAt = -1;
+            p.LandsAt = throwValue - 1;
+        } else {
+            const auto ahead = static_cast<int64_t>(std::llround((framesToThrow(b) - first) / F));
+            p.LandsAt = std::max<int64_t>(ahead, 0);
+            if (b.Time > 0) {
+                p.To = to;
+                p.From = throwValue % 2 != 0 ? OtherHand(to) : to;
+                p.ThrownAt = p.LandsAt - throwValue;
+            } else {
+                p.From = p.To = in;
+                p.ThrownAt = p.LandsAt - 1;
+                p.Waiting = true;
+            }
+        }
+        // The hand that threw last gives the next async throw to the other.
+        if (!p.Waiting && (latest < 0 || b.Time < latest)) {
+            latest = b.Time;
+            beats_.NextAsync = static_cast<Turn>(OtherHand(p.From));
+        }
+    }
+}
+
+}  // namespace dcd
