@@ -91,7 +91,7 @@ void StateStripView::paintBeats(QPainter& painter) {
             painter.drawRect(cell.adjusted(0, 0, -1, -1));
             if (due[i] == 1) {
                 painter.setBrush(Ink);
-                painter.drawEllipse(cell.center(), 2.5, 2.5);
+                painter.drawEllipse(QPointF(cell.center()), 2.5, 2.5);
             } else if (due[i] > 1) {
                 painter.setPen(Ink);
                 painter.drawText(cell, Qt::AlignCenter, QString::number(due[i]));

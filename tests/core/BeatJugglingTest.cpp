@@ -291,7 +291,9 @@ TEST(BeatJuggling, ChangesLiveBetweenEveryKindKeepingEveryBall) {
                 ? 0
                 : leadInFrom +
                       (a.Unit.Playing().PlayingTransition ? static_cast<int64_t>(a.Unit.Beats().Sequence.size()) : 0);
-        if (step.smooth) EXPECT_EQ(a.Unit.Playing().TransitionThrows.empty(), patternFrom == leadInFrom) << step.text;
+        if (step.smooth) {
+            EXPECT_EQ(a.Unit.Playing().TransitionThrows.empty(), patternFrom == leadInFrom) << step.text;
+        }
         watch.Frames(400);
         EXPECT_FALSE(a.Unit.Playing().PlayingTransition) << step.text;
         const std::vector<ThrowSeen> since(watch.Throws().begin() + static_cast<long>(seenBefore),
