@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -26,7 +27,7 @@ constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 // The graph and the walks stay within these.
 constexpr double kMaxStates = 1'000'000;
 constexpr double kMaxWalkSteps = 20'000'000;  // states times period
-constexpr size_t kMaxEdges = 30'000'000;
+constexpr size_t kMaxEdges = 4'000'000;
 // The reach tables stay within this many bytes; rows beyond are not kept.
 constexpr double kMaxReachBytes = 32.0 * 1024 * 1024;
 
@@ -37,6 +38,13 @@ constexpr int kThrowBits = 7;
 constexpr int kMaxThrowsPerHand = 4;
 constexpr int kHandBits = kThrowBits * kMaxThrowsPerHand;
 constexpr uint64_t kHandMask = (uint64_t{1} << kHandBits) - 1;
+
+// A large count in two significant figures: "3.2e+07".
+std::string Rounded(double count) {
+    char text[32];
+    std::snprintf(text, sizeof text, count < 1e6 ? "%.0f" : "%.2g", count);
+    return text;
+}
 
 int ThrowKey(int value, bool crossing) { return 2 * value + (crossing ? 1 : 0) + 1; }
 
@@ -117,20 +125,21 @@ public:
         const int slots = hands_ * depth_;
         const double states = Ways(slots, props_);
         if (states > kMaxStates || states * unit.Period > kMaxWalkSteps)
-            throw Error("These settings have " + std::to_string(static_cast<long long>(states)) +
-                        " juggling states, more than the search takes on; lower the highest throw or the props");
+            throw Error("These settings have too many juggling states to search (" + Rounded(states) +
+                        "); lower the highest throw or the multiplex");
+        MakeTargets();
+        // The steps, counted as if no two throws of a step could land together
+        // (a little more than there are): hopeless settings are refused at once.
+        if (EdgesAtMost(slots) > 2.0 * static_cast<double>(kMaxEdges)) TooManyEdges();
         std::string counts(static_cast<size_t>(slots), '\0');
         AddStates(counts, 0, props_);
-        MakeTargets();
         first_.push_back(0);
         for (size_t s = 0; s < states_.size(); ++s) {
             AddEdges(static_cast<int>(s));
             std::sort(edges_.begin() + first_.back(), edges_.end(),
                       [](const Edge& a, const Edge& b) { return a.Key > b.Key; });
             first_.push_back(static_cast<uint32_t>(edges_.size()));
-            if (edges_.size() > kMaxEdges)
-                throw Error("These settings have more throws between juggling states than the search takes on; "
-                            "lower the highest throw or the props");
+            if (edges_.size() > kMaxEdges) TooManyEdges();
             pacer.Step();
         }
         MakeReach(unit.Period, pacer);
@@ -158,6 +167,33 @@ private:
             for (int b = balls; b >= 0; --b)
                 for (int c = 1; c <= cap_ && c <= b; ++c) ways[static_cast<size_t>(b)] += ways[static_cast<size_t>(b - c)];
         return ways[static_cast<size_t>(balls)];
+    }
+
+    [[noreturn]] static void TooManyEdges() {
+        throw Error("These settings have too many throws between juggling states to search (over " +
+                    Rounded(static_cast<double>(kMaxEdges)) + "); lower the highest throw or the multiplex");
+    }
+
+    // The ways to choose c throws among n kinds, repeats allowed.
+    static double Multisets(size_t n, int c) {
+        double r = 1;
+        for (int j = 1; j <= c; ++j) r = r * (static_cast<double>(n) + j - 1) / j;
+        return r;
+    }
+
+    // The steps of all states, were every hand's throws free to land together.
+    double EdgesAtMost(int slots) const {
+        double total = 0;
+        for (int c0 = 0; c0 <= cap_ && c0 <= props_; ++c0) {
+            const double first = Multisets(targets_[0].size(), c0);
+            if (hands_ == 1) {
+                total += Ways(slots - 1, props_ - c0) * first;
+                continue;
+            }
+            for (int c1 = 0; c1 <= cap_ && c0 + c1 <= props_; ++c1)
+                total += Ways(slots - 2, props_ - c0 - c1) * first * Multisets(targets_[1].size(), c1);
+        }
+        return total;
     }
 
     void AddStates(std::string& counts, int slot, int left) {
@@ -227,6 +263,10 @@ private:
             const Target& t = list[i];
             char& slot = next_[static_cast<size_t>(t.Slot)];
             if (slot >= cap_) continue;
+            // Two 33s in one multiplex cannot be written (`xx` reads as a crossed 33).
+            if (t.Value == 33 && !sync_ && place > 0 &&
+                ((handKey >> (kThrowBits * (kMaxThrowsPerHand - place))) & 127) == uint64_t(t.Key))
+                continue;
             ++slot;
             const uint64_t placed = uint64_t(t.Key) << (kThrowBits * (kMaxThrowsPerHand - 1 - place));
             Choose(hand, left - 1, i, handKey | placed, place + 1, key, hasOne || t.Value == 1);

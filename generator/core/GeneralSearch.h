@@ -16,7 +16,8 @@
 // between pairs). Excluded throws leave out every throw of that value, with
 // or without `x`; an excluded 0 leaves out a hand that throws nothing. The
 // consecutive-1 rule (async only) leaves out a beat with a 1 right after a
-// beat with a 1, within the pattern as listed, as for vanilla.
+// beat with a 1, within the pattern as listed, as for vanilla. A multiplex of
+// two 33s, which the notation cannot write, is left out.
 //
 // Order. Each pattern is listed once, in the rotation (by whole steps) that
 // is the highest, and the patterns come from the highest down. Steps compare

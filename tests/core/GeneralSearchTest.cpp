@@ -14,6 +14,7 @@
 #include "generator/core/GeneratorSearch.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
+#include "tests/core/CliRunner.h"
 
 using namespace dcd;
 
@@ -377,6 +378,52 @@ TEST(GeneralSearch, RefusesWhatItCannotSearch) {
         EXPECT_NE(std::string(e.what()).find("juggling states"), std::string::npos) << e.what();
     }
     EXPECT_EQ(progress.FoundCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+std::string Lines(const std::vector<std::string>& patterns) {
+    std::string out;
+    for (const std::string& p : patterns) out += p + "\n";
+    return out;
+}
+
+TEST(GenerateCommand, SynchronousAndMultiplexPatterns) {
+    const struct {
+        const char* Args;
+        Case Settings;
+    } cases[] = {
+        {"generate 4 2 6 --sync", {4, 2, 6, true, 1, "", false}},
+        {"gen 3 6 3 --sync --exclude 0", {3, 3, 6, true, 1, "0", false}},
+        {"generate 3 3 5 --multiplex 2", {3, 3, 5, false, 2, "", false}},
+        {"generate 4 2 5 --multiplex=3 --non-primes", {4, 2, 5, false, 3, "", true}},
+        {"generate 3 2 4 --sync --multiplex 2", {3, 2, 4, true, 2, "", false}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args);
+        GeneratorSettings unit = SettingsOf(c.Settings);
+        unit.AllowConsecutiveOnes = false;
+        const std::vector<std::string> listed = Listing(unit);
+        EXPECT_FALSE(listed.empty());
+        const auto r = dcd::test::RunCli(c.Args);
+        EXPECT_EQ(r.exitCode, 0);
+        EXPECT_EQ(r.out, Lines(listed));
+        EXPECT_EQ(dcd::test::RunCli(std::string(c.Args) + " --count").out, std::to_string(listed.size()) + "\n");
+    }
+}
+
+TEST(GenerateCommand, RefusesABadMultiplex) {
+    for (const char* args : {"generate 3 3 5 --multiplex 1", "generate 3 3 5 --multiplex 5", "generate 3 3 5 --multiplex",
+                             "generate 3 3 5 --multiplex two", "generate 3 3 5 --sync 2"}) {
+        const auto r = dcd::test::RunCli(args, true);
+        EXPECT_EQ(r.exitCode, 2) << args;
+        EXPECT_NE(r.out.find("usage:"), std::string::npos) << r.out;
+    }
+    const auto r = dcd::test::RunCli("generate 20 5 39 --multiplex 4", true);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.out.find("too many"), std::string::npos) << r.out;
 }
 
 }  // namespace
