@@ -116,6 +116,20 @@ void LinesModel::AppendFixed(std::string_view bytes, int width) {
     endInsertRows();
 }
 
+void LinesModel::AppendLines(std::string_view bytes) {
+    const int count = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (count == 0) return;
+    Unpack();
+    beginInsertRows({}, rows_, rows_ + count - 1);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find('\n', at);
+        lines_.emplace_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    rows_ += count;
+    endInsertRows();
+}
+
 void LinesModel::Delete(int index) {
     Unpack();
     beginRemoveRows({}, index, index);

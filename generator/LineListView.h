@@ -37,6 +37,8 @@ public:
     // Appends the lines held back to back in `bytes`, each `width` bytes
     // long (one notification for the view).
     void AppendFixed(std::string_view bytes, int width);
+    // Appends the lines in `bytes`, each ended by '\n' (one notification).
+    void AppendLines(std::string_view bytes);
     void Delete(int index);
     void Clear();
     // The bytes the lines take, blocks and strings with their spare room.

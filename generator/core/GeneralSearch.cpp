@@ -546,6 +546,13 @@ private:
 
 }  // namespace
 
+int LongestText(const GeneratorSettings& unit) {
+    const int most = std::max(1, unit.Multiplex);
+    // A hand's throws: a value, with `x` in a pair, in brackets when several.
+    const int hand = most * (unit.Sync ? 2 : 1) + (most > 1 ? 2 : 0);
+    return unit.Period * (unit.Sync ? 2 * hand + 3 : hand);
+}
+
 uint64_t RunGeneralSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     Lister(unit, progress, sink).Run();
     return 0;

@@ -42,6 +42,9 @@ namespace dcd::detail {
 // Whether RunSearch hands the settings to this search: synchronous or multiplex.
 inline bool UsesGeneralSearch(const GeneratorSettings& unit) { return unit.Sync || unit.Multiplex > 1; }
 
+// The most characters a pattern of the settings takes (Period for vanilla).
+int LongestText(const GeneratorSettings& unit);
+
 // Lists the patterns of the settings in the order above, adding to
 // progress.FoundCount and dispatching about every 10 ms as RunSearch does.
 // Returns 0 (this search makes no `generate` calls). Throws Error when the

@@ -12,6 +12,7 @@
 
 #include "generator/core/GeneralSearch.h"
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/SearchOutcome.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
 #include "tests/core/CliRunner.h"
@@ -240,6 +241,7 @@ void CheckAgainstReference(const Case& c) {
         EXPECT_EQ(f.Period, c.Sync ? 2 * c.Period : c.Period);
         EXPECT_LE(f.Highest, c.MaxThrow);
         EXPECT_EQ(WriteBeats(p.Beats), text) << "not canonical";
+        EXPECT_LE(static_cast<int>(text.size()), detail::LongestText(SettingsOf(c)));
         const auto steps = Steps(p, c.Sync);
         EXPECT_TRUE(seen.insert(RotationFree(StepTexts(steps))).second) << "listed twice";
         // The rotation listed is the highest, and the listing descends.
@@ -360,6 +362,15 @@ TEST(GeneralSearch, ListsTheKnownSmallPatterns) {
         GeneratorSettings unit = SettingsOf(c.Settings);
         EXPECT_EQ(Listing(unit), c.Expected);
     }
+}
+
+// More props than the highest throw are no reason for a multiplex to find nothing.
+TEST(GeneralSearch, GivesNoVanillaReasonForAMultiplex) {
+    GeneratorSettings unit = SettingsOf({4, 1, 3, false, 2, "", false});
+    EXPECT_FALSE(Listing(unit).empty());
+    EXPECT_EQ(WhyNothingFound(unit), "");
+    unit.Multiplex = 1;
+    EXPECT_NE(WhyNothingFound(unit), "");
 }
 
 TEST(GeneralSearch, RefusesWhatItCannotSearch) {
