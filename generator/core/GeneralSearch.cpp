@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "notation/Notation.h"
@@ -139,6 +140,9 @@ public:
             std::sort(edges_.begin() + first_.back(), edges_.end(),
                       [](const Edge& a, const Edge& b) { return a.Key > b.Key; });
             first_.push_back(static_cast<uint32_t>(edges_.size()));
+            byTarget_.insert(byTarget_.end(), edges_.begin() + first_[s], edges_.end());
+            std::stable_sort(byTarget_.begin() + first_[s], byTarget_.end(),
+                             [](const Edge& a, const Edge& b) { return a.To < b.To; });
             if (edges_.size() > kMaxEdges) TooManyEdges();
             pacer.Step();
         }
@@ -148,6 +152,13 @@ public:
     int count() const { return static_cast<int>(states_.size()); }
     const Edge* Begin(int s) const { return edges_.data() + first_[static_cast<size_t>(s)]; }
     const Edge* End(int s) const { return edges_.data() + first_[static_cast<size_t>(s) + 1]; }
+    // The steps from s to `to`, from the highest.
+    std::pair<const Edge*, const Edge*> Between(int s, int to) const {
+        const Edge* first = byTarget_.data() + first_[static_cast<size_t>(s)];
+        const Edge* last = byTarget_.data() + first_[static_cast<size_t>(s) + 1];
+        return std::equal_range(first, last, Edge{to, 0, 0, false},
+                                [](const Edge& a, const Edge& b) { return a.To < b.To; });
+    }
     const std::string& Fragment(uint32_t text) const { return fragments_[text]; }
     bool sync() const { return sync_; }
     // Whether the state `from` may reach `to` in exactly r steps: false only
@@ -316,6 +327,7 @@ private:
     std::vector<Target> targets_[2];
     std::vector<uint32_t> first_;
     std::vector<Edge> edges_;
+    std::vector<Edge> byTarget_;  // each state's steps again, by the state they lead to
     std::vector<std::string> fragments_;
     std::unordered_map<uint64_t, uint32_t> fragmentIndex_;
     // AddEdges' work: the state after the step, the balls each hand throws.
@@ -435,14 +447,26 @@ private:
             if (!graph_->Reaches(period_ - 1 - k, e.To, start_)) continue;
             keys_[static_cast<size_t>(k)] = e.Key;
             steps_[static_cast<size_t>(k)] = &e;
+            if (kCounting && k + 2 == period_) {
+                // Counting, the last steps are tried here at once.
+                const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
+                const auto [first, end] = graph_->Between(e.To, start_);
+                for (const Edge* x = first; x != end; ++x) {
+                    if (x->Key > limit || (x->HasOne && e.HasOne && !allowConsecutiveOnes_)) continue;
+                    count += x->Key < limit || period_ % repeat == 0;
+                }
+                continue;
+            }
             Frame& next = frames_[static_cast<size_t>(depth)];
             next.State = e.To;
             next.Repeat = repeat;
-            next.End = graph_->End(e.To);
             // The steps are from the highest; those above the limit would beat the prefix.
+            // The last step goes back to the start: only those steps are tried.
             const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
-            next.At = std::partition_point(graph_->Begin(e.To), next.End,
-                                           [limit](const Edge& x) { return x.Key > limit; });
+            const auto [first, end] = k + 2 == period_ ? graph_->Between(e.To, start_)
+                                                       : std::pair{graph_->Begin(e.To), graph_->End(e.To)};
+            next.End = end;
+            next.At = std::partition_point(first, end, [limit](const Edge& x) { return x.Key > limit; });
             if (!allowNonPrimes_) marks[static_cast<size_t>(e.To)] = 1;
             ++depth;
         }

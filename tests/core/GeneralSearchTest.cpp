@@ -342,6 +342,10 @@ TEST(GeneralSearch, ConsecutiveOnesAreLeftOutOfMultiplexPatterns) {
         EXPECT_GT(withOnes, 0);
         unit.AllowConsecutiveOnes = false;
         EXPECT_EQ(Listing(unit), expected);
+        SearchProgress progress;
+        CountingSink counter;
+        RunSearch(unit, progress, counter);
+        EXPECT_EQ(progress.FoundCount, static_cast<int>(expected.size())) << "counted";
     }
 }
 
