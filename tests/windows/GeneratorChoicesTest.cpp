@@ -115,3 +115,35 @@ TEST_F(GeneratorChoices, TooManyStatesIsAnError) {
     EXPECT_FALSE(w.stopButton->isEnabled());
     EXPECT_TRUE(mainWindow().frameTimer->Enabled());
 }
+
+// Lines of varying width are kept packed, across blocks, and stay whole when
+// a later change turns them into strings.
+TEST(VaryingLines, ArePackedAndUnpackedWhole) {
+    dcd::LinesModel model;
+    std::vector<std::string> expected;
+    std::string batch;
+    for (int i = 0; i < 60000; ++i) {  // about 1.6 MB: more than one block
+        std::string line(1, '(');
+        line += std::to_string(i);
+        line += ",4x)";
+        line.append(static_cast<size_t>(i % 23), '2');
+        expected.push_back(line);
+        batch += line + "\n";
+        if (i % 7000 == 6999) {
+            model.AppendLines(batch);
+            batch.clear();
+        }
+    }
+    model.AppendLines(batch);
+    EXPECT_EQ(model.Lines(), expected);
+    EXPECT_LT(model.StorageBytes(), size_t{4} << 20);
+    model.Insert(1, "[43]23");
+    expected.insert(expected.begin() + 1, "[43]23");
+    model.AppendLines("(4,4)\n");
+    expected.push_back("(4,4)");
+    EXPECT_EQ(model.Lines(), expected);
+    model.Clear();
+    model.AppendFixed("531441", 3);
+    model.AppendLines("(4,4)\n");
+    EXPECT_EQ(model.Lines(), std::vector<std::string>({"531", "441", "(4,4)"}));
+}
