@@ -76,7 +76,8 @@ int Run(const Args& args, bool peerOrder) {
     unit.AllowConsecutiveOnes = p.Has("--consecutive-ones");
     unit.Sync = p.Has("--sync");
     if (const std::string* value = p.Find("--multiplex"))
-        unit.Multiplex = static_cast<int32_t>(ParseNumber("--multiplex", *value, MultiplexRange.Min, MultiplexRange.Max));
+        unit.Multiplex =
+            static_cast<int32_t>(ParseNumber("--multiplex", *value, MultiplexRange.Min, MultiplexRange.Max));
     const bool count = p.Has("--count");
     const bool stats = p.Has("--stats");
     const Args& numbers = p.positional;

@@ -192,8 +192,8 @@ void GeneratorWindow::createMenus() {
     multiplex->setObjectName("multiplexMenu");
     multiplexGroup = new QActionGroup(this);
     for (int most = 1; most <= dcd::MultiplexRange.Max; ++most) {
-        QAction* item = CheckItem(multiplex, most == 1 ? QString("None") : QString("Up to %1 balls a throw").arg(most),
-                                  "");
+        QAction* item =
+            CheckItem(multiplex, most == 1 ? QString("None") : QString("Up to %1 balls a throw").arg(most), "");
         item->setObjectName(QString("multiplex%1Action").arg(most));
         item->setData(most);
         item->setChecked(most == 1);

@@ -148,7 +148,8 @@ void LinesModel::AppendLines(std::string_view bytes) {
             continue;
         }
         // A line does not straddle two blocks.
-        if (packedBytes_ % kBlockBytes + line.size() > kBlockBytes) packedBytes_ += kBlockBytes - packedBytes_ % kBlockBytes;
+        if (packedBytes_ % kBlockBytes + line.size() > kBlockBytes)
+            packedBytes_ += kBlockBytes - packedBytes_ % kBlockBytes;
         if (packedBytes_ / kBlockBytes >= blocks_.size()) blocks_.emplace_back(new char[kBlockBytes]);
         std::memcpy(blocks_[packedBytes_ / kBlockBytes].get() + packedBytes_ % kBlockBytes, line.data(), line.size());
         spans_.push_back(static_cast<uint64_t>(packedBytes_) << 16 | line.size());

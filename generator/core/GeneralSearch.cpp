@@ -176,7 +176,8 @@ private:
         ways[0] = 1;
         for (int s = 0; s < slots; ++s)
             for (int b = balls; b >= 0; --b)
-                for (int c = 1; c <= cap_ && c <= b; ++c) ways[static_cast<size_t>(b)] += ways[static_cast<size_t>(b - c)];
+                for (int c = 1; c <= cap_ && c <= b; ++c)
+                    ways[static_cast<size_t>(b)] += ways[static_cast<size_t>(b - c)];
         return ways[static_cast<size_t>(balls)];
     }
 
@@ -308,7 +309,8 @@ private:
             for (size_t s = 0; s < n; ++s) {
                 uint64_t* row = &reach_[(static_cast<size_t>(r) * n + s) * words_];
                 for (const Edge* e = Begin(static_cast<int>(s)); e != End(static_cast<int>(s)); ++e) {
-                    const uint64_t* from = &reach_[(static_cast<size_t>(r - 1) * n + static_cast<size_t>(e->To)) * words_];
+                    const uint64_t* from =
+                        &reach_[(static_cast<size_t>(r - 1) * n + static_cast<size_t>(e->To)) * words_];
                     for (size_t w = 0; w < words_; ++w) row[w] |= from[w];
                 }
                 pacer.Step();
@@ -463,8 +465,8 @@ private:
             // The steps are from the highest; those above the limit would beat the prefix.
             // The last step goes back to the start: only those steps are tried.
             const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
-            const auto [first, end] = k + 2 == period_ ? graph_->Between(e.To, start_)
-                                                       : std::pair{graph_->Begin(e.To), graph_->End(e.To)};
+            const auto [first, end] =
+                k + 2 == period_ ? graph_->Between(e.To, start_) : std::pair{graph_->Begin(e.To), graph_->End(e.To)};
             next.End = end;
             next.At = std::partition_point(first, end, [limit](const Edge& x) { return x.Key > limit; });
             if (!allowNonPrimes_) marks[static_cast<size_t>(e.To)] = 1;

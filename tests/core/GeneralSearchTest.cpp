@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <functional>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "generator/core/GeneralSearch.h"
@@ -266,7 +266,8 @@ TEST(GeneralSearch, SynchronousMatchesTheBruteForceReference) {
     for (int props = 1; props <= 5; ++props)
         for (int maxThrow : {3, 4, 6})
             for (int period = 1; period <= (maxThrow == 6 ? 2 : 3); ++period)
-                for (bool nonPrimes : {false, true}) CheckAgainstReference({props, period, maxThrow, true, 1, "", nonPrimes});
+                for (bool nonPrimes : {false, true})
+                    CheckAgainstReference({props, period, maxThrow, true, 1, "", nonPrimes});
     CheckAgainstReference({3, 3, 6, true, 1, "", false});
     CheckAgainstReference({2, 3, 6, true, 1, "", true});
     CheckAgainstReference({3, 2, 6, true, 1, "0", false});
@@ -430,8 +431,9 @@ TEST(GenerateCommand, SynchronousAndMultiplexPatterns) {
 }
 
 TEST(GenerateCommand, RefusesABadMultiplex) {
-    for (const char* args : {"generate 3 3 5 --multiplex 1", "generate 3 3 5 --multiplex 5", "generate 3 3 5 --multiplex",
-                             "generate 3 3 5 --multiplex two", "generate 3 3 5 --sync 2"}) {
+    for (const char* args :
+         {"generate 3 3 5 --multiplex 1", "generate 3 3 5 --multiplex 5", "generate 3 3 5 --multiplex",
+          "generate 3 3 5 --multiplex two", "generate 3 3 5 --sync 2"}) {
         const auto r = dcd::test::RunCli(args, true);
         EXPECT_EQ(r.exitCode, 2) << args;
         EXPECT_NE(r.out.find("usage:"), std::string::npos) << r.out;

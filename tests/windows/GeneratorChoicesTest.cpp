@@ -70,7 +70,8 @@ TEST_F(GeneratorChoices, ListTheSearchTheyChoose) {
     w.periodSpin->SetValue(3);
     w.maxThrowSpin->SetValue(7);
     w.compileButton->click();
-    EXPECT_EQ(w.resultList->Model().Lines(), std::vector<std::string>({"720", "630", "612", "603", "531", "522", "504", "441"}));
+    EXPECT_EQ(w.resultList->Model().Lines(),
+              std::vector<std::string>({"720", "630", "612", "603", "531", "522", "504", "441"}));
 }
 
 // A long multiplex Compile hands back to the event loop as the vanilla one
