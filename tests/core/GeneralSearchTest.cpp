@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -37,7 +38,7 @@ struct Case {
     int Props, Period, MaxThrow;
     bool Sync;
     int Multiplex;
-    std::string Excluded;
+    std::string_view Excluded;
     bool NonPrimes;
 };
 
@@ -48,7 +49,7 @@ GeneratorSettings SettingsOf(const Case& c) {
     unit.GenMaxThrow = c.MaxThrow;
     unit.Sync = c.Sync;
     unit.Multiplex = c.Multiplex;
-    unit.ExcludedThrows = c.Excluded;
+    unit.ExcludedThrows = std::string(c.Excluded);
     unit.LowestAllowedThrow = ComputeLowestAllowedThrow(c.Excluded);
     unit.AllowNonPrimes = c.NonPrimes;
     unit.AllowConsecutiveOnes = true;
@@ -153,7 +154,7 @@ bool PrimeByStates(const Pattern& p, bool sync) {
     return true;
 }
 
-bool Excluded(const std::vector<Beat>& beats, const std::string& excluded) {
+bool Excluded(const std::vector<Beat>& beats, std::string_view excluded) {
     for (char c : excluded) {
         const int v = ThrowValue(static_cast<unsigned char>(c));
         for (const Beat& b : beats) {
@@ -224,7 +225,7 @@ std::vector<std::vector<int>> PatternOrder(const std::vector<std::vector<Beat>>&
 std::string Name(const Case& c) {
     return std::to_string(c.Props) + " " + std::to_string(c.Period) + " " + std::to_string(c.MaxThrow) +
            (c.Sync ? " sync" : "") + (c.Multiplex > 1 ? " multiplex " + std::to_string(c.Multiplex) : "") +
-           (c.Excluded.empty() ? "" : " excluding " + c.Excluded) + (c.NonPrimes ? " non-primes" : "");
+           (c.Excluded.empty() ? "" : " excluding " + std::string(c.Excluded)) + (c.NonPrimes ? " non-primes" : "");
 }
 
 void CheckAgainstReference(const Case& c) {
@@ -251,7 +252,9 @@ void CheckAgainstReference(const Case& c) {
             rotated.insert(rotated.end(), steps.begin(), steps.begin() + static_cast<long>(r));
             EXPECT_GE(order, PatternOrder(rotated)) << "rotation " << r << " is higher";
         }
-        if (!previous.empty()) EXPECT_GT(previous, order) << "out of order";
+        if (!previous.empty()) {
+            EXPECT_GT(previous, order) << "out of order";
+        }
         previous = order;
     }
     EXPECT_EQ(seen, Reference(c));
