@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cli/Cli.h"
+#include "generator/core/GeneralSearch.h"
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PlainCallCount.h"
 #include "notation/Notation.h"
@@ -66,11 +67,17 @@ int Run(const Args& args, bool peerOrder) {
                                              {"--non-primes", false},
                                              {"--consecutive-ones", false},
                                              {"--count", false},
+                                             {"--sync", false},
+                                             {"--multiplex", true},
                                              {"--stats", false}});
     GeneratorSettings unit;
     if (const std::string* value = p.Find("--exclude")) unit.ExcludedThrows = *value;
     unit.AllowNonPrimes = p.Has("--non-primes");
     unit.AllowConsecutiveOnes = p.Has("--consecutive-ones");
+    unit.Sync = p.Has("--sync");
+    if (const std::string* value = p.Find("--multiplex"))
+        unit.Multiplex =
+            static_cast<int32_t>(ParseNumber("--multiplex", *value, MultiplexRange.Min, MultiplexRange.Max));
     const bool count = p.Has("--count");
     const bool stats = p.Has("--stats");
     const Args& numbers = p.positional;
@@ -97,7 +104,9 @@ int Run(const Args& args, bool peerOrder) {
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (stats) {
-        if (calls == detail::PlainCallCount::kTooMany)
+        if (detail::UsesGeneralSearch(unit))  // it makes no `generate` calls
+            std::fprintf(stderr, "%d patterns, %.3f ms\n", progress.FoundCount, elapsed.count());
+        else if (calls == detail::PlainCallCount::kTooMany)
             std::fprintf(stderr, "%d patterns, more generate calls than can be counted, %.3f ms\n", progress.FoundCount,
                          elapsed.count());
         else
@@ -125,6 +134,10 @@ constexpr const char* Details =
     "  --exclude TEXT       leaves out patterns with any throw written in TEXT\n"
     "  --non-primes         includes patterns that pass a state more than once\n"
     "  --consecutive-ones   includes patterns with two 1 throws in a row\n"
+    "  --sync               synchronous patterns, (4,4) (6x,4)(4,6x): PERIOD\n"
+    "                       counts the pairs, every throw is even\n"
+    "  --multiplex N        up to N balls in one throw (2 to 4), [43]23;\n"
+    "                       with --sync too, (4,[22x])\n"
     "  --count              prints only the number of patterns\n"
     "  --stats              prints, on standard error, the number of patterns,\n"
     "                       of the depth-first search's calls (one a prefix it\n"
@@ -133,7 +146,8 @@ constexpr const char* Details =
     "\n"
     "A run that finds nothing says so on standard error.\n"
     "Exit status: 0 done (also when nothing is found), 1 output that cannot be\n"
-    "written or TEXT with a character that is not a throw, 2 bad usage.";
+    "written, TEXT with a character that is not a throw or settings with too\n"
+    "many juggling states to search, 2 bad usage.";
 
 const bool registered = [] {
     Register({"generate", "generate [OPTIONS] PROPS PERIOD MAXTHROW", "lists every siteswap of the generator's search",

@@ -3,6 +3,7 @@
 // RoutineGroup.cpp.
 #include "generator/GeneratorWindow.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
 #include "files/ListFiles.h"
+#include "generator/core/GeneralSearch.h"
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/SearchOutcome.h"
 #include "notation/SettingRanges.h"
@@ -69,14 +71,23 @@ QAction* CheckItem(QMenu* menu, const QString& caption, const char* name) {
 // back.
 class GeneratorWindow::ResultSink : public dcd::SearchSink {
 public:
+    // width: the patterns' length, or 0 when it varies (synchronous and
+    // multiplex patterns), which keeps each line apart.
     ResultSink(GeneratorWindow& window, int width) : window_(window), width_(width) {}
-    void Found(std::string_view pattern) override { pending_.append(pattern); }
+    void Found(std::string_view pattern) override {
+        pending_.append(pattern);
+        if (width_ == 0) pending_ += '\n';
+    }
     void Dispatch() override {
         Flush();
         QCoreApplication::processEvents();
     }
     void Flush() {
-        window_.resultList->Model().AppendFixed(pending_, width_);
+        if (width_ == 0) {
+            window_.resultList->Model().AppendLines(pending_);
+        } else {
+            window_.resultList->Model().AppendFixed(pending_, width_);
+        }
         pending_.clear();
         window_.showFoundCount();
     }
@@ -176,6 +187,18 @@ void GeneratorWindow::createMenus() {
     QMenu* options = menuBar()->addMenu("Options");
     includeNonPrimesAction = CheckItem(options, "Include non-primes", "includeNonPrimesAction");
     includeConsecutiveOnesAction = CheckItem(options, "Include consecutive 1's", "includeConsecutiveOnesAction");
+    synchronousAction = CheckItem(options, "Synchronous", "synchronousAction");
+    QMenu* multiplex = options->addMenu("Multiplex");
+    multiplex->setObjectName("multiplexMenu");
+    multiplexGroup = new QActionGroup(this);
+    for (int most = 1; most <= dcd::MultiplexRange.Max; ++most) {
+        QAction* item =
+            CheckItem(multiplex, most == 1 ? QString("None") : QString("Up to %1 balls a throw").arg(most), "");
+        item->setObjectName(QString("multiplex%1Action").arg(most));
+        item->setData(most);
+        item->setChecked(most == 1);
+        multiplexGroup->addAction(item);
+    }
     stopAnimationAction = CheckItem(options, "Stop animation while generating", "stopAnimationAction");
     options->addSeparator();
     createRoutineAction = addItem(options, "Create Routine", "createRoutineAction", &GeneratorWindow::createRoutine);
@@ -239,6 +262,8 @@ void GeneratorWindow::compile() {
     try {
         g.AllowConsecutiveOnes = includeConsecutiveOnesAction->isChecked();
         g.AllowNonPrimes = includeNonPrimesAction->isChecked();
+        g.Sync = synchronousAction->isChecked();
+        g.Multiplex = multiplexGroup->checkedAction()->data().toInt();
         // A value typed outside a spin edit's range is pulled in when it loses
         // focus; a Compile reached without that (a key press) reads it
         // pulled in too, so the search never meets a period of 0.
@@ -257,13 +282,21 @@ void GeneratorWindow::compile() {
         stopButton->setEnabled(false);
         throw;
     }
-    resultList->SetScrollWidth(resultList->LineExtent(g.Period));
+    resultList->SetScrollWidth(resultList->LineExtent(dcd::detail::LongestText(g)));
     dcd::FrameTimer& timer = animationTimer_;
     if (stopAnimationAction->isChecked()) timer.SetEnabled(false);
 
     searching_ = true;
-    ResultSink sink(*this, g.Period);
-    dcd::RunSearch(g, progress_, sink);
+    ResultSink sink(*this, dcd::detail::UsesGeneralSearch(g) ? 0 : g.Period);
+    try {
+        dcd::RunSearch(g, progress_, sink);
+    } catch (...) {  // settings the search refuses (too many states): ready for the next Compile
+        searching_ = false;
+        if (!timer.Enabled()) timer.SetEnabled(true);
+        compileButton->setEnabled(true);
+        stopButton->setEnabled(false);
+        throw;
+    }
     sink.Flush();
     searching_ = false;
 

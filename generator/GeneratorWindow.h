@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QAction>
+#include <QActionGroup>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,9 @@ public:
     QAction* exitAction = nullptr;
     QAction* includeNonPrimesAction = nullptr;
     QAction* includeConsecutiveOnesAction = nullptr;
+    QAction* synchronousAction = nullptr;
+    // Options > Multiplex: None (data 1), up to 2, 3 or 4 balls a throw.
+    QActionGroup* multiplexGroup = nullptr;
     QAction* stopAnimationAction = nullptr;
     QAction* createRoutineAction = nullptr;
     QMenu* resultMenu = nullptr;   // result list: Select All, Copy

@@ -61,6 +61,10 @@ QMimeData* LinesModel::mimeData(const QModelIndexList& indexes) const {
 
 std::string_view LinesModel::Line(int index) const {
     const size_t row = static_cast<size_t>(index);
+    if (!spans_.empty()) {
+        const uint64_t start = spans_[row] >> 16;
+        return {blocks_[start / kBlockBytes].get() + start % kBlockBytes, static_cast<size_t>(spans_[row] & 0xffff)};
+    }
     if (width_ == 0) return lines_[row];
     return {blocks_[row / blockRows_].get() + (row % blockRows_) * static_cast<size_t>(width_),
             static_cast<size_t>(width_)};
@@ -74,9 +78,11 @@ std::vector<std::string> LinesModel::Lines() const {
 }
 
 void LinesModel::Unpack() {
-    if (width_ == 0) return;
+    if (width_ == 0 && spans_.empty()) return;
     lines_ = Lines();
     blocks_.clear();
+    spans_.clear();
+    packedBytes_ = 0;
     width_ = 0;
 }
 
@@ -116,6 +122,43 @@ void LinesModel::AppendFixed(std::string_view bytes, int width) {
     endInsertRows();
 }
 
+void LinesModel::AppendLines(std::string_view bytes) {
+    const int count = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
+    if (count == 0) return;
+    // Packed into blocks when the list holds only such lines, each short enough.
+    bool packed = rows_ == 0 || !spans_.empty();
+    for (size_t at = 0; packed && at < bytes.size();) {
+        const size_t end = bytes.find('\n', at);
+        packed = end - at <= 0xffff;
+        at = end + 1;
+    }
+    if (!packed) Unpack();
+    if (packed && rows_ == 0) {
+        lines_.clear();
+        blocks_.clear();
+        width_ = 0;
+    }
+    beginInsertRows({}, rows_, rows_ + count - 1);
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t end = bytes.find('\n', at);
+        const std::string_view line = bytes.substr(at, end - at);
+        at = end + 1;
+        if (!packed) {
+            lines_.emplace_back(line);
+            continue;
+        }
+        // A line does not straddle two blocks.
+        if (packedBytes_ % kBlockBytes + line.size() > kBlockBytes)
+            packedBytes_ += kBlockBytes - packedBytes_ % kBlockBytes;
+        if (packedBytes_ / kBlockBytes >= blocks_.size()) blocks_.emplace_back(new char[kBlockBytes]);
+        std::memcpy(blocks_[packedBytes_ / kBlockBytes].get() + packedBytes_ % kBlockBytes, line.data(), line.size());
+        spans_.push_back(static_cast<uint64_t>(packedBytes_) << 16 | line.size());
+        packedBytes_ += line.size();
+    }
+    rows_ += count;
+    endInsertRows();
+}
+
 void LinesModel::Delete(int index) {
     Unpack();
     beginRemoveRows({}, index, index);
@@ -130,13 +173,17 @@ void LinesModel::Clear() {
     lines_.shrink_to_fit();
     blocks_.clear();
     blocks_.shrink_to_fit();
+    spans_.clear();
+    spans_.shrink_to_fit();
+    packedBytes_ = 0;
     width_ = 0;
     rows_ = 0;
     endResetModel();
 }
 
 size_t LinesModel::StorageBytes() const {
-    size_t bytes = blocks_.size() * blockRows_ * static_cast<size_t>(width_) + lines_.capacity() * sizeof(std::string);
+    size_t bytes = blocks_.size() * (spans_.empty() ? blockRows_ * static_cast<size_t>(width_) : kBlockBytes) +
+                   spans_.capacity() * sizeof(uint64_t) + lines_.capacity() * sizeof(std::string);
     for (const std::string& line : lines_)
         if (line.capacity() > 15) bytes += line.capacity() + 1;  // beyond the short-string room
     return bytes;

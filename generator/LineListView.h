@@ -18,7 +18,9 @@ namespace dcd {
 
 // The lines of a list. Lines of one width appended in bulk (the results of a
 // Compile) are kept back to back in blocks of bytes, one byte per character
-// and nothing per line; any other change turns them into separate strings.
+// and nothing per line; lines of varying width (synchronous and multiplex
+// results) the same with 8 bytes a line; any other change turns them into
+// separate strings.
 class LinesModel : public QAbstractListModel {
 public:
     using QAbstractListModel::QAbstractListModel;
@@ -37,6 +39,8 @@ public:
     // Appends the lines held back to back in `bytes`, each `width` bytes
     // long (one notification for the view).
     void AppendFixed(std::string_view bytes, int width);
+    // Appends the lines in `bytes`, each ended by '\n' (one notification).
+    void AppendLines(std::string_view bytes);
     void Delete(int index);
     void Clear();
     // The bytes the lines take, blocks and strings with their spare room.
@@ -59,6 +63,11 @@ private:
     int width_ = 0;
     size_t blockRows_ = 0;
     std::vector<std::unique_ptr<char[]>> blocks_;
+    // Lines of varying width appended in bulk (AppendLines): packed into
+    // blocks of kBlockBytes, each line's start (from the first block's) and
+    // length as start << 16 | length.
+    std::vector<uint64_t> spans_;
+    size_t packedBytes_ = 0;
 };
 
 class LineListView : public QListView, public dcd::ListBoxLines {

@@ -20,6 +20,8 @@ inline constexpr int HighestThrowValue = 39;
 inline constexpr SettingRange PropsRange{1, HighestThrowValue, 3};
 inline constexpr SettingRange PeriodRange{1, 100, 3};
 inline constexpr SettingRange MaxThrowRange{3, HighestThrowValue, 7};
+// The generator's multiplex choice: at most this many balls in one throw.
+inline constexpr SettingRange MultiplexRange{2, 4, 2};
 // A routine entry's cycles.
 inline constexpr SettingRange CyclesRange{1, 100, 4};
 

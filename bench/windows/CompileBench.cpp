@@ -7,7 +7,7 @@
 // --stop-only it makes only those runs (for a search that does not end).
 // Runs offscreen; prints one line per run and the medians.
 //
-//   window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop | --stop-only]
+//   window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--sync] [--multiplex N] [--stop | --stop-only]
 //   window_bench 7                 5 props, period 10, max throw 9
 //   window_bench 3 6 12 11 --stop  the 5,797,136 patterns of 6 / 12 / 11
 //   window_bench 5 7 100 10 --stop-only
@@ -75,12 +75,13 @@ double Median(std::vector<double> v) {
 }  // namespace
 
 const char kUsage[] =
-    "usage: window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--stop | --stop-only]\n"
+    "usage: window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--sync] [--multiplex N] [--stop | --stop-only]\n"
     "Times a Compile in the generator window while the main window juggles \"5\" (offscreen):\n"
     "the Compile, the longest gap between two frames, the longest wait for the result list\n"
     "to grow, the list's memory, and the same search as the command line runs it.\n"
     "  RUNS                      runs of each measure (7)\n"
     "  PROPS PERIOD MAXTHROW     the generator's settings (5 10 9)\n"
+    "  --sync, --multiplex N     the generator's Synchronous and Multiplex options\n"
     "  --stop                    also press Stop 100 ms into each run and time the Compile's end\n"
     "  --stop-only               only the runs with Stop (for a search that does not end)\n";
 
@@ -95,11 +96,17 @@ int main(int argc, char** argv) {
     std::vector<int> numbers;
     bool timeStop = false;
     bool stopOnly = false;  // for searches that do not end: only the runs with Stop
+    bool sync = false;
+    int multiplex = 1;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--stop") == 0)
             timeStop = true;
         else if (std::strcmp(argv[k], "--stop-only") == 0)
             timeStop = stopOnly = true;
+        else if (std::strcmp(argv[k], "--sync") == 0)
+            sync = true;
+        else if (std::strcmp(argv[k], "--multiplex") == 0 && k + 1 < argc)
+            multiplex = std::atoi(argv[++k]);
         else if (argv[k][0] >= '0' && argv[k][0] <= '9')
             numbers.push_back(std::atoi(argv[k]));
         else {
@@ -122,6 +129,9 @@ int main(int argc, char** argv) {
     generator.propsSpin->SetValue(props);
     generator.periodSpin->SetValue(period);
     generator.maxThrowSpin->SetValue(maxThrow);
+    generator.synchronousAction->setChecked(sync);
+    for (QAction* item : generator.multiplexGroup->actions())
+        if (item->data().toInt() == multiplex) item->trigger();
 
     QElapsedTimer clock;
     qint64 lastFrame = -1, longestGap = 0, lastGrowth = 0, longestWait = 0;
@@ -138,7 +148,8 @@ int main(int argc, char** argv) {
         lastGrowth = now;
     });
 
-    std::printf("%d props, period %d, max throw %d\n", props, period, maxThrow);
+    std::printf("%d props, period %d, max throw %d%s, multiplex %d\n", props, period, maxThrow, sync ? ", sync" : "",
+                multiplex);
     std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
     for (int run = 0; run < (stopOnly ? 0 : runs); ++run) {
         // Let the animation run a little before each Compile.
@@ -156,7 +167,9 @@ int main(int argc, char** argv) {
         const double compileCpuMs = 1000.0 * static_cast<double>(std::clock() - compileCpu) / CLOCKS_PER_SEC;
         longestGap = std::max(longestGap, done - lastFrame);
         const long long memoryAfter = ResidentBytes();
-        const long long characters = static_cast<long long>(generator.resultList->Count()) * period;
+        long long characters = 0;
+        for (int i = 0; i < generator.resultList->Count(); ++i)
+            characters += static_cast<long long>(generator.resultList->Model().Line(i).size());
         const double storage = static_cast<double>(generator.resultList->Model().StorageBytes());
 
         // The same search as the command line runs it, in this process.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "generator/core/GeneralSearch.h"
 #include "generator/core/PatternValues.h"
 #include "generator/core/StateGraphSearch.h"
 #include "notation/Notation.h"
@@ -313,6 +314,7 @@ private:
 
 uint64_t RunSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     detail::CheckRanges(unit);
+    if (detail::UsesGeneralSearch(unit)) return detail::RunGeneralSearch(unit, progress, sink);
     if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, progress, sink);
     const uint64_t calls = Search(unit, progress, sink).Run(true);
     return sink.WantsCallCount() ? calls : 0;
@@ -330,6 +332,7 @@ void CheckRanges(const GeneratorSettings& unit) {
     check("The period", unit.Period, PeriodRange);
     check("The highest throw", unit.GenMaxThrow, MaxThrowRange);
     check("The lowest allowed throw", unit.LowestAllowedThrow, {0, HighestThrowValue, 0});
+    if (unit.Multiplex != 1) check("The number of balls in one throw", unit.Multiplex, MultiplexRange);
 }
 
 uint64_t RunCallByCallSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {

@@ -18,6 +18,11 @@ struct GeneratorSettings {
     uint8_t LowestAllowedThrow = 0;
     bool AllowConsecutiveOnes = false;
     bool AllowNonPrimes = false;
+    // Synchronous patterns: both hands throw on every other beat, and Period
+    // counts the pairs (see GeneralSearch.h).
+    bool Sync = false;
+    // At most this many balls in one throw; 1 is no multiplex.
+    int32_t Multiplex = 1;
 };
 
 // How far one run of the search has come: the patterns found so far, and the

@@ -20,7 +20,9 @@ std::string GroupedCount(long long count) {
 std::string WhyNothingFound(const GeneratorSettings& settings) {
     const int props = settings.PropCount;
     const int highest = settings.GenMaxThrow;
-    if (props > highest)
+    // A multiplex throws several balls at once: props and throws part ways.
+    const bool multiplex = settings.Multiplex > 1;
+    if (props > highest && !multiplex)
         return std::to_string(props) + " props need a highest throw of at least " + std::to_string(props) + ", not " +
                std::to_string(highest);
     bool excluded[256] = {};
@@ -38,6 +40,7 @@ std::string WhyNothingFound(const GeneratorSettings& settings) {
     if (lowestAllowed < 0) return "every throw from 0 to " + std::to_string(highest) + " is excluded";
     // The throws average the number of props: some throw is at least that
     // many, and some at most.
+    if (multiplex) return "";
     if (highestAllowed < props)
         return "every throw from " + std::to_string(props) + " to " + std::to_string(highest) + " is excluded, and " +
                std::to_string(props) + " props need one";

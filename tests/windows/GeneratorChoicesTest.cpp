@@ -1,0 +1,150 @@
+// The generator window's Synchronous and Multiplex options: the search they
+// choose, its lines in the result list, and a Compile that keeps the window
+// answering.
+#include <QApplication>
+#include <QTimer>
+
+#include "generator/core/GeneralSearch.h"
+#include "generator/core/GeneratorSearch.h"
+#include "tests/windows/WindowFixture.h"
+
+namespace {
+
+class Collecting : public dcd::SearchSink {
+public:
+    void Found(std::string_view pattern) override { lines.emplace_back(pattern); }
+    std::vector<std::string> lines;
+};
+
+std::vector<std::string> CoreListing(int props, int period, int maxThrow, bool sync, int multiplex) {
+    dcd::GeneratorSettings unit;
+    unit.PropCount = props;
+    unit.Period = period;
+    unit.GenMaxThrow = maxThrow;
+    unit.Sync = sync;
+    unit.Multiplex = multiplex;
+    dcd::SearchProgress progress;
+    Collecting sink;
+    dcd::RunSearch(unit, progress, sink);
+    return sink.lines;
+}
+
+QAction* MultiplexItem(GeneratorWindow& window, int most) {
+    return window.findChild<QAction*>(QString("multiplex%1Action").arg(most));
+}
+
+}  // namespace
+
+using GeneratorChoices = WindowTest;
+
+TEST_F(GeneratorChoices, ListTheSearchTheyChoose) {
+    GeneratorWindow& w = generatorWindow();
+    ASSERT_NE(MultiplexItem(w, 1), nullptr);
+    EXPECT_TRUE(MultiplexItem(w, 1)->isChecked());  // none at first
+    EXPECT_FALSE(w.synchronousAction->isChecked());
+    const struct {
+        int Props, Period, MaxThrow;
+        bool Sync;
+        int Multiplex;
+    } cases[] = {{4, 2, 6, true, 1}, {3, 3, 4, false, 2}, {3, 2, 4, true, 2}, {4, 2, 5, false, 3}, {4, 2, 8, false, 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Props << " " << c.Period << " " << c.MaxThrow << " " << c.Sync << " "
+                                        << c.Multiplex);
+        w.propsSpin->SetValue(c.Props);
+        w.periodSpin->SetValue(c.Period);
+        w.maxThrowSpin->SetValue(c.MaxThrow);
+        w.synchronousAction->setChecked(c.Sync);
+        MultiplexItem(w, c.Multiplex)->trigger();
+        EXPECT_TRUE(MultiplexItem(w, c.Multiplex)->isChecked());
+        w.compileButton->click();
+        const std::vector<std::string> expected = CoreListing(c.Props, c.Period, c.MaxThrow, c.Sync, c.Multiplex);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(w.resultList->Model().Lines(), expected);
+        EXPECT_EQ(w.progress().FoundCount, static_cast<int>(expected.size()));
+        EXPECT_TRUE(w.saveListAsAction->isEnabled());
+    }
+    // Back to vanilla: the defaults' listing.
+    w.synchronousAction->setChecked(false);
+    MultiplexItem(w, 1)->trigger();
+    w.propsSpin->SetValue(3);
+    w.periodSpin->SetValue(3);
+    w.maxThrowSpin->SetValue(7);
+    w.compileButton->click();
+    EXPECT_EQ(w.resultList->Model().Lines(),
+              std::vector<std::string>({"720", "630", "612", "603", "531", "522", "504", "441"}));
+}
+
+// A long multiplex Compile hands back to the event loop as the vanilla one
+// does: a timer fires while it runs, and Stop ends it with what was found.
+TEST_F(GeneratorChoices, AMultiplexCompileKeepsTheWindowAnswering) {
+    GeneratorWindow& w = generatorWindow();
+    w.propsSpin->SetValue(4);
+    w.periodSpin->SetValue(12);
+    w.maxThrowSpin->SetValue(8);
+    w.synchronousAction->setChecked(true);
+    MultiplexItem(w, 2)->trigger();
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(5);
+    QTimer::singleShot(200, w.stopButton, [&] {
+        EXPECT_TRUE(w.searching());
+        w.stopButton->click();
+    });
+    w.compileButton->click();
+    EXPECT_FALSE(w.searching());
+    EXPECT_GT(ticks, 5);
+    EXPECT_TRUE(w.foundLabel->text().startsWith("stopped after")) << w.foundLabel->text().toStdString();
+    EXPECT_EQ(w.resultList->Count(), w.progress().FoundCount);
+    EXPECT_TRUE(w.compileButton->isEnabled());
+}
+
+// Settings the search cannot take on are refused through the error box, and
+// the window is ready for the next Compile.
+TEST_F(GeneratorChoices, TooManyStatesIsAnError) {
+    GeneratorWindow& w = generatorWindow();
+    w.propsSpin->SetValue(20);
+    w.maxThrowSpin->SetValue(39);
+    MultiplexItem(w, 4)->trigger();
+    mainWindow().frameTimer->SetEnabled(true);
+    w.stopAnimationAction->setChecked(true);
+    w.compileButton->click();
+    ASSERT_EQ(platform.Errors.size(), 1);
+    EXPECT_TRUE(platform.Errors[0].contains("too many")) << platform.Errors[0].toStdString();
+    EXPECT_FALSE(w.searching());
+    EXPECT_TRUE(w.compileButton->isEnabled());
+    EXPECT_FALSE(w.stopButton->isEnabled());
+    EXPECT_TRUE(mainWindow().frameTimer->Enabled());
+}
+
+// Lines of varying width are kept packed, across blocks, and stay whole when
+// a later change turns them into strings.
+TEST(VaryingLines, ArePackedAndUnpackedWhole) {
+    dcd::LinesModel model;
+    std::vector<std::string> expected;
+    std::string batch;
+    for (int i = 0; i < 60000; ++i) {  // about 1.6 MB: more than one block
+        std::string line(1, '(');
+        line += std::to_string(i);
+        line += ",4x)";
+        line.append(static_cast<size_t>(i % 23), '2');
+        expected.push_back(line);
+        batch += line + "\n";
+        if (i % 7000 == 6999) {
+            model.AppendLines(batch);
+            batch.clear();
+        }
+    }
+    model.AppendLines(batch);
+    EXPECT_EQ(model.Lines(), expected);
+    EXPECT_LT(model.StorageBytes(), size_t{4} << 20);
+    model.Insert(1, "[43]23");
+    expected.insert(expected.begin() + 1, "[43]23");
+    model.AppendLines("(4,4)\n");
+    expected.push_back("(4,4)");
+    EXPECT_EQ(model.Lines(), expected);
+    model.Clear();
+    model.AppendFixed("531441", 3);
+    model.AppendLines("(4,4)\n");
+    EXPECT_EQ(model.Lines(), std::vector<std::string>({"531", "441", "(4,4)"}));
+}
