@@ -11,19 +11,13 @@
 #include <utility>
 #include <vector>
 
+#include "generator/core/SearchPacer.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
 
 namespace dcd::detail {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The clock is read once per this many steps (an edge tried or a pattern
-// listed); a step takes some nanoseconds.
-constexpr uint32_t kStepsPerClockRead = 256;
-constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
 // The graph and the walks stay within these.
 constexpr double kMaxStates = 1'000'000;
@@ -74,32 +68,7 @@ std::vector<Beat> StepBeats(uint64_t key, bool sync) {
     return {b};
 }
 
-// Dispatches about every 10 ms of search and tells when a stop was asked.
-class Pacer {
-public:
-    Pacer(SearchProgress& progress, SearchSink& sink) : progress_(progress), sink_(sink) {}
-    bool Start() {
-        sink_.Dispatch();
-        last_ = sink_.Now();
-        return !progress_.StopRequested;
-    }
-    // One step; false once a dispatch has brought a stop.
-    bool Step() {
-        if (--countdown_ != 0) return true;
-        countdown_ = kStepsPerClockRead;
-        if (sink_.Now() - last_ >= kDispatchInterval) {
-            sink_.Dispatch();
-            last_ = sink_.Now();
-        }
-        return !progress_.StopRequested;
-    }
-
-private:
-    SearchProgress& progress_;
-    SearchSink& sink_;
-    uint32_t countdown_ = kStepsPerClockRead;
-    Clock::time_point last_;
-};
+using Pacer = SearchPacer;
 
 struct Edge {
     int32_t To;

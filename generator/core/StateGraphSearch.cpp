@@ -10,19 +10,13 @@
 #include <vector>
 
 #include "generator/core/PlainCallCount.h"
+#include "generator/core/SearchPacer.h"
 #include "generator/core/StateGraph.h"
 #include "notation/Notation.h"
 
 namespace dcd::detail {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The clock is read once per this many steps (a step is a throw tried or a
-// pattern listed); a step takes some nanoseconds.
-constexpr uint32_t kStepsPerClockRead = 256;
-constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
 // The tables of one highest throw stay within this many bytes when their
 // reach sets come round within 2 * cap + 2 throws (as they do but for a few
@@ -36,32 +30,7 @@ constexpr double kMaxRememberedBytes = 16.0 * 1024 * 1024;
 // entries out again.
 constexpr double kMaxRememberedBytesPerStart = 64.0 * 1024;
 
-// Dispatches about every 10 ms of search and tells when a stop was asked.
-class Pacer {
-public:
-    Pacer(SearchProgress& progress, SearchSink& sink) : progress_(progress), sink_(sink) {}
-    bool Start() {
-        sink_.Dispatch();
-        last_ = sink_.Now();
-        return !progress_.StopRequested;
-    }
-    // One step; false once a dispatch has brought a stop.
-    bool Step() {
-        if (--countdown_ != 0) return true;
-        countdown_ = kStepsPerClockRead;
-        if (sink_.Now() - last_ >= kDispatchInterval) {
-            sink_.Dispatch();
-            last_ = sink_.Now();
-        }
-        return !progress_.StopRequested;
-    }
-
-private:
-    SearchProgress& progress_;
-    SearchSink& sink_;
-    uint32_t countdown_ = kStepsPerClockRead;
-    Clock::time_point last_;
-};
+using Pacer = SearchPacer;
 
 // The walks from one start state whose first throw is the graph's cap, one
 // pattern at a time, from the highest. Word holds one bit for each throw up to

@@ -134,6 +134,20 @@ TEST(PatternTable, ValidityBallsPeriodHighestAndReason) {
     }
 }
 
+// Three places are named; the rest are counted, one place as a place.
+TEST(PatternTable, PlacesBeyondTheNamedThreeAreCounted) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"(5,5)(5,5)", "; balls do not fit in 1 more place"},
+        {"(5,5)(5,5)(5,5)", "; balls do not fit in 3 more places"},
+    };
+    for (const auto& [text, ending] : cases) {
+        const std::string reason = WhyPatternNotValid(std::string_view(text));
+        const std::string end(ending);
+        ASSERT_GE(reason.size(), end.size()) << text;
+        EXPECT_EQ(reason.substr(reason.size() - end.size()), end) << text << ": " << reason;
+    }
+}
+
 TEST(PatternTable, RefusedFormsSayWhereAndWhatWasExpected) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "'': position 1: a throw expected, the end of the pattern found"},

@@ -1,0 +1,45 @@
+// Pacing for the searches: they hand control to the sink (the window's event
+// loop) about every 10 ms of work, and stop once a dispatch has brought a
+// stop request.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "generator/core/GeneratorSearch.h"
+
+namespace dcd::detail {
+
+class SearchPacer {
+public:
+    // The clock is read once per this many steps (a throw or an edge tried, a
+    // pattern listed); a step takes some nanoseconds.
+    static constexpr uint32_t StepsPerClockRead = 256;
+    static constexpr auto DispatchInterval = std::chrono::milliseconds(10);
+
+    SearchPacer(SearchProgress& progress, SearchSink& sink) : progress_(progress), sink_(sink) {}
+    // Dispatches once at the start; false when that brought a stop.
+    bool Start() {
+        sink_.Dispatch();
+        last_ = sink_.Now();
+        return !progress_.StopRequested;
+    }
+    // One step; false once a dispatch has brought a stop.
+    bool Step() {
+        if (--countdown_ != 0) return true;
+        countdown_ = StepsPerClockRead;
+        if (sink_.Now() - last_ >= DispatchInterval) {
+            sink_.Dispatch();
+            last_ = sink_.Now();
+        }
+        return !progress_.StopRequested;
+    }
+
+private:
+    SearchProgress& progress_;
+    SearchSink& sink_;
+    uint32_t countdown_ = StepsPerClockRead;
+    std::chrono::steady_clock::time_point last_;
+};
+
+}  // namespace dcd::detail
