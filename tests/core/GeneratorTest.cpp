@@ -408,9 +408,9 @@ TEST(GeneratorSearch, PacedAsTheWindowRunsItOnSettingsThatOnceFroze) {
     // and 1/100/39 made every call of a search that does not end; 2/100/39
     // and 3/12/23 build large state graphs for one highest throw after the
     // other.
-    for (const Settings& s : {Settings{1, 52, 7}, Settings{3, 52, 7}, Settings{4, 65, 7}, Settings{1, 100, 39},
-                              Settings{6, 12, 11}, Settings{2, 64, 7, "", true}, Settings{2, 100, 39},
-                              Settings{3, 12, 23}}) {
+    for (const Settings& s :
+         {Settings{1, 52, 7}, Settings{3, 52, 7}, Settings{4, 65, 7}, Settings{1, 100, 39}, Settings{6, 12, 11},
+          Settings{2, 64, 7, "", true}, Settings{2, 100, 39}, Settings{3, 12, 23}}) {
         for (int stopAt : {2, 30}) {
             SearchProgress progress;
             PacedSink sink(progress, stopAt);
