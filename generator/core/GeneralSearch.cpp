@@ -267,7 +267,9 @@ private:
         const size_t n = states_.size();
         words_ = (n + 63) / 64;
         const double rowBytes = static_cast<double>(n) * static_cast<double>(words_) * 8;
-        rows_ = std::min(period, static_cast<int>(kMaxReachBytes / rowBytes) - 1);
+        // Rows that fit, one kept back; with no states at all there is nothing to reach.
+        const double fitting = n == 0 ? 0.0 : kMaxReachBytes / rowBytes - 1;
+        rows_ = fitting < static_cast<double>(period) ? static_cast<int>(fitting) : period;
         if (rows_ < 1) {
             rows_ = 0;
             return;
