@@ -46,7 +46,7 @@ inline bool UsesGeneralSearch(const GeneratorSettings& unit) { return unit.Sync 
 int LongestText(const GeneratorSettings& unit);
 
 // Lists the patterns of the settings in the order above, adding to
-// progress.FoundCount and dispatching about every 10 ms as RunSearch does.
+// progress.FoundCount and dispatching as RunSearch does.
 // Returns 0 (this search makes no `generate` calls). Throws Error when the
 // settings have more juggling states than the search takes on.
 uint64_t RunGeneralSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);

@@ -43,7 +43,6 @@ constexpr int kMaxValue = 255 - 87;
 // The clock is read once per this many calls; a call takes some nanoseconds,
 // so dispatches still come within a fraction of a millisecond of being due.
 constexpr uint32_t kCallsPerClockRead = 1024;
-constexpr auto kDispatchInterval = std::chrono::milliseconds(10);
 
 // Counts set bits without a library call (std::popcount becomes one unless
 // the build targets a processor with the instruction).
@@ -282,9 +281,12 @@ private:
 
     void MaybeDispatch() {
         countdown_ = kCallsPerClockRead;
-        if (sink_.Now() - lastDispatch_ < kDispatchInterval) return;
+        // Timed from the start of the last dispatch, so that the list's update
+        // and the frames it lets through count within the interval.
+        const Clock::time_point now = sink_.Now();
+        if (now - lastDispatch_ < SearchDispatchInterval) return;
+        lastDispatch_ = now;
         sink_.Dispatch();
-        lastDispatch_ = sink_.Now();
     }
 
     SearchProgress& progress_;

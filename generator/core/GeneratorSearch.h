@@ -38,14 +38,18 @@ struct SearchProgress {
 // error for a character that is not a throw.
 uint8_t ComputeLowestAllowedThrow(std::string_view excluded);
 
+// How much search runs between two dispatches: short enough that the list's
+// update and an animation frame still come within 30 ms of the last.
+inline constexpr std::chrono::milliseconds SearchDispatchInterval{6};
+
 // Receives what a search finds, and the chances to dispatch window messages.
 class SearchSink {
 public:
     virtual ~SearchSink() = default;
     // A complete pattern that passed every test (FoundCount already counts it).
     virtual void Found(std::string_view pattern) = 0;
-    // Called at the start and whenever about 10 ms of search have passed since
-    // the last call; a window dispatches its pending messages here (which may
+    // Called at the start and whenever SearchDispatchInterval of search has
+    // passed since the last call; a window dispatches its pending messages here (which may
     // set StopRequested).
     virtual void Dispatch() {}
     // False when the sink only needs FoundCount: the patterns are then

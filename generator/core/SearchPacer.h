@@ -1,5 +1,5 @@
 // Pacing for the searches: they hand control to the sink (the window's event
-// loop) about every 10 ms of work, and stop once a dispatch has brought a
+// loop) after every SearchDispatchInterval of work, and stop once a dispatch has brought a
 // stop request.
 #pragma once
 
@@ -15,7 +15,6 @@ public:
     // The clock is read once per this many steps (a throw or an edge tried, a
     // pattern listed); a step takes some nanoseconds.
     static constexpr uint32_t StepsPerClockRead = 256;
-    static constexpr auto DispatchInterval = std::chrono::milliseconds(10);
 
     SearchPacer(SearchProgress& progress, SearchSink& sink) : progress_(progress), sink_(sink) {}
     // Dispatches once at the start; false when that brought a stop.
@@ -28,9 +27,12 @@ public:
     bool Step() {
         if (--countdown_ != 0) return true;
         countdown_ = StepsPerClockRead;
-        if (sink_.Now() - last_ >= DispatchInterval) {
+        // Timed from the start of the last dispatch, so that the list's
+        // update and the frames it lets through count within the interval.
+        const auto now = sink_.Now();
+        if (now - last_ >= SearchDispatchInterval) {
+            last_ = now;
             sink_.Dispatch();
-            last_ = sink_.Now();
         }
         return !progress_.StopRequested;
     }
