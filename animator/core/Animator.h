@@ -150,6 +150,7 @@ struct BeatPlaying {
     std::size_t Index = 0;       // the beat of Sequence thrown next
     int64_t NextBeat = 0;        // that beat, counted from the last fresh start
     int FrameInBeat = 0;         // frames since the last beat's throws
+    int LastBeatBalls = 0;       // balls the last beat threw (both hands, multiplexes whole)
     Turn NextAsync = Turn::Either;
     // Balls that landed where no throw took them, or throws no ball was there
     // for: none while a valid pattern and its lead-ins play.

@@ -206,6 +206,7 @@ void Animator::PlaceCatchSlots() {
 
 void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     const Beat& beat = beats_.Sequence[beats_.Index];
+    int ballsThrown = 0;
     for (const Hand h : {Hand::Left, Hand::Right}) {
         std::vector<int> landing;
         for (int i = 0; i < ballCount_; ++i) {
@@ -246,6 +247,7 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
             b.Time = 0;
             b.Direction = HandSide(p.To);
             b.X = (h == Hand::Left ? tuning_.LeftThrowX : tuning_.RightThrowX) + Apart(slot, h, tuning_.BallSize);
+            ++ballsThrown;
         };
         const bool multiplex = throws.size() > 1;
         for (size_t k = 0; k < taking.size(); ++k) {
@@ -255,6 +257,7 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
         for (size_t k = 0; k < landing.size(); ++k)
             if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
     }
+    beats_.LastBeatBalls = ballsThrown;
     if (beat.Kind == BeatKind::Async) beats_.NextAsync = static_cast<Turn>(OtherHand(beat.AsyncHand));
 
     ++beats_.NextBeat;

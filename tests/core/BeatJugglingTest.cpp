@@ -14,6 +14,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "generator/core/Routine.h"
 #include "notation/Pattern.h"
+#include "tests/support/FrameOracle.h"
 #include "tests/support/RoutineToAnimator.h"
 
 using namespace dcd;
@@ -340,6 +341,34 @@ TEST(BeatJuggling, EveryPairOfPatternsOfOneBallCountChangesCleanly) {
                 EXPECT_EQ(watch.Faults(), std::vector<std::string>{});
                 EXPECT_EQ(a.Unit.Beats().Misses, 0u);
             }
+}
+
+TEST(BeatJuggling, ALeadInsLastBeatMayThrowSeveralBallsAsThePatternTakesOver) {
+    // From (2x,[22x]) into 441 the lead-in ends with a pair holding a
+    // multiplex, thrown on the frame 441 takes over; 441 itself then throws
+    // one ball a frame.
+    HeadlessAnimator a;
+    a.Unit.Initialize();
+    a.Host.Pattern = "(2x,[22x])";
+    a.Unit.Juggle();
+    for (int f = 0; f < 80; ++f) a.Unit.FrameStep();
+    a.Host.Pattern = "441";
+    a.Unit.Juggle();
+    ASSERT_TRUE(a.Unit.Playing().SmoothChange);
+    bool severalAtOnce = false;
+    for (int f = 0; f < 300; ++f) {
+        a.Unit.FrameStep();
+        EXPECT_EQ(oracle::FrameFault(a.Unit, true), "") << "frame " << f;
+        if (!a.Unit.Playing().PlayingTransition) {
+            int thrown = 0;
+            for (int i = 0; i < a.Unit.BallCount(); ++i) thrown += a.Unit.Balls()[static_cast<size_t>(i)].Time == 0;
+            severalAtOnce = severalAtOnce || thrown > 1;
+            if (thrown > 1) {
+                EXPECT_EQ(thrown, a.Unit.Beats().LastBeatBalls);
+            }
+        }
+    }
+    EXPECT_TRUE(severalAtOnce);  // the case the lead-in makes
 }
 
 TEST(BeatJuggling, AChangeOfBallCountOrRandomJugglingStartsAfresh) {

@@ -30,8 +30,10 @@ inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
         if (b.Time == 0) ++thrown;
     }
     // A lead-in into or out of a synchronous or multiplex pattern may throw
-    // with both hands at once; so may such a pattern itself.
-    const bool pairs = u.Beats().Active && (u.Playing().PlayingTransition || !IsVanillaText(u.Playing().Siteswap));
+    // with both hands at once; so may such a pattern itself, and the last
+    // beat of a lead-in, whose throws come on the frame the pattern takes over.
+    const bool pairs = u.Beats().Active && (u.Playing().PlayingTransition || !IsVanillaText(u.Playing().Siteswap) ||
+                                            u.Beats().LastBeatBalls > 1);
     if (oneThrowPerFrame && thrown > 1 && !pairs)
         return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Playing().Sequence) + "'";
     if (u.Beats().Active && u.Beats().Misses > 0)
