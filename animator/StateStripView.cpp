@@ -29,6 +29,17 @@ void DrawThrowCell(QPainter& painter, const QRect& cell, const std::string& text
     painter.drawText(cell, Qt::AlignCenter, dcd::FromBytes(text));
 }
 
+// What plays, and while a lead-in (or the rest of a long cycle before it)
+// plays, how many `unit`s (beats or throws) it still takes.
+void DrawMode(QPainter& painter, const dcd::StripFigures& f, const QRect& room, const char* unit) {
+    painter.setPen(Ink);
+    QString mode = dcd::FromBytes(f.Mode);
+    if (f.ThrowsToPattern > 0)
+        mode += f.ThrowsToPattern == 1 ? QString(", 1 %1 to the pattern").arg(unit)
+                                       : QString(", %1 %2s to the pattern").arg(f.ThrowsToPattern).arg(unit);
+    painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, mode);
+}
+
 }  // namespace
 
 StateStripView::StateStripView(QWidget* parent) : QWidget(parent) { setFixedHeight(StripHeight); }
@@ -67,12 +78,7 @@ void StateStripView::paintBeats(QPainter& painter) {
                       i == f.CurrentBeat, static_cast<size_t>(i) < f.TransitionBeats);
         x += widths[static_cast<size_t>(i)];
     }
-    painter.setPen(Ink);
-    QString mode = dcd::FromBytes(f.Mode);
-    if (f.ThrowsToPattern > 0)
-        mode += f.ThrowsToPattern == 1 ? QString(", 1 beat to the pattern")
-                                       : QString(", %1 beats to the pattern").arg(f.ThrowsToPattern);
-    painter.drawText(QRect(x + 8, 0, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter, mode);
+    DrawMode(painter, f, QRect(x + 8, 0, width() - x - 8, Cell), "beat");
 
     constexpr int HandRow = (StripHeight - Cell - 2) / 2;
     const char* names[2] = {"left", "right"};
@@ -127,13 +133,7 @@ void StateStripView::paintEvent(QPaintEvent*) {
         DrawThrowCell(painter, QRect(x, 0, Cell, Cell), std::string(1, f.Throws[static_cast<size_t>(i)]),
                       i == f.Current, static_cast<size_t>(i) < f.TransitionLength);
     }
-    painter.setPen(Ink);
-    QString mode = dcd::FromBytes(f.Mode);
-    // A long lead-out (the rest of a long cycle) says how long it still takes.
-    if (f.ThrowsToPattern > 0)
-        mode += f.ThrowsToPattern == 1 ? QString(", 1 throw to the pattern")
-                                       : QString(", %1 throws to the pattern").arg(f.ThrowsToPattern);
-    painter.drawText(QRect(x + 8, 0, width() - x - 8, Cell), Qt::AlignLeft | Qt::AlignVCenter, mode);
+    DrawMode(painter, f, QRect(x + 8, 0, width() - x - 8, Cell), "throw");
 
     // Bottom row: the beats ahead, a dot where a ball is due.
     const int top = Cell + RowGap;
