@@ -3,6 +3,7 @@
 #include <string>
 
 #include "generator/core/SearchOutcome.h"
+#include "tests/support/ReferenceSearch.h"
 
 using namespace dcd;
 
@@ -43,12 +44,7 @@ TEST(SearchOutcome, SaysWhyNothingCanBeFoundWhenItIsPlain) {
         {3, 3, 5, "9", ""},  // a throw above the highest changes nothing
     };
     for (const Case& c : cases) {
-        GeneratorSettings g;
-        g.PropCount = c.props;
-        g.Period = c.period;
-        g.GenMaxThrow = c.highest;
-        g.ExcludedThrows = c.excluded;
-        g.LowestAllowedThrow = ComputeLowestAllowedThrow(c.excluded);
+        const GeneratorSettings g = reference::UnitFor({c.props, c.period, c.highest, c.excluded});
         EXPECT_EQ(WhyNothingFound(g), c.why) << c.props << " " << c.highest << " " << c.excluded;
         // A plain reason is a true one: the search finds nothing there.
         struct Counter : SearchSink {

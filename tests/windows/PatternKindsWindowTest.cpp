@@ -144,14 +144,7 @@ TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
 TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
     Start();
     QTemporaryDir dir;
-    const QString path = dir.filePath("routine.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("(4,2x)*\r\n(4,3)\r\n[43]23\r\n(2x,[22x]\r\n");
-    }
-    platform.Answers = {path};
-    generatorWindow().openRoutineAction->trigger();
+    OpenRoutineFile(dir, "(4,2x)*\r\n(4,3)\r\n[43]23\r\n(2x,[22x]\r\n");
     // Only the lines that are not valid show red, with the reason.
     const LinesModel& model = generatorWindow().routineList->Model();
     for (int row : {0, 2}) EXPECT_FALSE(model.data(model.index(row), Qt::ForegroundRole).isValid()) << row;

@@ -133,14 +133,7 @@ TEST_F(RoutineWindow, PopupCommandsWorkOnTheSelection) {
 TEST_F(RoutineWindow, EntriesThatAreNotSiteswapsAreMarkedAndHoldThePerformance) {
     Start();
     QTemporaryDir dir;
-    const QString path = dir.filePath("routine.txt");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("531\r\n543\r\n441\r\n");
-    }
-    platform.Answers = {path};
-    generatorWindow().openRoutineAction->trigger();
+    OpenRoutineFile(dir, "531\r\n543\r\n441\r\n");
     const LinesModel& model = generatorWindow().routineList->Model();
     const QString why =
         "Not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6";

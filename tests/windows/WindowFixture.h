@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QFile>
+#include <QTemporaryDir>
 #include <memory>
 
 #include "animator/MainWindow.h"
@@ -46,6 +49,17 @@ protected:
     void Juggle(const QString& pattern) {
         mainWindow().patternEdit->setText(pattern);
         mainWindow().juggleButton->click();
+    }
+
+    // Writes `bytes` as routine.txt in `dir` and opens it with File > Open Routine.
+    void OpenRoutineFile(const QTemporaryDir& dir, const QByteArray& bytes) {
+        const QString path = dir.filePath("routine.txt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        platform.Answers = {path};
+        generatorWindow().openRoutineAction->trigger();
     }
 
     RecordingPlatform platform;
