@@ -286,6 +286,7 @@ private:
         if (found_.size() >= MaxFound) return;
         // The same edits made in another order are one candidate.
         std::vector<std::tuple<size_t, int, bool, int>> key;
+        key.reserve(made.size());
         for (const Edit& e : made) key.emplace_back(e.token, e.to.Value, e.to.Crossing, e.to.To);
         std::sort(key.begin(), key.end());
         if (!seen_.insert(std::move(key)).second) return;

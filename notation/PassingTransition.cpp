@@ -177,12 +177,12 @@ int PlainFlow(const std::array<int, 8>& balls, const std::array<int, 4>& places,
               std::array<std::array<int, 4>, 8>* flow) {
     // Nodes: 0 source, 1-8 balls, 9-12 places, 13 sink.
     std::array<std::array<int, 14>, 14> cap{};
-    for (int b = 0; b < 8; ++b) {
-        cap[0][static_cast<size_t>(1 + b)] = balls[static_cast<size_t>(b)];
-        for (int p = 0; p < 4; ++p)
-            if (Plain(b, p)) cap[static_cast<size_t>(1 + b)][static_cast<size_t>(9 + p)] = 1 << 20;
+    for (size_t b = 0; b < 8; ++b) {
+        cap[0][1 + b] = balls[b];
+        for (size_t p = 0; p < 4; ++p)
+            if (Plain(static_cast<int>(b), static_cast<int>(p))) cap[1 + b][9 + p] = 1 << 20;
     }
-    for (int p = 0; p < 4; ++p) cap[static_cast<size_t>(9 + p)][13] = places[static_cast<size_t>(p)];
+    for (size_t p = 0; p < 4; ++p) cap[9 + p][13] = places[p];
     const auto original = cap;
     int total = 0;
     for (;;) {
@@ -215,9 +215,9 @@ int PlainFlow(const std::array<int, 8>& balls, const std::array<int, 4>& places,
 
 std::array<int, 8> BallClasses(const Classes& c, Key pairs) {
     std::array<int, 8> balls{};
-    for (int cls = 0; cls < 4; ++cls) {
-        balls[static_cast<size_t>(4 + cls)] = CountIn(pairs, cls);
-        balls[static_cast<size_t>(cls)] = c.caught[static_cast<size_t>(cls)] - CountIn(pairs, cls);
+    for (size_t cls = 0; cls < 4; ++cls) {
+        balls[4 + cls] = CountIn(pairs, static_cast<int>(cls));
+        balls[cls] = c.caught[cls] - CountIn(pairs, static_cast<int>(cls));
     }
     return balls;
 }

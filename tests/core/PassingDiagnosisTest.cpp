@@ -52,6 +52,7 @@ std::vector<PassThrow> ThrowsOf(const std::string& text) {
     std::vector<PassToken> tokens;
     ParsePassing(text, tokens);
     std::vector<PassThrow> out;
+    out.reserve(tokens.size());
     for (const PassToken& t : tokens) out.push_back(t.What);
     return out;
 }
