@@ -229,34 +229,75 @@ struct Choice {
     std::vector<Key> keys;  // per juggler
 };
 
+// Past these the weighing of item runs keeps only the best-scored (fewest
+// `!`, then items): the length stays the shortest, the preference among
+// lead-ins of that length is then only nearly kept (many jugglers with
+// high throws).
+constexpr size_t MaxOptionsPerJuggler = 64;
+constexpr size_t MaxSums = 1024;
+
+template <typename Entry>
+void KeepBest(std::map<Key, Entry>& entries, size_t most) {
+    if (entries.size() <= most) return;
+    std::vector<std::pair<Score, Key>> ranked;
+    ranked.reserve(entries.size());
+    for (const auto& [key, e] : entries) ranked.emplace_back(e.score, key);
+    std::nth_element(ranked.begin(), ranked.begin() + static_cast<std::ptrdiff_t>(most), ranked.end(),
+                     [](const auto& a, const auto& b) {
+                         return std::tie(a.first.bangs, a.first.items, a.second) <
+                                std::tie(b.first.bangs, b.first.items, b.second);
+                     });
+    std::map<Key, Entry> kept;
+    for (size_t i = 0; i < most; ++i) kept.emplace(ranked[i].second, std::move(entries.at(ranked[i].second)));
+    entries = std::move(kept);
+}
+
 std::optional<Choice> BestChoice(const std::vector<JugglerPlans>& plans, const Classes& classes) {
-    // Over the jugglers, the best score per sum of keys.
+    // Over the jugglers, the best score per sum of keys, with the way back.
     struct Sum {
         Score score;
-        std::vector<Key> keys;
+        Key previous = 0;
+        Key key = 0;
     };
-    std::map<Key, Sum> sums{{0, {}}};
+    std::vector<std::map<Key, Sum>> layers(1);
+    layers[0][0] = Sum{};
     for (const JugglerPlans& p : plans) {
+        struct Option {
+            Score score;
+        };
+        std::map<Key, Option> ranked;
+        for (const auto& [key, score] : p.Options()) ranked[key] = Option{score};
+        KeepBest(ranked, MaxOptionsPerJuggler);
         std::map<Key, Sum> next;
-        for (const auto& [sum, so] : sums)
-            for (const auto& [key, score] : p.Options()) {
-                const Score s{so.score.bangs + score.bangs, so.score.items + score.items};
+        for (const auto& [sum, so] : layers.back())
+            for (const auto& [key, option] : ranked) {
+                const Score sc{so.score.bangs + option.score.bangs, so.score.items + option.score.items};
                 const auto it = next.find(sum + key);
-                if (it != next.end() && !(s < it->second.score)) continue;
-                Sum entry{s, so.keys};
-                entry.keys.push_back(key);
-                next[sum + key] = std::move(entry);
+                if (it != next.end() && !(sc < it->second.score)) continue;
+                next[sum + key] = Sum{sc, sum, key};
             }
-        sums = std::move(next);
+        KeepBest(next, MaxSums);
+        layers.push_back(std::move(next));
     }
+    const auto keysOf = [&](Key sum) {
+        std::vector<Key> keys(plans.size());
+        for (size_t j = plans.size(); j > 0; --j) {
+            const Sum& s = layers[j].at(sum);
+            keys[j - 1] = s.key;
+            sum = s.previous;
+        }
+        return keys;
+    };
+    const std::map<Key, Sum>& sums = layers.back();
     std::optional<Choice> best;
     int caught = 0;
     for (const int c : classes.caught) caught += c;
     for (const auto& [sum, s] : sums) {
         const int unusual = s.score.bangs + caught - PlainFlow(BallClasses(classes, sum), classes.places, nullptr);
         if (!best || std::tie(unusual, s.score.items) < std::tie(best->unusual, best->items))
-            best = Choice{unusual, s.score.items, s.keys};
+            best = Choice{unusual, s.score.items, {sum}};
     }
+    if (best) best->keys = keysOf(best->keys[0]);
     return best;
 }
 
