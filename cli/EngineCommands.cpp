@@ -15,6 +15,9 @@
 #include "notation/Diagnosis.h"
 #include "notation/GeneralTransition.h"
 #include "notation/Notation.h"
+#include "notation/Passing.h"
+#include "notation/PassingDiagnosis.h"
+#include "notation/PassingTransition.h"
 #include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
@@ -68,15 +71,32 @@ bool CheckGeneral(const std::string& pattern, const std::string& shown) {
     return facts.Valid;
 }
 
+// A passing pattern's line: the general line, then each juggler's balls
+// (a fraction when the throws do not share out evenly over the period).
+bool CheckPassing(const std::string& pattern, const std::string& shown) {
+    const PassingPattern parsed = ParsePassing(pattern);
+    const PassingFacts facts = Facts(parsed);
+    std::string each;
+    for (size_t j = 0; j < facts.JugglerBalls.size(); ++j)
+        each.append(" ").append(JugglerName(static_cast<int>(j))).append(" ").append(facts.JugglerBalls[j].Text());
+    std::printf("%s %s balls %d highest %d period %d jugglers%s\n", shown.c_str(), facts.Valid ? "valid" : "invalid",
+                facts.Balls, facts.Highest, facts.Period, each.c_str());
+    if (!facts.Valid)
+        PrintWhyAndOffers(WhyPassingNotValid(parsed), PassingRepairOffers(pattern), PassingRepairSearchEdits(pattern));
+    return facts.Valid;
+}
+
 // One pattern's line, and under an invalid one why and the nearest valid
 // patterns; every message names the pattern. Returns false for a pattern that
 // is not valid or does not read.
 bool CheckOne(const std::string& typed) {
     const std::string pattern(TrimWhiteSpace(typed));  // a line saved with CR LF, or pasted with blanks
-    const bool vanilla = IsVanillaText(pattern);
+    const bool passing = IsPassingText(pattern);
+    const bool vanilla = !passing && IsVanillaText(pattern);
     try {
-        const bool valid =
-            vanilla ? CheckVanilla(pattern, Printable(pattern)) : CheckGeneral(pattern, Printable(pattern));
+        const bool valid = passing   ? CheckPassing(pattern, Printable(pattern))
+                           : vanilla ? CheckVanilla(pattern, Printable(pattern))
+                                     : CheckGeneral(pattern, Printable(pattern));
         CheckOutput();
         return valid;
     } catch (const Error& e) {
@@ -153,12 +173,40 @@ void PrintGeneralTransition(const std::string& from, const std::string& to) {
     std::printf("%s\n", t.Text.c_str());
 }
 
+// Two passing patterns: the shortest, then plainest, lead-in, written as
+// one group.
+void PrintPassingTransition(const std::string& from, const std::string& to) {
+    std::array<PassingPattern, 2> patterns;
+    std::array<PassingFacts, 2> facts;
+    const std::array<const std::string*, 2> texts{&from, &to};
+    for (size_t i = 0; i < 2; ++i) {
+        const std::string& s = *texts[i];
+        if (!IsPassingText(s))
+            throw Error("'" + Printable(from) + "' and '" + Printable(to) +
+                        "': a passing pattern and a one-juggler pattern have no transition");
+    }
+    for (size_t i = 0; i < 2; ++i) {
+        patterns[i] = ParsePassing(*texts[i]);  // its message quotes the pattern and names the position
+        facts[i] = Facts(patterns[i]);
+        if (!facts[i].Valid) throw AboutPattern(*texts[i], Error("not a valid passing pattern"));
+    }
+    if (patterns[0].Jugglers() != patterns[1].Jugglers())
+        throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of jugglers (" +
+                    std::to_string(patterns[0].Jugglers()) + " and " + std::to_string(patterns[1].Jugglers()) + ")");
+    if (facts[0].Balls != facts[1].Balls)
+        throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
+                    std::to_string(facts[0].Balls) + " and " + std::to_string(facts[1].Balls) + ")");
+    std::printf("%s\n", FindPassingTransition(patterns[0], patterns[1]).Text.c_str());
+}
+
 int RunTransition(const Args& args) {
     const ParsedArgs p = ParseOptions(args, {});
     if (p.positional.size() != 2) throw UsageError{"give two patterns, FROM and TO"};
     const std::string& from = p.positional[0];
     const std::string& to = p.positional[1];
-    if (IsVanillaText(from) && IsVanillaText(to))
+    if (IsPassingText(from) || IsPassingText(to))
+        PrintPassingTransition(from, to);
+    else if (IsVanillaText(from) && IsVanillaText(to))
         PrintVanillaTransition(from, to);
     else
         PrintGeneralTransition(from, to);
@@ -256,6 +304,15 @@ constexpr const char* CheckDetails =
     "(5x3 is three throws). A pattern that does not read is named with the\n"
     "position of what cannot be read.\n"
     "\n"
+    "A pattern that starts with < is a passing pattern: <3p|3p>, <4p 3|3 4p>,\n"
+    "<(4xp,4x)|(4xp,4x)>, <3p2 3p3|3p1 3|3 3p1>, groups one after another and a\n"
+    "trailing *. p passes to the next juggler, pN to juggler N; / and spaces\n"
+    "separate throws. Its line ends with each juggler's balls, the jugglers\n"
+    "named A, B, C...: ... period P jugglers A 7/2 B 7/2. The why: line names\n"
+    "the juggler, hand and beat where the balls do not fit; an offer keeps the\n"
+    "pattern's shape (an edit changes one throw's value, x or receiver; 2\n"
+    "edits, 1 above 12 throws).\n"
+    "\n"
     "Exit status: 0 when every pattern given is valid, 1 otherwise, 2 bad usage.";
 
 constexpr const char* TransitionDetails =
@@ -264,6 +321,10 @@ constexpr const char* TransitionDetails =
     "a vanilla TO must not start with a 0. Between two vanilla patterns, the\n"
     "throws that lead from one into the other; when either is synchronous or\n"
     "multiplex, the shortest lead-in in beats, after which TO plays as written.\n"
+    "Between two passing patterns (<3p|3p> <3p 3|3p 3>) with as many jugglers\n"
+    "and the same total of balls, the shortest lead-in (then the one with the\n"
+    "fewest x on async throws, odd values in pairs and !, then the fewest\n"
+    "items) as one group, every juggler leaving and entering together.\n"
     "\n"
     "Exit status: 0 done, 1 a pattern refused, 2 bad usage.";
 
