@@ -124,12 +124,12 @@ TEST(ListFiles, WriteThenReadRoundTrip) {
 TEST(ListFiles, CannotCreateLeavesNothingBehind) {
     ScratchDir dir;
     const std::string inMissing = dir.File("no/such/folder/list.txt");
-    EXPECT_EQ(MessageOf([&] { WriteLinesFile(inMissing, {"531"}); }), "Cannot create file " + inMissing);
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(inMissing, {"531"}); }), "Cannot create file " + inMissing + ": No such file or directory");
 
     // A folder in the target's place is not replaced.
     std::filesystem::create_directory(dir.File("taken.txt"));
     EXPECT_EQ(MessageOf([&] { WriteLinesFile(dir.File("taken.txt"), {"531"}); }),
-              "Cannot create file " + dir.File("taken.txt"));
+              "Cannot create file " + dir.File("taken.txt") + ": Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.txt")));
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
@@ -167,7 +167,7 @@ TEST(ListFiles, SavesThroughSymbolicLinksToTheFilesTheyName) {
     // A loop of links is refused, and left as it was.
     std::filesystem::create_symlink("loop-b", file("loop-a"));
     std::filesystem::create_symlink("loop-a", file("loop-b"));
-    EXPECT_EQ(MessageOf([&] { WriteLinesFile(file("loop-a"), {"3"}); }), "Cannot create file " + file("loop-a"));
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(file("loop-a"), {"3"}); }), "Cannot create file " + file("loop-a") + ": Too many levels of symbolic links");
     EXPECT_TRUE(std::filesystem::is_symlink(file("loop-a")));
 }
 
@@ -239,7 +239,7 @@ TEST(ListFiles, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
     // A file that may not be written either is refused, unchanged.
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    EXPECT_EXIT(SaveAsAnOrdinaryUser(path, "3", "Cannot create file " + path), ::testing::ExitedWithCode(0),
+    EXPECT_EXIT(SaveAsAnOrdinaryUser(path, "3", "Cannot create file " + path + ": Permission denied"), ::testing::ExitedWithCode(0),
                 "Cannot create file");
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(ReadBytes(path), "531\r\n");
@@ -248,10 +248,10 @@ TEST(ListFiles, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
 TEST(ListFiles, OpenFailures) {
     ScratchDir dir;
     const std::string missing = dir.File("missing.txt");
-    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing);
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing + ": No such file or directory");
     // A control byte in the name is shown visibly.
     EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.File("bad\x1B[2Jname")); }),
-              "Cannot open file " + dir.File("bad\\x1B[2Jname"));
+              "Cannot open file " + dir.File("bad\\x1B[2Jname") + ": No such file or directory");
 }
 
 TEST(ListFiles, ReadingRefusesWhatIsNoFileAndFilesOverTheLimit) {
