@@ -157,7 +157,11 @@ void ReplaceFile(const std::string& path, std::string_view bytes) {
     const auto remove = [&] { return save::Remove(dir.get(), temp, TemporaryFile, folder + temp); };
     if (const int error = FillTemporary(fd, exists ? &old : nullptr, bytes); error != 0) {
         const std::string left = remove();
-        throw CannotSave(path, error, (exists ? OldUnchanged : left.empty() ? NothingChanged : "no file was made") + left);
+        throw CannotSave(path, error,
+                         (exists         ? OldUnchanged
+                          : left.empty() ? NothingChanged
+                                         : "no file was made") +
+                             left);
     }
     if (sys::RenameAt(dir.get(), temp.c_str(), dir.get(), NameOf(target).c_str()) != 0) {
         const int error = errno;

@@ -37,8 +37,7 @@ int CreateCopyIn(const std::string& folder, std::string& made) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         made = folder + ".~dcd" + std::to_string(::getpid()) + "-" + std::to_string(counter++) + ".old";
-        const int fd =
-            sys::OpenAt(AT_FDCWD, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = sys::OpenAt(AT_FDCWD, made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     errno = EEXIST;
@@ -60,8 +59,7 @@ std::string KeepOldBytes(const std::string& target, const std::string& path, std
         if (!WriteAllAt(fd, old) || sys::Fsync(fd) != 0 || !file.Close()) error = errno;
     }
     // An unfinished copy is no copy: it is named as the temporary file it is.
-    if (error != 0)
-        throw CannotSave(path, error, OldUnchanged + Remove(AT_FDCWD, copy, "the temporary file", copy));
+    if (error != 0) throw CannotSave(path, error, OldUnchanged + Remove(AT_FDCWD, copy, "the temporary file", copy));
     return copy;
 }
 

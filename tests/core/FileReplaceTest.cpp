@@ -3,18 +3,17 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/xattr.h>
-
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <regex>
-#include <utility>
-#include <vector>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "files/FileReplace.h"
 #include "files/SystemCalls.h"
@@ -43,7 +42,7 @@ std::string Lines(int count, const std::string& line) {
 std::string FastBase() {
     std::error_code ec;
     return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/"
-                                                                                             : ::testing::TempDir();
+                                                                                            : ::testing::TempDir();
 }
 
 // Runs CheckSave in a fresh folder under `dir`, removed afterwards.
@@ -72,7 +71,8 @@ std::vector<SaveCase> EveryWay() {
     const std::string old = Lines(2000, "97531"), longer = Lines(3000, "744"), shorter = Lines(10, "51");
     std::vector<SaveCase> cases;
     for (int way = 0; way < test::SaveWays; ++way)
-        for (const std::string* bytes : {&longer, &shorter}) cases.push_back({static_cast<SaveWay>(way), old, *bytes, 0640});
+        for (const std::string* bytes : {&longer, &shorter})
+            cases.push_back({static_cast<SaveWay>(way), old, *bytes, 0640});
     return cases;
 }
 

@@ -96,8 +96,8 @@ inline bool Met(const sys::Fault& fault, const std::vector<sys::Call>& log) {
 
 // The `nth` a fault needs to fail the call at `position` of `log`.
 inline int NthAt(const std::vector<sys::Call>& log, size_t position) {
-    return static_cast<int>(std::count(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(position) + 1,
-                                       log[position]));
+    return static_cast<int>(
+        std::count(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(position) + 1, log[position]));
 }
 
 // The path a message quotes after `lead` ("" when it quotes none).
@@ -234,8 +234,9 @@ inline std::string CheckSave(const std::filesystem::path& folder, const SaveCase
     });
     detail::CheckNamedLeftovers(error, c.oldBytes, f);
     const std::set<std::string> after = NamesIn(folder);
-    f.Expect(after == before || (c.way == SaveWay::NewFile && error.empty() && after == std::set<std::string>{"old.txt"}),
-             "files left behind or missing");
+    f.Expect(
+        after == before || (c.way == SaveWay::NewFile && error.empty() && after == std::set<std::string>{"old.txt"}),
+        "files left behind or missing");
     f.Expect(OwnCopiesIn(RecoveryFolder()) == copiesBefore, "a copy left in the recovery folder");
     if (c.way == SaveWay::ThroughLink) f.Expect(std::filesystem::is_symlink(link), "the link is gone");
     detail::CheckFile(file, c, old, error, ownerRefused, f);
