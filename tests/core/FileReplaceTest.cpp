@@ -5,12 +5,12 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -74,6 +74,23 @@ std::vector<SaveCase> EveryWay() {
         for (const std::string* bytes : {&longer, &shorter})
             cases.push_back({static_cast<SaveWay>(way), old, *bytes, 0640});
     return cases;
+}
+
+// The message with the numbers of every temporary name (".~dcd4242-7.")
+// shown as ".~dcdPID-N.".
+std::string WithoutTemporaryNumbers(std::string message) {
+    const auto digits = [&](size_t at) {
+        while (at < message.size() && std::isdigit(static_cast<unsigned char>(message[at])) != 0) ++at;
+        return at;
+    };
+    for (size_t at = message.find(".~dcd"); at != std::string::npos; at = message.find(".~dcd", at + 1)) {
+        const size_t pid = at + 5, dash = digits(pid), end = dash < message.size() ? digits(dash + 1) : dash;
+        if (dash == pid || dash >= message.size() || message[dash] != '-' || end == dash + 1 || end >= message.size() ||
+            message[end] != '.')
+            continue;
+        message.replace(pid, end - pid, "PID-N");
+    }
+    return message;
 }
 
 }  // namespace
@@ -221,7 +238,6 @@ TEST(FileReplace, NamesTheFileTheCauseAndWhatWasLeft) {
         {SaveWay::UserAttribute, {{Call::Open, 1, EACCES}}, "Cannot create file DIR/old.txt: Permission denied"},
     };
     ScratchDir dir;
-    const std::regex temporaryName(R"(\.~dcd[0-9]+-[0-9]+\.)");
     int run = 0;
     for (const Case& c : cases) {
         const std::filesystem::path folder = dir.Path() / std::to_string(run++);
@@ -229,7 +245,7 @@ TEST(FileReplace, NamesTheFileTheCauseAndWhatWasLeft) {
         std::string message;
         const SaveCase save{c.way, Lines(100, "531"), Lines(20, "441"), 0640};
         EXPECT_EQ(CheckSave(folder, save, c.faults, &message), "") << Describe(save, c.faults, message);
-        std::string shown = std::regex_replace(message, temporaryName, ".~dcdPID-N.");
+        std::string shown = WithoutTemporaryNumbers(message);
         for (const auto& [from, to] : {std::pair{folder.string(), "DIR"}, std::pair{RecoveryFolder(), "TMP"}})
             for (size_t at; (at = shown.find(from)) != std::string::npos;) shown.replace(at, from.size(), to);
         EXPECT_EQ(shown, c.message) << Describe(save, c.faults, message);
