@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "files/FileReplace.h"
+#include "files/SystemCalls.h"
 #include "notation/Notation.h"
 
 namespace dcd {
@@ -18,6 +20,9 @@ namespace {
 Error CannotOpen(const std::string& path, std::string_view why = {}) {
     return Error("Cannot open file " + Printable(path) + std::string(why));
 }
+
+// The system's reason for the last failure, as a message ends with it.
+std::string Reason(int error) { return ": " + std::string(std::strerror(error)); }
 
 std::string MebibyteText(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
 
@@ -64,10 +69,10 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
 
 std::vector<std::string> ReadLinesFile(const std::string& path) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) throw CannotOpen(path);
+    const FileDescriptor file(sys::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) throw CannotOpen(path, Reason(errno));
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) throw CannotOpen(path);
+    if (sys::Fstat(file.get(), &st) != 0) throw CannotOpen(path, Reason(errno));
     if (!S_ISREG(st.st_mode)) throw CannotOpen(path, ": it is not a regular file");
     const std::string tooLarge = ": it is larger than " + MebibyteText(MaxLinesFileBytes);
     if (static_cast<uint64_t>(st.st_size) > MaxLinesFileBytes) throw CannotOpen(path, tooLarge);
@@ -77,7 +82,7 @@ std::vector<std::string> ReadLinesFile(const std::string& path) {
     bytes.reserve(static_cast<size_t>(st.st_size));
     char buffer[65536];
     for (;;) {
-        const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
+        const ssize_t got = sys::Read(file.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
             throw Error("Stream read error");

@@ -15,7 +15,8 @@ std::string ApplySaveNameRule(const std::string& name);
 // Writes the lines, each followed by CR LF, with ReplaceFile: through a
 // symbolic link, keeping the old file's permission bits, and never leaving a
 // half-written file where a whole one stood while a temporary file beside it
-// can be made. Throws Error "Cannot create file %s" or "Cannot save %s: ...".
+// can be made. Throws the Errors of ReplaceFile ("Cannot create file %s: ..."
+// or "Cannot save '%s': ...").
 void WriteLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
 // Splits text into lines: CR LF, CR or LF end a line; a last line without an
@@ -24,7 +25,8 @@ std::vector<std::string> SplitLines(const std::string& bytes);
 // The largest list or routine file read: far more than any list the
 // generator shows, and small enough to read at once.
 inline constexpr size_t MaxLinesFileBytes = size_t{16} << 20;
-// Reads a file with SplitLines. Throws Error "Cannot open file %s", and
+// Reads a file with SplitLines. Throws Error "Cannot open file %s: <reason>"
+// (the system's reason: "No such file or directory"), and
 // refuses, naming the file, anything that is not a regular file (a FIFO or a
 // device would never end or never start) and a file over MaxLinesFileBytes.
 // The file name in a message is shown with Printable.

@@ -24,32 +24,48 @@ std::vector<Injected>& Faults() {
     return faults;
 }
 
+struct Log {
+    bool on = false;
+    std::vector<Call> calls;
+};
+Log& CallsMade() {
+    static Log log;
+    return log;
+}
+
 // True (with errno set) when this call is one to fail.
 bool Fails(Call call) {
+    if (CallsMade().on) CallsMade().calls.push_back(call);
+    bool fails = false;
     for (Injected& f : Faults()) {
         if (f.met || f.fault.call != call || ++f.seen != f.fault.nth) continue;
         f.met = true;
+        fails = true;
         errno = f.fault.error;
-        return true;
     }
-    return false;
+    return fails;
 }
 
 }  // namespace
 
 std::string_view CallName(Call call) {
-    static constexpr std::string_view names[] = {"lstat",  "stat",   "fstat",     "readlink",  "open",     "openat",
-                                                 "read",   "pwrite", "fallocate", "ftruncate", "fsync",    "close",
-                                                 "fchown", "fchmod", "renameat",  "unlinkat",  "listxattr"};
+    static constexpr std::string_view names[] = {"lstat",  "stat",   "fstat",     "readlink",  "open",      "openat",
+                                                 "read",   "pwrite", "fallocate", "ftruncate", "fsync",     "close",
+                                                 "fchown", "fchmod", "renameat",  "unlinkat",  "listxattr", "access"};
     static_assert(std::size(names) == static_cast<std::size_t>(Call::Count));
     return names[static_cast<std::size_t>(call)];
 }
 
 void InjectFault(const Fault& fault) { Faults().push_back({fault}); }
-void ClearFaults() { Faults().clear(); }
+void ClearFaults() {
+    Faults().clear();
+    CallsMade() = {};
+}
 bool FaultsMet() {
     return std::all_of(Faults().begin(), Faults().end(), [](const Injected& f) { return f.met; });
 }
+void StartCallLog() { CallsMade() = {true, {}}; }
+std::vector<Call> CallLog() { return CallsMade().calls; }
 
 int Lstat(const char* path, struct stat* st) { return Fails(Call::Lstat) ? -1 : ::lstat(path, st); }
 int Stat(const char* path, struct stat* st) { return Fails(Call::Stat) ? -1 : ::stat(path, st); }
@@ -90,5 +106,6 @@ int UnlinkAt(int dirFd, const char* name) { return Fails(Call::UnlinkAt) ? -1 : 
 ssize_t Listxattr(const char* path, char* names, std::size_t size) {
     return Fails(Call::Listxattr) ? -1 : ::listxattr(path, names, size);
 }
+int Access(const char* path, int mode) { return Fails(Call::Access) ? -1 : ::access(path, mode); }
 
 }  // namespace dcd::sys

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace dcd::sys {
 
@@ -28,6 +29,7 @@ enum class Call {
     RenameAt,
     UnlinkAt,
     Listxattr,
+    Access,
     Count
 };
 
@@ -35,17 +37,23 @@ enum class Call {
 std::string_view CallName(Call call);
 
 // The `nth` call (from 1) of `call` after InjectFault fails with `error`,
-// once. Faults add up until ClearFaults. For tests and fuzz targets, one
-// thread at a time.
+// once. Faults add up until ClearFaults; each counts every call of its kind,
+// and where two fall on one call the one injected last gives the error. For
+// tests and fuzz targets, one thread at a time.
 struct Fault {
     Call call;
     int nth;
     int error;
 };
 void InjectFault(const Fault& fault);
+// Forgets the faults and stops the call log.
 void ClearFaults();
 // True when every fault injected since ClearFaults has been met.
 bool FaultsMet();
+// Starts a fresh log of the calls made (failed ones too), kept until
+// ClearFaults: a test learns from it which calls a save makes, in order.
+void StartCallLog();
+std::vector<Call> CallLog();
 
 int Lstat(const char* path, struct stat* st);
 int Stat(const char* path, struct stat* st);
@@ -66,5 +74,6 @@ int Fchmod(int fd, mode_t mode);
 int RenameAt(int fromDirFd, const char* from, int toDirFd, const char* to);
 int UnlinkAt(int dirFd, const char* name);
 ssize_t Listxattr(const char* path, char* names, std::size_t size);
+int Access(const char* path, int mode);
 
 }  // namespace dcd::sys

@@ -1,7 +1,9 @@
 // A save with one failing system call. Oracle (tests/support/SaveOracle.h):
-// after any failed save the old file's bytes, mode and link are unchanged and
-// nothing is left beside it; a save that reports success wrote the new bytes
-// and kept the mode, the link and the file's user attribute.
+// after a failed save the old file's bytes, mode, owner and link are
+// unchanged and the message says so, or it says the file is damaged and names
+// a copy that holds the old bytes; a save that reports success wrote the new
+// bytes and kept the mode, the owner, the link and the file's user attribute;
+// nothing is left beside the file but what the message names.
 //
 // Input: five bytes (the way the file is reached, the failing call, which of
 // its calls fails, the error, the old mode), then the old bytes, a line end

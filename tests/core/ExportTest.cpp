@@ -230,7 +230,7 @@ TEST(ExportFile, WritesAGifOrWebPWholeAndNothingOnFailure) {
     test::WriteBytes(dir.File("old.gif"), "keep");
     EXPECT_NE(MessageOf([&] { ExportAnimation(PatternRequest("543"), dir.File("old.gif")); }), "(no error)");
     EXPECT_EQ(MessageOf([&] { ExportAnimation(request, dir.File("no/such/a.gif")); }),
-              "Cannot create file " + dir.File("no/such/a.gif"));
+              "Cannot create file " + dir.File("no/such/a.gif") + ": No such file or directory");
     EXPECT_EQ(MessageOf([&] { ExportAnimation(request, dir.File("a.png")); }),
               "An animation is written as .gif or .webp, not " + dir.File("a.png"));
     EXPECT_EQ(test::ReadBytes(dir.File("old.gif")), "keep");
@@ -253,7 +253,7 @@ TEST(ExportFile, ReplacesAnExistingFileWholeOrNotAtAll) {
     EXPECT_EQ(test::ReadBytes(path).substr(0, 6), "GIF89a");
     std::filesystem::create_directory(dir.File("folder.gif"));
     EXPECT_EQ(MessageOf([&] { ExportAnimation(PatternRequest("531"), dir.File("folder.gif")); }),
-              "Cannot create file " + dir.File("folder.gif"));
+              "Cannot create file " + dir.File("folder.gif") + ": Is a directory");
     EXPECT_EQ(FilesIn(dir.Path()), 2u);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "files/ListFiles.h"
+#include "files/SystemCalls.h"
 #include "notation/Notation.h"
 #include "tests/core/RoutineTestSupport.h"
 
@@ -124,12 +125,13 @@ TEST(ListFiles, WriteThenReadRoundTrip) {
 TEST(ListFiles, CannotCreateLeavesNothingBehind) {
     ScratchDir dir;
     const std::string inMissing = dir.File("no/such/folder/list.txt");
-    EXPECT_EQ(MessageOf([&] { WriteLinesFile(inMissing, {"531"}); }), "Cannot create file " + inMissing);
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(inMissing, {"531"}); }),
+              "Cannot create file " + inMissing + ": No such file or directory");
 
     // A folder in the target's place is not replaced.
     std::filesystem::create_directory(dir.File("taken.txt"));
     EXPECT_EQ(MessageOf([&] { WriteLinesFile(dir.File("taken.txt"), {"531"}); }),
-              "Cannot create file " + dir.File("taken.txt"));
+              "Cannot create file " + dir.File("taken.txt") + ": Is a directory");
     EXPECT_TRUE(std::filesystem::is_directory(dir.File("taken.txt")));
     EXPECT_EQ(FilesIn(dir.Path()), 1u);
 }
@@ -167,7 +169,8 @@ TEST(ListFiles, SavesThroughSymbolicLinksToTheFilesTheyName) {
     // A loop of links is refused, and left as it was.
     std::filesystem::create_symlink("loop-b", file("loop-a"));
     std::filesystem::create_symlink("loop-a", file("loop-b"));
-    EXPECT_EQ(MessageOf([&] { WriteLinesFile(file("loop-a"), {"3"}); }), "Cannot create file " + file("loop-a"));
+    EXPECT_EQ(MessageOf([&] { WriteLinesFile(file("loop-a"), {"3"}); }),
+              "Cannot create file " + file("loop-a") + ": Too many levels of symbolic links");
     EXPECT_TRUE(std::filesystem::is_symlink(file("loop-a")));
 }
 
@@ -239,8 +242,8 @@ TEST(ListFiles, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
     // A file that may not be written either is refused, unchanged.
     ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
     ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
-    EXPECT_EXIT(SaveAsAnOrdinaryUser(path, "3", "Cannot create file " + path), ::testing::ExitedWithCode(0),
-                "Cannot create file");
+    EXPECT_EXIT(SaveAsAnOrdinaryUser(path, "3", "Cannot create file " + path + ": Permission denied"),
+                ::testing::ExitedWithCode(0), "Cannot create file");
     ::chmod(folder.c_str(), 0755);
     EXPECT_EQ(ReadBytes(path), "531\r\n");
 }
@@ -248,10 +251,37 @@ TEST(ListFiles, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
 TEST(ListFiles, OpenFailures) {
     ScratchDir dir;
     const std::string missing = dir.File("missing.txt");
-    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing);
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }),
+              "Cannot open file " + missing + ": No such file or directory");
     // A control byte in the name is shown visibly.
     EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.File("bad\x1B[2Jname")); }),
-              "Cannot open file " + dir.File("bad\\x1B[2Jname"));
+              "Cannot open file " + dir.File("bad\\x1B[2Jname") + ": No such file or directory");
+}
+
+// Each failure to open says why, in the system's words.
+TEST(ListFiles, OpenFailuresGiveTheReason) {
+    ScratchDir dir;
+    WriteBytes(dir.File("list.txt"), "531\r\n");
+    std::filesystem::create_symlink("loop-b", dir.File("loop-a"));
+    std::filesystem::create_symlink("loop-a", dir.File("loop-b"));
+    struct Case {
+        std::string path;
+        sys::Fault fault;  // nth 0: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {dir.File("list.txt/inside"), {sys::Call::Open, 0, 0}, "Not a directory"},
+        {dir.File("loop-a"), {sys::Call::Open, 0, 0}, "Too many levels of symbolic links"},
+        {dir.File(std::string(300, 'n')), {sys::Call::Open, 0, 0}, "File name too long"},
+        {dir.File("list.txt"), {sys::Call::Open, 1, EACCES}, "Permission denied"},
+        {dir.File("list.txt"), {sys::Call::Fstat, 1, EIO}, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        if (c.fault.nth > 0) sys::InjectFault(c.fault);
+        EXPECT_EQ(MessageOf([&] { ReadLinesFile(c.path); }), "Cannot open file " + c.path + ": " + c.reason);
+        sys::ClearFaults();
+    }
+    EXPECT_EQ(ReadLinesFile(dir.File("list.txt")), Lines{"531"});
 }
 
 TEST(ListFiles, ReadingRefusesWhatIsNoFileAndFilesOverTheLimit) {

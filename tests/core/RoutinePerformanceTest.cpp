@@ -270,7 +270,7 @@ TEST_F(RoutineFixture, FailedSaveKeepsTheMarker) {
         Editor.SaveRoutine(path);
         FAIL() << "saved into a folder that does not exist";
     } catch (const Error& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path);
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + path + ": No such file or directory");
     }
     EXPECT_EQ(Routine.Lines(), (Lines{"531" + M, "51"}));
     EXPECT_EQ(Common.RoutineIndex, 0);

@@ -82,8 +82,10 @@ struct RoutineFixture : ::testing::Test {
 // A fresh folder under the test temp dir, removed afterwards.
 class ScratchDir {
 public:
-    ScratchDir() {
-        std::string templ = ::testing::TempDir() + "dcd-routine-XXXXXX";
+    // In `base` (ending in '/'): the usual temporary folder, or one in memory
+    // for tests that save thousands of times.
+    explicit ScratchDir(const std::string& base = ::testing::TempDir()) {
+        std::string templ = base + "dcd-routine-XXXXXX";
         char* made = ::mkdtemp(templ.data());
         if (made == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = made;
