@@ -64,8 +64,16 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
             // Vanilla text keeps its long-standing reasons and offers. The
             // offers are sought within a budget that keeps this well within a
             // frame, on every edit, however long the pattern.
-            reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(pattern));
-            const dcd::PatternRepairSearch search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
+            dcd::PatternRepairSearch search;
+            if (dcd::IsVanillaText(pattern)) {
+                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
+                search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
+            } else {
+                // Read once for the reason and the offers.
+                const dcd::Pattern parsed = dcd::ParsePattern(pattern);
+                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(parsed));
+                search = dcd::SearchPatternRepairs(pattern, parsed, 3, dcd::StatusLineRepairBudget);
+            }
             for (const dcd::RepairOffer& offer : search.Offers) offers_.push_back(offer.Pattern);
             cut = search.Cut;
         } catch (const dcd::Error& e) {

@@ -1,8 +1,12 @@
 // Long synchronous patterns, 1,000 and 10,000 pairs: what `check` does with
-// an invalid one (the validity, the reason, every offer), what the status line
-// under the stage does on each edit (the same within its budget), and the
-// transition between a long valid one and a short one. Each should take ten
-// times as long for ten times the pairs.
+// an invalid one (the validity, the reason, every offer), what the pattern
+// box does on each edit (the icon's validity, the status line's reason and
+// its offers within their budget), and the transition between a long valid
+// one and a short one. The work is in proportion to the pairs. At 10,000
+// pairs the few megabytes each run takes come fresh from the system after the
+// last run gave them back, and their page faults add to the time; run with
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=268435456
+// to keep the memory between runs and see the work alone.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -47,9 +51,12 @@ void Check(benchmark::State& state, const std::string& text) {
 void StatusLine(benchmark::State& state, const std::string& text) {
     PatternRepairSearch search;
     for (auto _ : state) {
+        // As the pattern box's edit does: the icon's validity, then the
+        // reason and offers from one reading.
         benchmark::DoNotOptimize(IsValidPatternText(text));
-        benchmark::DoNotOptimize(WhyPatternNotValid(text).size());
-        search = SearchPatternRepairs(text, 3, StatusLineRepairBudget);
+        const Pattern parsed = ParsePattern(text);
+        benchmark::DoNotOptimize(WhyPatternNotValid(parsed).size());
+        search = SearchPatternRepairs(text, parsed, 3, StatusLineRepairBudget);
     }
     state.counters["offers"] = static_cast<double>(search.Offers.size());
     state.counters["weighed"] = static_cast<double>(search.Work);

@@ -38,6 +38,24 @@ struct Item {
     std::array<std::vector<Throw>, 2> Throws;  // async: Throws[Right] holds the throw
 };
 
+// An item as beats: a pair and, without `!`, its Rest beat; an async throw
+// by the hand whose turn it is (the first the right hand's).
+void AppendItem(Item&& item, std::vector<Beat>& beats, int& asyncThrows) {
+    Beat beat;
+    if (item.Pair) {
+        beat.Kind = BeatKind::Sync;
+        beat.Throws = std::move(item.Throws);
+        beats.push_back(std::move(beat));
+        if (!item.Bang) beats.push_back(Beat{});
+        return;
+    }
+    beat.Kind = BeatKind::Async;
+    beat.AsyncHand = asyncThrows % 2 == 0 ? Hand::Right : Hand::Left;
+    beat.Throws[static_cast<size_t>(HandIndex(beat.AsyncHand))] = std::move(item.Throws[1]);
+    beats.push_back(std::move(beat));
+    ++asyncThrows;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -147,12 +165,14 @@ public:
         return item;
     }
 
-    std::vector<Item> ReadItems(bool& starred) {
-        std::vector<Item> items;
+    // Reads the items, each laid out as beats at once (the written cycle
+    // only: the caller adds a `*`'s mirror).
+    void ReadBeats(bool& starred, std::vector<Beat>& beats, int& asyncThrows) {
+        bool any = false;
         for (SkipWhite(); !AtEnd(); SkipWhite()) {
             const char c = Peek();
             if (c == '*') {
-                if (items.empty()) Fail(pos_, "a throw expected before '*'");
+                if (!any) Fail(pos_, "a throw expected before '*'");
                 const size_t star = pos_++;
                 SkipWhite();
                 if (!AtEnd()) Fail(star, "'*' may only end the pattern");
@@ -171,41 +191,16 @@ public:
                 SkipWhite();
                 if (Peek() == '!') Fail(pos_, "'!' may only follow a synchronous pair");
             }
-            items.push_back(std::move(item));
+            AppendItem(std::move(item), beats, asyncThrows);
+            any = true;
         }
-        if (items.empty()) Fail(0, "a throw expected, " + Found(0));
-        return items;
+        if (!any) Fail(0, "a throw expected, " + Found(0));
     }
 
 private:
     std::string_view text_;
     size_t pos_ = 0;
 };
-
-// `take`: the items' throws are not needed again and move into the beats.
-void AppendItems(std::vector<Item>& items, bool mirror, bool take, std::vector<Beat>& beats, int& asyncThrows) {
-    const auto give = [take](std::vector<Throw>& throws) -> std::vector<Throw> {
-        if (take) return std::move(throws);
-        return throws;
-    };
-    for (Item& item : items) {
-        Beat beat;
-        if (item.Pair) {
-            beat.Kind = BeatKind::Sync;
-            beat.Throws[0] = give(item.Throws[mirror ? 1 : 0]);
-            beat.Throws[1] = give(item.Throws[mirror ? 0 : 1]);
-            beats.push_back(std::move(beat));
-            if (!item.Bang) beats.push_back(Beat{});
-            continue;
-        }
-        const bool right = (asyncThrows % 2 == 0) != mirror;
-        beat.Kind = BeatKind::Async;
-        beat.AsyncHand = right ? Hand::Right : Hand::Left;
-        beat.Throws[static_cast<size_t>(HandIndex(beat.AsyncHand))] = give(item.Throws[1]);
-        beats.push_back(std::move(beat));
-        ++asyncThrows;
-    }
-}
 
 void SwapHands(Beat& beat) {
     std::swap(beat.Throws[0], beat.Throws[1]);
@@ -240,14 +235,18 @@ Pattern ParsePattern(std::string_view text) {
         return p;
     }
     Reader reader(text);
-    std::vector<Item> items = reader.ReadItems(p.Starred);
-    p.Beats.reserve(items.size() * (p.Starred ? 4 : 2));
-    AppendItems(items, false, !p.Starred, p.Beats, p.AsyncThrows);
+    reader.ReadBeats(p.Starred, p.Beats, p.AsyncThrows);
     if (p.Starred) {
         // The mirror half: every hand swapped, async ones included.
-        int mirrorAsync = 0;
-        AppendItems(items, true, true, p.Beats, mirrorAsync);
-        p.AsyncThrows += mirrorAsync;
+        const size_t written = p.Beats.size();
+        p.Beats.reserve(written * 2);
+        for (size_t i = 0; i < written; ++i) {
+            Beat mirror = p.Beats[i];
+            std::swap(mirror.Throws[0], mirror.Throws[1]);
+            if (mirror.Kind == BeatKind::Async) mirror.AsyncHand = OtherHand(mirror.AsyncHand);
+            p.Beats.push_back(std::move(mirror));
+        }
+        p.AsyncThrows *= 2;
     }
     return p;
 }

@@ -78,6 +78,9 @@ inline constexpr std::size_t StatusLineRepairBudget = 200'000;
 // been weighed the search stops, Cut. A vanilla text gets RepairOffers (its
 // own bound on long patterns, no Work counted).
 PatternRepairSearch SearchPatternRepairs(std::string_view text, std::size_t count, std::size_t budget);
+// The same for a text already read (`parsed` is ParsePattern(text)).
+PatternRepairSearch SearchPatternRepairs(std::string_view text, const Pattern& parsed, std::size_t count,
+                                         std::size_t budget);
 
 // The edits within which PatternRepairOffers seeks every valid pattern:
 // RepairSearchEdits for a vanilla text, 2 for up to 12 throws, 1 above.

@@ -325,7 +325,12 @@ PatternRepairSearch SearchPatternRepairs(std::string_view text, std::size_t coun
         result.Edits = RepairSearchEdits(text);
         return result;
     }
-    const Pattern pattern = ParsePattern(text);
+    return SearchPatternRepairs(text, ParsePattern(text), count, budget);
+}
+
+PatternRepairSearch SearchPatternRepairs(std::string_view text, const Pattern& pattern, std::size_t count,
+                                         std::size_t budget) {
+    PatternRepairSearch result;
     const PatternFacts facts = Facts(pattern);
     if (facts.Valid || count == 0) return result;
     RepairSearch search(text, pattern, facts, budget);
