@@ -10,9 +10,11 @@ namespace dcd {
 
 namespace {
 
-// Places named one by one in a reason; the rest are counted. Two keep a
-// reason short enough to read in two lines under the stage.
+// Places named one by one in a reason, the earliest first; the rest are
+// counted. A second is named only while the reason stays short enough to
+// read in two lines under the stage.
 constexpr size_t NamedPlaces = 2;
+constexpr size_t ShortReason = 140;
 
 // "the 4x"
 std::string TheThrow(const Throw& t) {
@@ -197,12 +199,15 @@ std::string WhyPatternNotValid(const Pattern& pattern) {
     const std::vector<Place> places = Places(pattern, sites);
     std::string reason;
     bool mend = true;
-    for (size_t i = 0; i < places.size() && i < NamedPlaces; ++i) {
-        if (i > 0) reason += "; ";
-        reason += PlaceText(pattern, places[i], mend);
+    size_t named = 0;
+    for (; named < places.size() && named < NamedPlaces; ++named) {
+        const std::string text = PlaceText(pattern, places[named], mend);
+        if (named > 0 && reason.size() + 2 + text.size() > ShortReason) break;
+        if (named > 0) reason += "; ";
+        reason += text;
     }
-    if (places.size() > NamedPlaces) {
-        const size_t more = places.size() - NamedPlaces;
+    if (places.size() > named) {
+        const size_t more = places.size() - named;
         reason += "; balls do not fit in " + std::to_string(more) + (more == 1 ? " more place" : " more places");
     }
     return reason;

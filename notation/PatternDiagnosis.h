@@ -26,8 +26,9 @@ namespace dcd {
 bool IsValidPatternText(std::string_view text);
 
 // Why the pattern is not valid, or "" when it is. Beats are counted from 1
-// (the first throw's beat), as in the vanilla reasons; at most two places
-// are named, the earliest first, and the rest counted. What would mend an
+// (the first throw's beat), as in the vanilla reasons; the earliest place
+// is named, a second one when the reason stays within 140 characters, and
+// the rest are counted. What would mend an
 // odd throw of a pair landing on the pair's empty beat is said once. Takes
 // time in proportion to the pattern's length.
 std::string WhyPatternNotValid(const Pattern& pattern);

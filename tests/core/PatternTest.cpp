@@ -132,16 +132,21 @@ TEST(PatternTable, ValidityBallsPeriodHighestAndReason) {
     }
 }
 
-// Two places are named; the rest are counted, one place as a place.
-TEST(PatternTable, PlacesBeyondTheNamedTwoAreCounted) {
+// The earliest place is named, and a second while the reason stays short
+// enough for two lines (140 characters); the rest are counted, one place as
+// a place.
+TEST(PatternTable, PlacesBeyondThoseNamedAreCounted) {
     const std::pair<const char*, const char*> cases[] = {
-        {"(5,5)(5,5)", "beat 8: the 5 from each hand is odd, so it lands on the pair's empty beat"},
-        {"(5,5)(5,5)(5,5)", "; balls do not fit in 1 more place"},
-        {"(5,5)(5,5)(5,5)(5,5)(5,5)", "; balls do not fit in 3 more places"},
+        {"(5,5)(5,5)", "after the pair); balls do not fit in 1 more place"},
+        {"(5,5)(5,5)(5,5)(5,5)(5,5)", "after the pair); balls do not fit in 4 more places"},
+        {"[44]3[44]3",
+         "right hand, beat 5: 3 balls land, but it throws 2; right hand, beat 7: 3 balls land, but it throws 2"},
+        {"[44]3[44]3[44]3", "right hand, beat 7: 3 balls land, but it throws 2; balls do not fit in 1 more place"},
     };
     for (const auto& [text, ending] : cases) {
         const std::string reason = WhyPatternNotValid(std::string_view(text));
         const std::string end(ending);
+        EXPECT_LE(reason.size(), 140u + std::string("; balls do not fit in 4 more places").size()) << text;
         ASSERT_GE(reason.size(), end.size()) << text;
         EXPECT_EQ(reason.substr(reason.size() - end.size()), end) << text << ": " << reason;
     }
@@ -163,7 +168,7 @@ TEST(PatternTable, ReasonsLeadWithThePlaceAndSayTheMendOnce) {
          "beat (make them even, or put '!' after the pair)"},
         {"(5,5)(5,5)",
          "beat 6: the 5 from each hand is odd, so it lands on the pair's empty beat (make it even, or put '!' after "
-         "the pair); beat 8: the 5 from each hand is odd, so it lands on the pair's empty beat"},
+         "the pair); balls do not fit in 1 more place"},
         {"3(4,4)",
          "beat 6: the 4 from each hand lands on the pair's empty beat; beat 9: the 4 from each hand lands on the "
          "pair's empty beat"},
@@ -171,8 +176,9 @@ TEST(PatternTable, ReasonsLeadWithThePlaceAndSayTheMendOnce) {
          "right hand, beat 9 once the pattern repeats: the 4 from the right hand and the 5 from the left hand both "
          "land"},
         {"4x*",
-         "left hand, beat 5: the 4x from the right hand lands, but that hand does not throw then; right hand, beat 6: "
-         "the 4x from the left hand lands, but that hand does not throw then"},
+         "left hand, beat 5: the 4x from the right hand lands, but that hand does not throw then; balls do not fit in "
+         "1 "
+         "more place"},
         {"(2x,0)", "right hand, beat 3: the 2x from the left hand lands, but that hand throws nothing then"},
         {"[44]3", "right hand, beat 5: 3 balls land, but it throws 2"},
         // One hand's multiplex against the other's single throw: every throw named.
