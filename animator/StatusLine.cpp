@@ -89,7 +89,7 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     }
     if (cut)
         links +=
-            offers_.empty() ? QString("Too long to search for valid patterns nearby") : QString(" (search cut short)");
+            offers_.empty() ? QString("Search for nearby valid patterns cut short") : QString(" (search cut short)");
     offersLabel->setText(links);
     offersLabel->setVisible(!links.isEmpty());
     reasonLabel->setText(reason_);

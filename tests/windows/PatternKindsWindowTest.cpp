@@ -114,6 +114,25 @@ TEST_F(PatternKinds, APatternWithNoBallsHasNothingToJuggle) {
     EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap");
 }
 
+// Twelve throws of 35, all landing on one crowded site: the status line's
+// search stops at its budget and says so; `check` searches them all.
+TEST_F(PatternKinds, AnOffersSearchCutShortSaysSo) {
+    Start();
+    mainWindow().patternEdit->setText("[zzzzzzzz][zzzz]");
+    EXPECT_TRUE(IconNotValid());
+    EXPECT_TRUE(status().offers().empty());
+    EXPECT_FALSE(status().offersLabel->isHidden());
+    EXPECT_EQ(status().offersLabel->text(), "Search for nearby valid patterns cut short");
+    EXPECT_TRUE(status().reasonLabel->text().startsWith("Not a valid siteswap: left hand, beat "));
+    const dcd::PatternRepairSearch whole = dcd::SearchPatternRepairs("[zzzzzzzz][zzzz]", 3, dcd::NoRepairBudget);
+    EXPECT_FALSE(whole.Cut);
+    EXPECT_GT(whole.Work, dcd::StatusLineRepairBudget);
+    // A short search is not cut.
+    mainWindow().patternEdit->setText("(4x,4)");
+    EXPECT_EQ(status().offers().size(), 3u);
+    EXPECT_FALSE(status().offersLabel->text().contains("cut short"));
+}
+
 TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
     Start();
     mainWindow().patternEdit->setText("(4,3)");
