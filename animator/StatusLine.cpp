@@ -58,11 +58,24 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
 QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     offers_.clear();
     reason_.clear();
+    bool cut = false;
     if (!valid) {
         try {
-            // Vanilla text keeps its long-standing reasons and offers.
-            reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(pattern));
-            for (const dcd::RepairOffer& offer : dcd::PatternRepairOffers(pattern)) offers_.push_back(offer.Pattern);
+            // Vanilla text keeps its long-standing reasons and offers. The
+            // offers are sought within a budget that keeps this well within a
+            // frame, on every edit, however long the pattern.
+            dcd::PatternRepairSearch search;
+            if (dcd::IsVanillaText(pattern)) {
+                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
+                search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
+            } else {
+                // Read once for the reason and the offers.
+                const dcd::Pattern parsed = dcd::ParsePattern(pattern);
+                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(parsed));
+                search = dcd::SearchPatternRepairs(pattern, parsed, 3, dcd::StatusLineRepairBudget);
+            }
+            for (const dcd::RepairOffer& offer : search.Offers) offers_.push_back(offer.Pattern);
+            cut = search.Cut;
         } catch (const dcd::Error& e) {
             // A character that is no throw, or a pattern that does not read
             // (while typing): named with its position, no offers.
@@ -74,11 +87,17 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
         links += i == 0 ? QString("Try ") : QString(" \u00B7 ");
         links += QString("<a href=\"%1\">%2</a>").arg(i).arg(FromBytes(dcd::Printable(offers_[i])).toHtmlEscaped());
     }
+    if (cut)
+        links +=
+            offers_.empty() ? QString("Search for nearby valid patterns cut short") : QString(" (search cut short)");
     offersLabel->setText(links);
     offersLabel->setVisible(!links.isEmpty());
     reasonLabel->setText(reason_);
     reasonLabel->setToolTip(reason_);
-    return valid ? QString("A valid siteswap") : reason_;
+    if (!valid) return reason_;
+    // A valid pattern with no balls (`(0,0)`) has nothing to juggle.
+    const std::string empty = dcd::WhyNothingToJuggle(pattern);
+    return empty.empty() ? QString("A valid siteswap") : QString("A valid siteswap, but ") + FromBytes(empty);
 }
 
 void StatusLine::showNote(const QString& text) {

@@ -38,6 +38,24 @@ struct Item {
     std::array<std::vector<Throw>, 2> Throws;  // async: Throws[Right] holds the throw
 };
 
+// An item as beats: a pair and, without `!`, its Rest beat; an async throw
+// by the hand whose turn it is (the first the right hand's).
+void AppendItem(Item&& item, std::vector<Beat>& beats, int& asyncThrows) {
+    Beat beat;
+    if (item.Pair) {
+        beat.Kind = BeatKind::Sync;
+        beat.Throws = std::move(item.Throws);
+        beats.push_back(std::move(beat));
+        if (!item.Bang) beats.push_back(Beat{});
+        return;
+    }
+    beat.Kind = BeatKind::Async;
+    beat.AsyncHand = asyncThrows % 2 == 0 ? Hand::Right : Hand::Left;
+    beat.Throws[static_cast<size_t>(HandIndex(beat.AsyncHand))] = std::move(item.Throws[1]);
+    beats.push_back(std::move(beat));
+    ++asyncThrows;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view text) : text_(text) {}
@@ -56,6 +74,13 @@ public:
     bool AtEnd() const { return pos_ >= text_.size(); }
     char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
 
+    static bool IsWhite(char c) { return c == ' ' || c == '\t'; }
+    // White space between items and inside brackets is passed over: a pattern
+    // pasted from a list reads as it would without it.
+    void SkipWhite() {
+        while (!AtEnd() && IsWhite(text_[pos_])) ++pos_;
+    }
+
     static bool IsValueChar(char c) {
         const auto u = static_cast<unsigned char>(c);
         return (u >= '0' && u <= '9') || (u >= 'a' && u <= '~');
@@ -72,7 +97,15 @@ public:
             if (t.Value == 0) Fail(pos_ - 1, "a 0 is no throw and cannot cross ('0x')");
             t.Crossing = true;
             ++pos_;
+            return t;
         }
+        // `4 x` would read as a crossing 4 without the space, and as a 4 and
+        // a 33 with it: the space is not passed over there.
+        size_t next = pos_;
+        while (next < text_.size() && IsWhite(text_[next])) ++next;
+        if (next > pos_ && next < text_.size() && text_[next] == 'x')
+            Fail(next, "white space before 'x' leaves it unclear: write '" + ThrowChar(t.Value) +
+                           "x' for a crossing throw, or '[x]' for a throw of 33");
         return t;
     }
 
@@ -87,6 +120,7 @@ public:
         const size_t open = pos_++;
         int count = 0;
         for (;;) {
+            SkipWhite();
             const char c = Peek();
             if (c == ']') break;
             if (c == '[') Fail(pos_, "a multiplex cannot hold another multiplex ('[' inside '[')");
@@ -104,73 +138,69 @@ public:
         return throws;
     }
 
-    std::vector<Item> ReadItems(bool& starred) {
-        std::vector<Item> items;
-        while (!AtEnd()) {
+    // `(l,r)` with an optional `!`, at the opening bracket.
+    Item ReadPair() {
+        Item item;
+        const size_t open = pos_++;
+        item.Pair = true;
+        SkipWhite();
+        if (Peek() == '(') Fail(pos_, "a synchronous pair cannot hold another pair");
+        item.Throws[0] = ReadSlot("the left hand's throw");
+        SkipWhite();
+        if (Peek() != ',') Fail(pos_, "',' expected between the two hands' throws, " + Found(pos_));
+        ++pos_;
+        SkipWhite();
+        if (Peek() == '(') Fail(pos_, "a synchronous pair cannot hold another pair");
+        item.Throws[1] = ReadSlot("the right hand's throw");
+        SkipWhite();
+        if (Peek() != ')')
+            Fail(pos_,
+                 "')' expected to close the pair opened at position " + std::to_string(open + 1) + ", " + Found(pos_));
+        ++pos_;
+        SkipWhite();
+        if (Peek() == '!') {
+            item.Bang = true;
+            ++pos_;
+        }
+        return item;
+    }
+
+    // Reads the items, each laid out as beats at once (the written cycle
+    // only: the caller adds a `*`'s mirror).
+    void ReadBeats(bool& starred, std::vector<Beat>& beats, int& asyncThrows) {
+        bool any = false;
+        for (SkipWhite(); !AtEnd(); SkipWhite()) {
             const char c = Peek();
             if (c == '*') {
-                if (items.empty()) Fail(pos_, "a throw expected before '*'");
-                if (pos_ + 1 != text_.size()) Fail(pos_, "'*' may only end the pattern");
+                if (!any) Fail(pos_, "a throw expected before '*'");
+                const size_t star = pos_++;
+                SkipWhite();
+                if (!AtEnd()) Fail(star, "'*' may only end the pattern");
                 starred = true;
-                ++pos_;
                 break;
             }
             Item item;
             if (c == '(') {
-                const size_t open = pos_++;
-                item.Pair = true;
-                if (Peek() == '(') Fail(pos_, "a synchronous pair cannot hold another pair");
-                item.Throws[0] = ReadSlot("the left hand's throw");
-                if (Peek() != ',') Fail(pos_, "',' expected between the two hands' throws, " + Found(pos_));
-                ++pos_;
-                if (Peek() == '(') Fail(pos_, "a synchronous pair cannot hold another pair");
-                item.Throws[1] = ReadSlot("the right hand's throw");
-                if (Peek() != ')')
-                    Fail(pos_, "')' expected to close the pair opened at position " + std::to_string(open + 1) + ", " +
-                                   Found(pos_));
-                ++pos_;
-                if (Peek() == '!') {
-                    item.Bang = true;
-                    ++pos_;
-                }
+                item = ReadPair();
             } else if (c == ')' || c == ']' || c == ',') {
                 Fail(pos_, Quoted(pos_).append(" without its opening bracket"));
             } else if (c == '!') {
                 Fail(pos_, "'!' may only follow a synchronous pair");
             } else {
                 item.Throws[1] = ReadSlot("a throw, '(' or '['");
+                SkipWhite();
                 if (Peek() == '!') Fail(pos_, "'!' may only follow a synchronous pair");
             }
-            items.push_back(std::move(item));
+            AppendItem(std::move(item), beats, asyncThrows);
+            any = true;
         }
-        if (items.empty()) Fail(0, "a throw expected, " + Found(0));
-        return items;
+        if (!any) Fail(0, "a throw expected, " + Found(0));
     }
 
 private:
     std::string_view text_;
     size_t pos_ = 0;
 };
-
-void AppendItems(const std::vector<Item>& items, bool mirror, std::vector<Beat>& beats, int& asyncThrows) {
-    for (const Item& item : items) {
-        Beat beat;
-        if (item.Pair) {
-            beat.Kind = BeatKind::Sync;
-            beat.Throws[0] = item.Throws[mirror ? 1 : 0];
-            beat.Throws[1] = item.Throws[mirror ? 0 : 1];
-            beats.push_back(std::move(beat));
-            if (!item.Bang) beats.push_back(Beat{});
-            continue;
-        }
-        const bool right = (asyncThrows % 2 == 0) != mirror;
-        beat.Kind = BeatKind::Async;
-        beat.AsyncHand = right ? Hand::Right : Hand::Left;
-        beat.Throws[static_cast<size_t>(HandIndex(beat.AsyncHand))] = item.Throws[1];
-        beats.push_back(std::move(beat));
-        ++asyncThrows;
-    }
-}
 
 void SwapHands(Beat& beat) {
     std::swap(beat.Throws[0], beat.Throws[1]);
@@ -205,13 +235,18 @@ Pattern ParsePattern(std::string_view text) {
         return p;
     }
     Reader reader(text);
-    const std::vector<Item> items = reader.ReadItems(p.Starred);
-    AppendItems(items, false, p.Beats, p.AsyncThrows);
+    reader.ReadBeats(p.Starred, p.Beats, p.AsyncThrows);
     if (p.Starred) {
         // The mirror half: every hand swapped, async ones included.
-        int mirrorAsync = 0;
-        AppendItems(items, true, p.Beats, mirrorAsync);
-        p.AsyncThrows += mirrorAsync;
+        const size_t written = p.Beats.size();
+        p.Beats.reserve(written * 2);
+        for (size_t i = 0; i < written; ++i) {
+            Beat mirror = p.Beats[i];
+            std::swap(mirror.Throws[0], mirror.Throws[1]);
+            if (mirror.Kind == BeatKind::Async) mirror.AsyncHand = OtherHand(mirror.AsyncHand);
+            p.Beats.push_back(std::move(mirror));
+        }
+        p.AsyncThrows *= 2;
     }
     return p;
 }
@@ -312,13 +347,21 @@ std::string WriteBeats(const std::vector<Beat>& beats) {
     return out;
 }
 
+namespace {
+
+// Where a site (beat of the hand cycle, hand) is kept: beat by beat, left
+// hand first.
+size_t SiteIndex(int beat, Hand h) { return static_cast<size_t>(beat) * 2 + static_cast<size_t>(HandIndex(h)); }
+
+}  // namespace
+
 std::vector<Site> Sites(const Pattern& pattern) {
     const std::vector<Beat> cycle = HandCycle(pattern);
     const int n = static_cast<int>(cycle.size());
     std::vector<Site> sites(static_cast<size_t>(n) * 2);
     for (int b = 0; b < n; ++b) {
         for (const Hand h : {Hand::Left, Hand::Right}) {
-            Site& s = sites[static_cast<size_t>(b * 2 + HandIndex(h))];
+            Site& s = sites[SiteIndex(b, h)];
             s.AtBeat = b;
             s.InHand = h;
             s.Throwing = cycle[static_cast<size_t>(b)].Throwing(h);
@@ -328,9 +371,9 @@ std::vector<Site> Sites(const Pattern& pattern) {
         for (const Hand h : {Hand::Left, Hand::Right}) {
             for (const Throw& t : cycle[static_cast<size_t>(b)].Throws[static_cast<size_t>(HandIndex(h))]) {
                 if (t.Value <= 0) continue;
-                ++sites[static_cast<size_t>(b * 2 + HandIndex(h))].Thrown;
+                ++sites[SiteIndex(b, h)].Thrown;
                 const int at = (b + t.Value) % n;
-                sites[static_cast<size_t>(at * 2 + HandIndex(t.LandsIn(h)))].Landings.push_back({t, h, b});
+                sites[SiteIndex(at, t.LandsIn(h))].Landings.push_back({t, h, b});
             }
         }
     }
@@ -350,12 +393,24 @@ PatternFacts Facts(const Pattern& pattern) {
     f.Balls = f.Period > 0 ? static_cast<int>(f.ThrowSum / f.Period) : 0;
     f.Valid = f.Period > 0 && f.ThrowSum % f.Period == 0;
     if (f.Valid) {
-        for (const Site& s : Sites(pattern)) {
-            if (static_cast<int>(s.Landings.size()) != s.Thrown) {
-                f.Valid = false;
-                break;
+        // Per site of the hand cycle, balls landing less balls thrown.
+        // The hand cycle's second written cycle, if any, has its async hands
+        // swapped (HandCycle, without copying the beats).
+        const int n = f.HandCycleBeats;
+        std::vector<int> balance(static_cast<size_t>(n) * 2, 0);
+        for (int b = 0; b < n; ++b) {
+            const Beat& beat = pattern.Beats[static_cast<size_t>(b % f.Period)];
+            const bool swapped = b >= f.Period && beat.Kind == BeatKind::Async;
+            for (const Hand written : {Hand::Left, Hand::Right}) {
+                const Hand h = swapped ? OtherHand(written) : written;
+                for (const Throw& t : beat.Throws[static_cast<size_t>(HandIndex(written))]) {
+                    if (t.Value <= 0) continue;
+                    --balance[SiteIndex(b, h)];
+                    ++balance[SiteIndex((b + t.Value) % n, t.LandsIn(h))];
+                }
             }
         }
+        f.Valid = std::all_of(balance.begin(), balance.end(), [](int b) { return b == 0; });
     }
     return f;
 }
@@ -366,30 +421,35 @@ std::vector<JugglingState> CycleStates(const std::vector<Beat>& cycle) {
     const int n = static_cast<int>(cycle.size());
     std::vector<JugglingState> states(static_cast<size_t>(n));
     if (n == 0) return states;
-    // A throw made on beat p of the cycle, j cycles before the current one,
-    // is still in the air at beat b when p - j n < b <= p - j n + value.
+    int highest = 0;
+    for (const Beat& beat : cycle)
+        for (const auto& list : beat.Throws)
+            for (const Throw& t : list) highest = std::max(highest, t.Value);
+    // The balls in the air at beat b were thrown on the `highest` beats
+    // before it (playing the cycle forever), so each state takes time in
+    // proportion to the highest throw, not to the cycle's length.
     for (int b = 0; b < n; ++b) {
         JugglingState& s = states[static_cast<size_t>(b)];
-        for (int p = 0; p < n; ++p) {
+        for (int thrownAt = b - 1; thrownAt >= b - highest; --thrownAt) {
+            const Beat& beat = cycle[static_cast<size_t>(((thrownAt % n) + n) % n)];
             for (const Hand h : {Hand::Left, Hand::Right}) {
-                for (const Throw& t : cycle[static_cast<size_t>(p)].Throws[static_cast<size_t>(HandIndex(h))]) {
-                    for (int thrownAt = p < b ? p : p - n; thrownAt + t.Value >= b; thrownAt -= n) {
-                        const size_t offset = static_cast<size_t>(thrownAt + t.Value - b);
-                        auto& lands = s.Lands[static_cast<size_t>(HandIndex(t.LandsIn(h)))];
-                        if (lands.size() <= offset) lands.resize(offset + 1, 0);
-                        ++lands[offset];
-                    }
+                for (const Throw& t : beat.Throws[static_cast<size_t>(HandIndex(h))]) {
+                    if (thrownAt + t.Value < b) continue;
+                    const size_t offset = static_cast<size_t>(thrownAt + t.Value - b);
+                    auto& lands = s.Lands[static_cast<size_t>(HandIndex(t.LandsIn(h)))];
+                    if (lands.size() <= offset) lands.resize(offset + 1, 0);
+                    ++lands[offset];
                 }
             }
         }
-        // The next async throw from beat b on.
-        for (int k = 0; k < n; ++k) {
-            const Beat& beat = cycle[static_cast<size_t>((b + k) % n)];
-            if (beat.Kind == BeatKind::Async) {
-                s.Next = beat.AsyncHand == Hand::Left ? Turn::Left : Turn::Right;
-                break;
-            }
-        }
+    }
+    // The next async throw from each beat on, found walking back twice round
+    // the cycle.
+    Turn next = Turn::Either;
+    for (int k = 2 * n - 1; k >= 0; --k) {
+        const Beat& beat = cycle[static_cast<size_t>(k % n)];
+        if (beat.Kind == BeatKind::Async) next = beat.AsyncHand == Hand::Left ? Turn::Left : Turn::Right;
+        if (k < n) states[static_cast<size_t>(k)].Next = next;
     }
     return states;
 }

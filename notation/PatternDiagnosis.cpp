@@ -10,31 +10,182 @@ namespace dcd {
 
 namespace {
 
-constexpr size_t NamedPlaces = 3;
-// Beyond this many throws offers are sought with one edit only.
-constexpr size_t MaxThrowsForTwoEdits = 12;
+// Places named one by one in a reason, the earliest first; the rest are
+// counted. A second is named only while the reason stays short enough to
+// read in two lines under the stage.
+constexpr size_t NamedPlaces = 2;
+constexpr size_t ShortReason = 140;
 
-std::string NamedThrow(const Landing& l) {
+// "the 4x"
+std::string TheThrow(const Throw& t) {
     std::string out = "the ";
-    out.append(ThrowChar(l.What.Value));
-    if (l.What.Crossing) out.append(1, 'x');
-    out.append(" from the ").append(HandName(l.FromHand)).append(" hand");
+    out.append(ThrowChar(t.Value));
+    if (t.Crossing) out.append(1, 'x');
     return out;
 }
 
-std::string NamedThrows(const std::vector<Landing>& landings) {
+std::string NamedThrow(const Landing& l) {
+    return TheThrow(l.What).append(" from the ").append(HandName(l.FromHand)).append(" hand");
+}
+
+// The throws landing at one place, and whether one verb in the singular
+// goes with them ("the 3 from each hand lands").
+struct Named {
+    std::string text;
+    bool singular;
+};
+
+Named NamedThrows(const std::vector<Landing>& landings) {
+    // Throws made alike by both hands of a pair are named once: "the 3 and
+    // the 5 from each hand".
+    std::vector<const Landing*> alike;
+    for (const Landing& l : landings) {
+        const auto made = [&](Hand h) {
+            return std::count_if(landings.begin(), landings.end(), [&](const Landing& o) {
+                return o.What == l.What && o.FromBeat == l.FromBeat && o.FromHand == h;
+            });
+        };
+        if (made(Hand::Left) != made(Hand::Right)) {
+            alike.clear();
+            break;
+        }
+        if (l.FromHand == Hand::Left) alike.push_back(&l);
+    }
     std::string out;
+    if (!alike.empty()) {
+        for (size_t i = 0; i < alike.size(); ++i) {
+            if (i > 0) out += i + 1 == alike.size() ? " and " : ", ";
+            out += TheThrow(alike[i]->What);
+        }
+        return {out + " from each hand", alike.size() == 1};
+    }
     for (size_t i = 0; i < landings.size(); ++i) {
         if (i > 0) out += i + 1 == landings.size() ? " and " : ", ";
         out += NamedThrow(landings[i]);
     }
-    return out;
+    return {out, landings.size() == 1};
 }
 
+// A place where balls do not fit: a hand on a beat, or the empty beat after
+// a pair (both hands' landings there together).
 struct Place {
     int beat;  // 1-based, where the last of its balls lands
-    std::string text;
+    int earliest;
+    const Site* site;
+    std::vector<Landing> landings;
+    bool rest;
 };
+
+// "beat 4" or "beat 9 once the pattern repeats"
+std::string BeatText(const Place& p) {
+    return "beat " + std::to_string(p.beat) + (p.beat != p.earliest ? " once the pattern repeats" : "");
+}
+
+// The kind of a beat of the hand cycle (the second written cycle's, if any,
+// as the first's).
+BeatKind KindAt(const Pattern& pattern, int beat) {
+    return pattern.Beats[static_cast<size_t>(beat % pattern.Period())].Kind;
+}
+
+// An odd throw of a pair lands on the pair's empty beat.
+bool OddFromPair(const Pattern& pattern, const Landing& l) {
+    return KindAt(pattern, l.FromBeat) == BeatKind::Sync && l.What.Value % 2 == 1;
+}
+
+// The sites of the hand cycle that take more balls than they throw, beat by
+// beat, left hand first, with their landings (as Sites gives them, without
+// a list for every site: the time goes with the length alone).
+std::vector<Site> CrowdedSites(const Pattern& pattern) {
+    const int period = pattern.Period(), n = pattern.HandCycleBeats();
+    // Calls `f(beat, hand, throw)` for every throw of the hand cycle.
+    const auto eachThrow = [&](auto&& f) {
+        for (int b = 0; b < n; ++b) {
+            const Beat& beat = pattern.Beats[static_cast<size_t>(b % period)];
+            const bool swapped = b >= period && beat.Kind == BeatKind::Async;
+            for (const Hand written : {Hand::Left, Hand::Right})
+                for (const Throw& t : beat.Throws[static_cast<size_t>(HandIndex(written))])
+                    if (t.Value > 0) f(b, swapped ? OtherHand(written) : written, t);
+        }
+    };
+    const auto site = [](int beat, Hand h) {
+        return static_cast<size_t>(beat) * 2 + static_cast<size_t>(HandIndex(h));
+    };
+    std::vector<int> thrown(static_cast<size_t>(n) * 2, 0), landing(static_cast<size_t>(n) * 2, 0);
+    eachThrow([&](int b, Hand h, const Throw& t) {
+        ++thrown[site(b, h)];
+        ++landing[site((b + t.Value) % n, t.LandsIn(h))];
+    });
+    std::vector<int> index(thrown.size(), -1);
+    std::vector<Site> crowded;
+    for (size_t at = 0; at < thrown.size(); ++at) {
+        if (landing[at] <= thrown[at]) continue;
+        index[at] = static_cast<int>(crowded.size());
+        Site s;
+        s.AtBeat = static_cast<int>(at / 2);
+        s.InHand = static_cast<Hand>(at % 2);
+        s.Thrown = thrown[at];
+        const Beat& beat = pattern.Beats[static_cast<size_t>(s.AtBeat % period)];
+        const Hand asyncHand = s.AtBeat >= period ? OtherHand(beat.AsyncHand) : beat.AsyncHand;
+        s.Throwing = beat.Kind == BeatKind::Sync || (beat.Kind == BeatKind::Async && asyncHand == s.InHand);
+        crowded.push_back(std::move(s));
+    }
+    eachThrow([&](int b, Hand h, const Throw& t) {
+        const int at = index[site((b + t.Value) % n, t.LandsIn(h))];
+        if (at >= 0) crowded[static_cast<size_t>(at)].Landings.push_back({t, h, b});
+    });
+    return crowded;
+}
+
+// One place in words, led by the place. `mend` adds what would mend an odd
+// throw of a pair (said once in a reason).
+std::string PlaceText(const Pattern& pattern, const Place& p, bool& mend) {
+    const Named named = NamedThrows(p.landings);
+    const int landing = static_cast<int>(p.landings.size());
+    const char* lands = named.singular ? " lands" : landing == 2 ? " both land" : " all land";
+    if (p.rest) {
+        const bool odd = std::all_of(p.landings.begin(), p.landings.end(),
+                                     [&](const Landing& l) { return OddFromPair(pattern, l); });
+        std::string text = BeatText(p) + ": " + named.text;
+        if (!odd) return text + (named.singular ? " lands" : " land") + " on the pair's empty beat";
+        text += named.singular ? " is odd, so it lands" : " are odd, so they land";
+        text += " on the pair's empty beat";
+        if (mend) {
+            text += named.singular ? " (make it even" : " (make them even";
+            text += ", or put '!' after the pair)";
+            mend = false;
+        }
+        return text;
+    }
+    const Site& s = *p.site;
+    std::string text = std::string(HandName(s.InHand)) + " hand, " + BeatText(p) + ": ";
+    if (!s.Throwing) return text + named.text + lands + ", but that hand does not throw then";
+    if (s.Thrown == 0) return text + named.text + lands + ", but that hand throws nothing then";
+    if (s.Thrown == 1) return text + named.text + lands;
+    return text + std::to_string(landing) + " balls land, but it throws " + std::to_string(s.Thrown);
+}
+
+std::vector<Place> Places(const Pattern& pattern, const std::vector<Site>& sites) {
+    std::vector<Place> places;
+    for (const Site& s : sites) {
+        if (static_cast<int>(s.Landings.size()) <= s.Thrown) continue;  // every deficit goes with an excess elsewhere
+        const bool rest = KindAt(pattern, s.AtBeat) == BeatKind::Rest;
+        // Sites come beat by beat, left hand first: the right hand's landings
+        // on an empty beat join the left hand's.
+        if (rest && !places.empty() && places.back().rest && places.back().site->AtBeat == s.AtBeat) {
+            Place& p = places.back();
+            p.landings.insert(p.landings.end(), s.Landings.begin(), s.Landings.end());
+        } else {
+            places.push_back({0, 1 << 30, &s, s.Landings, rest});
+        }
+        Place& p = places.back();
+        for (const Landing& l : s.Landings) {
+            p.beat = std::max(p.beat, l.FromBeat + l.What.Value + 1);
+            p.earliest = std::min(p.earliest, l.FromBeat + l.What.Value + 1);
+        }
+    }
+    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.beat < b.beat; });
+    return places;
+}
 
 }  // namespace
 
@@ -44,52 +195,19 @@ bool IsValidPatternText(std::string_view text) {
 
 std::string WhyPatternNotValid(const Pattern& pattern) {
     if (pattern.Beats.empty()) return {};
-    const std::vector<Beat> cycle = HandCycle(pattern);
-    std::vector<Place> places;
-    for (const Site& s : Sites(pattern)) {
-        const int landing = static_cast<int>(s.Landings.size());
-        if (landing <= s.Thrown) continue;  // every deficit goes with an excess elsewhere
-        int latest = 0, earliest = 1 << 30;
-        bool fromPair = false;
-        for (const Landing& l : s.Landings) {
-            const int at = l.FromBeat + l.What.Value + 1;
-            latest = std::max(latest, at);
-            earliest = std::min(earliest, at);
-            fromPair =
-                fromPair || (cycle[static_cast<size_t>(l.FromBeat)].Kind == BeatKind::Sync && l.What.Value % 2 == 1);
-        }
-        const std::string beat =
-            "beat " + std::to_string(latest) + (latest != earliest ? " once the pattern repeats" : "");
-        const std::string hand = std::string(HandName(s.InHand)) + " hand";
-        const bool verb = landing == 1;
-        std::string text;
-        if (cycle[static_cast<size_t>(s.AtBeat)].Kind == BeatKind::Rest) {
-            text =
-                NamedThrows(s.Landings) + (verb ? " lands" : " land") + " on " + beat + ", the empty beat after a pair";
-            if (fromPair) text = "a synchronous throw must be even: " + text;
-        } else if (!s.Throwing) {
-            text = NamedThrows(s.Landings) + (verb ? " lands" : " land") + " in the " + hand + " on " + beat +
-                   ", which does not throw then";
-        } else if (s.Thrown <= 1) {
-            text = NamedThrows(s.Landings) +
-                   (verb           ? " lands"
-                    : landing == 2 ? " both land"
-                                   : " all land") +
-                   " in the " + hand + " on " + beat + (s.Thrown == 0 ? ", which throws nothing" : "");
-        } else {
-            text = std::to_string(landing) + " balls land in the " + hand + " on " + beat + ", which throws " +
-                   std::to_string(s.Thrown);
-        }
-        places.push_back({latest, std::move(text)});
-    }
-    std::stable_sort(places.begin(), places.end(), [](const Place& a, const Place& b) { return a.beat < b.beat; });
+    const std::vector<Site> sites = CrowdedSites(pattern);
+    const std::vector<Place> places = Places(pattern, sites);
     std::string reason;
-    for (size_t i = 0; i < places.size() && i < NamedPlaces; ++i) {
-        if (i > 0) reason += "; ";
-        reason += places[i].text;
+    bool mend = true;
+    size_t named = 0;
+    for (; named < places.size() && named < NamedPlaces; ++named) {
+        const std::string text = PlaceText(pattern, places[named], mend);
+        if (named > 0 && reason.size() + 2 + text.size() > ShortReason) break;
+        if (named > 0) reason += "; ";
+        reason += text;
     }
-    if (places.size() > NamedPlaces) {
-        const size_t more = places.size() - NamedPlaces;
+    if (places.size() > named) {
+        const size_t more = places.size() - named;
         reason += "; balls do not fit in " + std::to_string(more) + (more == 1 ? " more place" : " more places");
     }
     return reason;
@@ -101,119 +219,14 @@ std::string WhyPatternNotValid(std::string_view text) {
     return IsVanillaText(text) ? WhyNotValid(text) : WhyPatternNotValid(ParsePattern(text));
 }
 
-namespace {
-
-// A throw's place in the text: its value character and, when present, the
-// `x` marker after it.
-struct Token {
-    size_t at;
-    size_t length;
-    int value;
-    bool crossing;
-};
-
-// The throws of a non-vanilla text that reads (Pattern.cpp's grammar).
-std::vector<Token> Tokens(std::string_view text) {
-    std::vector<Token> tokens;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '(' || c == ')' || c == '[' || c == ']' || c == ',' || c == '!' || c == '*') continue;
-        Token t{i, 1, ThrowValue(static_cast<unsigned char>(c)), false};
-        if (i + 1 < text.size() && text[i + 1] == 'x' && t.value != 0) {
-            t.crossing = true;
-            t.length = 2;
-            ++i;
-        }
-        tokens.push_back(t);
+std::string WhyNothingToJuggle(std::string_view text) {
+    if (IsVanillaText(text)) return {};
+    try {
+        const PatternFacts facts = Facts(ParsePattern(text));
+        if (facts.Valid && facts.Balls == 0) return "a pattern with no balls has nothing to juggle";
+    } catch (const Error&) {
     }
-    return tokens;
-}
-
-std::string Written(int value, bool crossing) { return ThrowChar(value) + (crossing ? "x" : ""); }
-
-struct Candidate {
-    std::string text;
-    int edits;
-    bool roundedBalls;
-    int change;
-    std::vector<Beat> beats;
-};
-
-}  // namespace
-
-std::vector<RepairOffer> PatternRepairOffers(std::string_view text, std::size_t count) {
-    if (IsVanillaText(text)) return RepairOffers(text, count);
-    const Pattern pattern = ParsePattern(text);
-    const PatternFacts facts = Facts(pattern);
-    if (facts.Valid || count == 0) return {};
-    const std::vector<Token> tokens = Tokens(text);
-    const int highest = std::min(35, facts.Highest + 2);
-    // The typed average over one written cycle, rounded down and up.
-    const int64_t low = facts.ThrowSum / facts.Period;
-    const int64_t high = (facts.ThrowSum + facts.Period - 1) / facts.Period;
-
-    // Every throw's alternatives: each value with and without `x`.
-    std::vector<std::vector<std::pair<int, bool>>> options(tokens.size());
-    for (size_t k = 0; k < tokens.size(); ++k)
-        for (int v = 0; v <= highest; ++v)
-            for (const bool x : {false, true}) {
-                if (v == 0 && x) continue;
-                if (v == tokens[k].value && x == tokens[k].crossing) continue;
-                options[k].push_back({v, x});
-            }
-
-    std::vector<Candidate> found;
-    const auto consider = [&](const std::vector<std::pair<size_t, std::pair<int, bool>>>& edits) {
-        std::string candidate(text);
-        int change = 0;
-        // From the last place back, so earlier places stay put.
-        for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
-            const Token& t = tokens[it->first];
-            candidate.replace(t.at, t.length, Written(it->second.first, it->second.second));
-            change += std::abs(it->second.first - t.value);
-        }
-        Pattern p;
-        try {
-            p = ParsePattern(candidate);
-        } catch (const Error&) {
-            return;
-        }
-        // Same shape: as many throws, one per place (a 33 next to a value
-        // could read as a marker).
-        if (p.Vanilla || Tokens(candidate).size() != tokens.size()) return;
-        const PatternFacts f = Facts(p);
-        if (!f.Valid) return;
-        // `[12]` and `[21]` are one multiplex: one offer.
-        for (const Candidate& c : found)
-            if (c.beats == p.Beats) return;
-        found.push_back(
-            {candidate, static_cast<int>(edits.size()), f.Balls == low || f.Balls == high, change, std::move(p.Beats)});
-    };
-    for (size_t a = 0; a < tokens.size(); ++a)
-        for (const auto& o : options[a]) consider({{a, o}});
-    if (found.size() < count && tokens.size() <= MaxThrowsForTwoEdits) {
-        for (size_t a = 0; a < tokens.size(); ++a)
-            for (size_t b = a + 1; b < tokens.size(); ++b)
-                for (const auto& oa : options[a])
-                    for (const auto& ob : options[b]) consider({{a, oa}, {b, ob}});
-    }
-    std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-        if (a.edits != b.edits) return a.edits < b.edits;
-        if (a.roundedBalls != b.roundedBalls) return a.roundedBalls;
-        if (a.change != b.change) return a.change < b.change;
-        return a.text < b.text;
-    });
-    std::vector<RepairOffer> offers;
-    for (const Candidate& c : found) {
-        if (offers.size() == count) break;
-        offers.push_back({c.text, c.edits});
-    }
-    return offers;
-}
-
-int PatternRepairSearchEdits(std::string_view text) {
-    if (IsVanillaText(text)) return RepairSearchEdits(text);
-    return Tokens(text).size() <= MaxThrowsForTwoEdits ? 2 : 1;
+    return {};
 }
 
 }  // namespace dcd

@@ -7,6 +7,7 @@
 
 #include "animator/core/EngineSupport.h"
 #include "animator/core/Transition.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -164,7 +165,10 @@ void Animator::JuggleEntry(const std::string& entry) {
 void Animator::TakePattern(const std::string& text) {
     // Everything that can refuse the pattern is checked before anything
     // changes: its characters, its length and ball count, the dwell ratio,
-    // and the length of the sequence that will lead into it.
+    // and the length of the sequence that will lead into it. A valid pattern
+    // with no balls (`(0,0)`) has nothing to juggle.
+    if (const std::string empty = WhyNothingToJuggle(text); !empty.empty())
+        throw Error("'" + Printable(text) + "' cannot be juggled: " + empty);
     if (TakeBeatPattern(text)) return;
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");

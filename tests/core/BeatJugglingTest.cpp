@@ -395,8 +395,8 @@ TEST(BeatJuggling, PerformsARoutineOfMixedEntries) {
     // Such entries are not marked as faulty in the list; a wrong one is, with its reason.
     for (const char* entry : {"(4,2x)*", "(2x,[22x])", "[43]23 \xAB"}) EXPECT_EQ(WhyEntryNotValid(entry), "") << entry;
     EXPECT_EQ(WhyEntryNotValid("(4,3)"),
-              "not a valid siteswap: a synchronous throw must be even: the 3 from the right hand lands on beat 4, the "
-              "empty beat after a pair");
+              "not a valid siteswap: beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat "
+              "(make it even, or put '!' after the pair)");
     EXPECT_TRUE(WhyEntryNotValid("(4,").starts_with("not a valid siteswap: '(4,': position 4: "));
     HeadlessAnimator a;
     RoutineToAnimator host(a);

@@ -140,7 +140,7 @@ TEST(EngineCli, TraceShowsThePairsAndMultiplexesThrownOnOneFrame) {
     }
     const Result refused = Cli("trace '(4,3)'", true);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.out.find("a synchronous throw must be even"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("is odd, so it lands on the pair's empty beat"), std::string::npos) << refused.out;
 }
 
 TEST(EngineCli, RandomIsReproducibleAndKeepsOneBallABeat) {

@@ -255,11 +255,15 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
         {"5\r\n3", "0.5", "'\\x0D' is not a valid integer value" + ThrowAlphabet},
         {"5\t3", "0.5", "'\\t' is not a valid integer value" + ThrowAlphabet},
         {"(4,3)", "0.5",
-         "'(4,3)' cannot be juggled: a synchronous throw must be even: the 3 from the right hand lands on beat 4, "
-         "the empty beat after a pair"},
+         "'(4,3)' cannot be juggled: beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat "
+         "(make it even, or put '!' after the pair)"},
         {"[43]2", "0.5",
-         "'[43]2' cannot be juggled: the 3 from the right hand and the 2 from the left hand both land in the left "
-         "hand on beat 4"},
+         "'[43]2' cannot be juggled: left hand, beat 4: the 3 from the right hand and the 2 from the left hand both "
+         "land"},
+        // Valid, but with no balls (a vanilla one starts with a 0, refused for that).
+        {"(0,0)", "0.5", "'(0,0)' cannot be juggled: a pattern with no balls has nothing to juggle"},
+        {"[00]", "0.5", "'[00]' cannot be juggled: a pattern with no balls has nothing to juggle"},
+        {"(0, 0)!", "0.5", "'(0, 0)!' cannot be juggled: a pattern with no balls has nothing to juggle"},
         {"(4,4", "0.5",
          "'(4,4': position 5: ')' expected to close the pair opened at position 1, the end of the pattern found"},
         {"4,4", "0.5", "',' is not a valid integer value" + HowPairsAndMultiplexesAreWritten},
@@ -291,7 +295,10 @@ TEST(JuggleCommand, WhiteSpaceAroundThePatternIsTrimmedAndPutBack) {
     struct Case {
         std::string typed, juggled;
     };
-    const Case cases[] = {{"97531\r\n", "97531"}, {" \t744 ", "744"}, {"\n\r51\n", "51"}, {"531", "531"}};
+    // White space inside a synchronous or multiplex pattern stays (it reads
+    // as the pattern without it).
+    const Case cases[] = {{"97531\r\n", "97531"}, {" \t744 ", "744"},     {"\n\r51\n", "51"},
+                          {"531", "531"},         {" (4, 4) ", "(4, 4)"}, {"[3 4]23\n", "[3 4]23"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(Printable(c.typed));
         HeadlessAnimator a;

@@ -51,12 +51,13 @@ const Readable readable[] = {
     {"(0,4)", true, 2, 4, 2, ""},
     {"(4,4)!", true, 8, 4, 1, ""},
     {"(6x,4)(4,6x)", true, 5, 6, 4, ""},
-    {"(4,3)", false, 3, 4, 2, "a synchronous throw must be even: the 3 from the right hand lands on beat 4"},
-    {"(4x,4)", false, 4, 4, 2, "the 4x from the left hand and the 4 from the right hand both land in the right hand"},
-    {"(4,2x)", false, 3, 4, 2, "the 4 from the left hand and the 2x from the right hand both land in the left hand"},
-    {"(6,2x)", false, 4, 6, 2, "both land in the left hand"},
-    {"(1x,3)!", false, 4, 3, 1, "the 1x from the left hand and the 3 from the right hand both land in the left hand"},
-    {"(x,x)", false, 33, 33, 2, "the empty beat after a pair"},  // x where a value stands is 33
+    {"(4,3)", false, 3, 4, 2, "beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat"},
+    {"(4x,4)", false, 4, 4, 2, "right hand, beat 5: the 4x from the left hand and the 4 from the right hand both land"},
+    {"(4,2x)", false, 3, 4, 2, "the 4 from the left hand and the 2x from the right hand both land"},
+    {"(6,2x)", false, 4, 6, 2, "left hand, beat 7 once the pattern repeats"},
+    {"(1x,3)!", false, 4, 3, 1,
+     "left hand, beat 4 once the pattern repeats: the 1x from the left hand and the 3 from the right hand"},
+    {"(x,x)", false, 33, 33, 2, "the pair's empty beat"},  // x where a value stands is 33
     // starred
     {"(6x,4)*", true, 5, 6, 4, ""},
     {"(4,2x)*", true, 3, 4, 4, ""},
@@ -64,12 +65,17 @@ const Readable readable[] = {
     {"3*", true, 3, 3, 2, ""},
     {"53*", true, 4, 5, 4, ""},
     {"531*", true, 3, 5, 6, ""},
-    {"(4,3)*", false, 3, 4, 4, "a synchronous throw must be even"},
-    {"4x*", false, 4, 4, 2, "the 4x from the right hand lands in the left hand on beat 5, which does not throw then"},
+    {"(4,3)*", false, 3, 4, 4, "is odd, so it lands on the pair's empty beat"},
+    {"4x*", false, 4, 4, 2, "left hand, beat 5: the 4x from the right hand lands, but that hand does not throw then"},
     // mixed synchronous and asynchronous
     {"4x1(4x,3x)*", true, 3, 4, 8, ""},
-    {"3(4,4)", false, 3, 4, 3, "the 4 from the left hand lands on beat 6, the empty beat after a pair"},
-    {"3(4,4)!", false, 5, 4, 2, "the 4 from the right hand and the 3 from the left hand both land in the right hand"},
+    // pasted from a list with white space between items and inside brackets
+    {"(4, 4)", true, 4, 4, 2, ""},
+    {"[3 4]23", true, 4, 4, 3, ""},
+    {"(4,4) (4,4)", true, 4, 4, 4, ""},
+    {"(4x, 4)", false, 4, 4, 2, "right hand, beat 5: the 4x from the left hand and the 4 from the right hand"},
+    {"3(4,4)", false, 3, 4, 3, "beat 6: the 4 from each hand lands on the pair's empty beat"},
+    {"3(4,4)!", false, 5, 4, 2, "right hand, beat 6: the 4 from the right hand and the 3 from the left hand both land"},
     // multiplex, alone and in synchronous slots
     {"[43]23", true, 4, 4, 3, ""},
     {"24[54]", true, 5, 5, 3, ""},
@@ -83,11 +89,11 @@ const Readable readable[] = {
     {"([44x],2)*", true, 5, 4, 4, ""},
     {"(2x,[22x])", true, 3, 2, 2, ""},
     {"(4,2)(2x,[44x])", true, 4, 4, 4, ""},
-    {"[44]3", false, 5, 4, 2, "3 balls land in the right hand on beat 5, which throws 2"},
-    {"[43]33", false, 4, 4, 3, "the 4 from the right hand and the 3 from the left hand both land in the right hand"},
-    {"[3x]", false, 3, 3, 1, "lands in the right hand on beat 4, which does not throw then"},
-    {"(2x,[22])", false, 3, 2, 2, "3 balls land in the right hand on beat 3, which throws 2"},
-    {"([44x],2)", false, 5, 4, 2, "both land in the right hand"},
+    {"[44]3", false, 5, 4, 2, "right hand, beat 5: 3 balls land, but it throws 2"},
+    {"[43]33", false, 4, 4, 3, "right hand, beat 5: the 4 from the right hand and the 3 from the left hand both land"},
+    {"[3x]", false, 3, 3, 1, "right hand, beat 4: the 3x from the right hand lands, but that hand does not throw then"},
+    {"(2x,[22])", false, 3, 2, 2, "right hand, beat 3: 3 balls land, but it throws 2"},
+    {"([44x],2)", false, 5, 4, 2, "right hand, beat 5 once the pattern repeats"},
 };
 
 // A pattern that does not read: the message with the position.
@@ -117,7 +123,8 @@ const Unreadable unreadable[] = {
     {"(2,[1234567[8]])", "position 12: a multiplex cannot hold another multiplex"},
     {"[43", "'[43': position 4: ']' expected to close the multiplex opened at position 1"},
     {"43]", "'43]': position 3: ']' without its opening bracket"},
-    {"[4 3]", "'[4 3]': position 3: a throw value or ']' expected in the multiplex, ' ' found"},
+    // white space where it would change the reading
+    {"[4 x]3", "'[4 x]3': position 4: white space before 'x' leaves it unclear: write '4x' for a crossing throw"},
     {"(4,[43x]3)", "'(4,[43x]3)': position 9: ')' expected to close the pair opened at position 1, '3' found"},
 };
 

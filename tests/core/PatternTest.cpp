@@ -62,17 +62,16 @@ const Row Table[] = {
     {"(4,4)!", true, 8, 1, 4, ""},
     {"(3,3)!", true, 6, 1, 3, ""},
     {"(4,3)", false, -1, 2, 4,
-     "a synchronous throw must be even: the 3 from the right hand lands on beat 4, the empty beat after a pair"},
-    {"(3,4)", false, -1, 2, 4, "a synchronous throw must be even: the 3 from the left hand lands on beat 4"},
+     "beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat (make it even, or put '!' "
+     "after the pair)"},
+    {"(3,4)", false, -1, 2, 4, "beat 4: the 3 from the left hand is odd, so it lands on the pair's empty beat"},
     {"(4x,4)", false, -1, 2, 4,
-     "the 4x from the left hand and the 4 from the right hand both land in the right hand on beat 5"},
+     "right hand, beat 5: the 4x from the left hand and the 4 from the right hand both land"},
     {"(4,2x)", false, -1, 2, 4,
-     "the 4 from the left hand and the 2x from the right hand both land in the left hand on beat 5 once the pattern "
-     "repeats"},
-    {"(4x,4)!", false, -1, 1, 4, "both land in the right hand on beat 5"},
+     "left hand, beat 5 once the pattern repeats: the 4 from the left hand and the 2x from the right hand both land"},
+    {"(4x,4)!", false, -1, 1, 4, "right hand, beat 5: the 4x from the left hand and the 4 from the right hand"},
     {"(5,4)!", false, -1, 1, 5,
-     "the 5 from the left hand and the 4 from the right hand both land in the right hand on beat 6 once the pattern "
-     "repeats"},
+     "right hand, beat 6 once the pattern repeats: the 5 from the left hand and the 4 from the right hand both land"},
     // starred
     {"(4,2x)*", true, 3, 4, 4, ""},
     {"(4x,2)*", true, 3, 4, 4, ""},
@@ -80,14 +79,13 @@ const Row Table[] = {
     {"(8x,4x)*", true, 6, 4, 8, ""},
     {"(4,0)*", true, 2, 4, 4, ""},
     {"3*", true, 3, 2, 3, ""},
-    {"(4,2)*", false, -1, 4, 4,
-     "the 4 from the left hand and the 2 from the left hand both land in the left hand on beat 5"},
+    {"(4,2)*", false, -1, 4, 4, "left hand, beat 5: the 4 from the left hand and the 2 from the left hand both land"},
     // mixed
     {"4x1(4x,3x)*", true, 3, 8, 4, ""},
     {"(6x,4)(4,6x)", true, 5, 4, 6, ""},
-    {"3(4,4)", false, -1, 3, 4, "the empty beat after a pair"},
+    {"3(4,4)", false, -1, 3, 4, "beat 6: the 4 from each hand lands on the pair's empty beat; beat 9:"},
     {"33(4,4)!", false, -1, 3, 4,
-     "the 3 from the left hand lands in the right hand on beat 5, which does not throw then"},
+     "right hand, beat 5: the 3 from the left hand lands, but that hand does not throw then"},
     {"5x3*", false, -1, 4, 5, "the 5x from the right hand"},
     // multiplex
     {"[43]23", true, 4, 3, 4, ""},
@@ -102,14 +100,14 @@ const Row Table[] = {
     {"(4,2)(2x,[44x])", true, 4, 4, 4, ""},
     {"[3]", true, 3, 1, 3, ""},
     {"[30]3", true, 3, 2, 3, ""},
-    {"([44],4x)", false, -1, 2, 4, "3 balls land in the left hand on beat 5, which throws 2"},
+    {"([44],4x)", false, -1, 2, 4, "left hand, beat 5: 3 balls land, but it throws 2"},
     {"[43]3", true, 5, 2, 4, ""},
     {"[31]0", false, -1, 2, 3,
-     "the 3 from the right hand and the 1 from the right hand both land in the left hand on beat 4 once the pattern "
-     "repeats, which throws nothing"},
-    {"[22]1", false, -1, 2, 2, "3 balls land in the right hand on beat 3, which throws 2"},
-    {"[44]3", false, -1, 2, 4, "3 balls land in the right hand on beat 5, which throws 2"},
-    {"(2x,[22])", false, -1, 2, 2, "3 balls land in the right hand on beat 3, which throws 2"},
+     "left hand, beat 4 once the pattern repeats: the 3 from the right hand and the 1 from the right hand both "
+     "land, but that hand throws nothing then"},
+    {"[22]1", false, -1, 2, 2, "right hand, beat 3: 3 balls land, but it throws 2"},
+    {"[44]3", false, -1, 2, 4, "right hand, beat 5: 3 balls land, but it throws 2"},
+    {"(2x,[22])", false, -1, 2, 2, "right hand, beat 3: 3 balls land, but it throws 2"},
 };
 
 }  // namespace
@@ -134,18 +132,63 @@ TEST(PatternTable, ValidityBallsPeriodHighestAndReason) {
     }
 }
 
-// Three places are named; the rest are counted, one place as a place.
-TEST(PatternTable, PlacesBeyondTheNamedThreeAreCounted) {
+// The earliest place is named, and a second while the reason stays short
+// enough for two lines (140 characters); the rest are counted, one place as
+// a place.
+TEST(PatternTable, PlacesBeyondThoseNamedAreCounted) {
     const std::pair<const char*, const char*> cases[] = {
-        {"(5,5)(5,5)", "; balls do not fit in 1 more place"},
-        {"(5,5)(5,5)(5,5)", "; balls do not fit in 3 more places"},
+        {"(5,5)(5,5)", "after the pair); balls do not fit in 1 more place"},
+        {"(5,5)(5,5)(5,5)(5,5)(5,5)", "after the pair); balls do not fit in 4 more places"},
+        {"[44]3[44]3",
+         "right hand, beat 5: 3 balls land, but it throws 2; right hand, beat 7: 3 balls land, but it throws 2"},
+        {"[44]3[44]3[44]3", "right hand, beat 7: 3 balls land, but it throws 2; balls do not fit in 1 more place"},
     };
     for (const auto& [text, ending] : cases) {
         const std::string reason = WhyPatternNotValid(std::string_view(text));
         const std::string end(ending);
+        EXPECT_LE(reason.size(), 140u + std::string("; balls do not fit in 4 more places").size()) << text;
         ASSERT_GE(reason.size(), end.size()) << text;
         EXPECT_EQ(reason.substr(reason.size() - end.size()), end) << text << ": " << reason;
     }
+}
+
+// Whole reasons: each place is led by its hand and beat (an empty beat by
+// its beat alone, both hands' landings together), and what mends an odd
+// throw of a pair is said once, however many places it causes.
+TEST(PatternTable, ReasonsLeadWithThePlaceAndSayTheMendOnce) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"(3,3)",
+         "beat 4: the 3 from each hand is odd, so it lands on the pair's empty beat (make it even, or put '!' after "
+         "the pair)"},
+        {"(4,3)",
+         "beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat (make it even, or put '!' "
+         "after the pair)"},
+        {"(3,3)(4,4)(5,5)",
+         "beat 10 once the pattern repeats: the 3 and the 5 from each hand are odd, so they land on the pair's empty "
+         "beat (make them even, or put '!' after the pair)"},
+        {"(5,5)(5,5)",
+         "beat 6: the 5 from each hand is odd, so it lands on the pair's empty beat (make it even, or put '!' after "
+         "the pair); balls do not fit in 1 more place"},
+        {"3(4,4)",
+         "beat 6: the 4 from each hand lands on the pair's empty beat; beat 9: the 4 from each hand lands on the "
+         "pair's empty beat"},
+        {"(4,4)55",
+         "right hand, beat 9 once the pattern repeats: the 4 from the right hand and the 5 from the left hand both "
+         "land"},
+        {"4x*",
+         "left hand, beat 5: the 4x from the right hand lands, but that hand does not throw then; balls do not fit in "
+         "1 "
+         "more place"},
+        {"(2x,0)", "right hand, beat 3: the 2x from the left hand lands, but that hand throws nothing then"},
+        {"[44]3", "right hand, beat 5: 3 balls land, but it throws 2"},
+        // One hand's multiplex against the other's single throw: every throw named.
+        {"([33],3)",
+         "beat 4: the 3 from the right hand, the 3 from the left hand and the 3 from the left hand are odd, so they "
+         "land on the pair's empty beat (make them even, or put '!' after the pair)"},
+    };
+    for (const auto& [text, reason] : cases) EXPECT_EQ(WhyPatternNotValid(std::string_view(text)), reason) << text;
+    // The odd pair the mend speaks of is valid with '!'.
+    EXPECT_TRUE(IsValidPatternText("(3,3)!"));
 }
 
 TEST(PatternTable, RefusedFormsSayWhereAndWhatWasExpected) {
@@ -161,7 +204,7 @@ TEST(PatternTable, RefusedFormsSayWhereAndWhatWasExpected) {
         {"[40x]", "'[40x]': position 3: a 0 is no throw and cannot cross ('0x')"},
         {"(4,)", "'(4,)': position 4: the right hand's throw expected, ')' found"},
         {"(,4)", "'(,4)': position 2: the left hand's throw expected, ',' found"},
-        {"(4 4)", "'(4 4)': position 3: ',' expected between the two hands' throws, ' ' found"},
+        {"(4 4)", "'(4 4)': position 4: ',' expected between the two hands' throws, '4' found"},
         {"(4,4",
          "'(4,4': position 5: ')' expected to close the pair opened at position 1, the end of the pattern found"},
         {"((4,4),4)", "'((4,4),4)': position 2: a synchronous pair cannot hold another pair"},
@@ -185,6 +228,60 @@ TEST(PatternTable, RefusedFormsSayWhereAndWhatWasExpected) {
             EXPECT_EQ(std::string(e.what()), message);
         }
     }
+}
+
+// Patterns pasted from lists: white space between items and inside brackets
+// reads as the pattern without it.
+TEST(PatternReading, WhiteSpaceBetweenItemsAndInsideBracketsIsPassedOver) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"(4, 4)", "(4,4)"},
+        {"[3 4]23", "[34]23"},
+        {"(4,4) (4,4)", "(4,4)(4,4)"},
+        {"( 4x , [ 4 4x ] ) ! 3", "(4x,[44x])!3"},
+        {"\t(4,4)\t(4,4)!", "(4,4)(4,4)!"},
+        {"(6x,4) *", "(6x,4)*"},
+        {"3 [43] 2", "3[43]2"},
+        {"4x x (4,4)", "4xx(4,4)"},  // after a crossing 4 an `x` is a 33 either way
+        {"x (4,4)", "x(4,4)"},
+    };
+    for (const auto& [spaced, plain] : cases) {
+        const Pattern a = ParsePattern(spaced), b = ParsePattern(plain);
+        EXPECT_EQ(a.Beats, b.Beats) << spaced;
+        EXPECT_EQ(a.Starred, b.Starred) << spaced;
+        EXPECT_FALSE(a.Vanilla) << spaced;
+    }
+}
+
+// White space is refused where it would change the reading, and a text of
+// throw characters and spaces alone stays vanilla, refused as before.
+TEST(PatternReading, WhiteSpaceThatWouldChangeTheReadingIsRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"5 3 1", "'5 3 1': position 2: a throw expected, ' ' found"},
+        {"(4 x,4)",
+         "'(4 x,4)': position 4: white space before 'x' leaves it unclear: write '4x' for a crossing throw, or '[x]' "
+         "for a throw of 33"},
+        {"[4 x]3",
+         "'[4 x]3': position 4: white space before 'x' leaves it unclear: write '4x' for a crossing throw, or '[x]' "
+         "for a throw of 33"},
+        {"(4,4)4 x",
+         "'(4,4)4 x': position 8: white space before 'x' leaves it unclear: write '4x' for a crossing throw, or '[x]' "
+         "for a throw of 33"},
+        {"(4 4)", "'(4 4)': position 4: ',' expected between the two hands' throws, '4' found"},
+        {"3 !(4,4)", "'3 !(4,4)': position 3: '!' may only follow a synchronous pair"},
+        {"3* 3", "'3* 3': position 2: '*' may only end the pattern"},
+    };
+    for (const auto& [text, message] : cases) {
+        try {
+            ParsePattern(text);
+            ADD_FAILURE() << "accepted '" << text << "'";
+        } catch (const Error& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    // The offers for a spaced pattern keep its spaces.
+    const std::vector<RepairOffer> offers = PatternRepairOffers("(4x, 4)");
+    ASSERT_FALSE(offers.empty());
+    EXPECT_EQ(offers[0].Pattern, "(4, 4)");
 }
 
 TEST(PatternReading, HandsAndBeatsAsWritten) {

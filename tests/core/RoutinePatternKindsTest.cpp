@@ -34,8 +34,9 @@ TEST(RoutineEntryKinds, WhyALineIsNotValid) {
         {" [43]23 ", ""},
         {"([44x],2)*", ""},
         {"4x1(4x,3x)*", ""},
-        {"(4,3)", "not a valid siteswap: a synchronous throw must be even: the 3 from the right hand lands on beat 4"},
-        {"[44]3" + M, "not a valid siteswap: 3 balls land in the right hand on beat 5, which throws 2"},
+        {"(4,3)",
+         "not a valid siteswap: beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat"},
+        {"[44]3" + M, "not a valid siteswap: right hand, beat 5: 3 balls land, but it throws 2"},
         {"(4,", "not a valid siteswap: '(4,': position 4: the right hand's throw expected"},
         {"[]", "not a valid siteswap: '[]': position 1: an empty multiplex"},
         // vanilla lines as always
@@ -56,7 +57,7 @@ TEST_F(RoutineFixture, TypedEntriesOfEveryKindAreCheckedAsThePatternBoxChecksThe
     Editor.AddEntry(" (4,2x)* ");
     Editor.AddEntry("[43]23");
     EXPECT_EQ(Routine.Lines(), (Lines{"(4,2x)*", "[43]23"}));
-    EXPECT_EQ(MessageOf([&] { Editor.AddEntry("(4,3)"); }).rfind("(4,3) is not a valid siteswap: a synchronous", 0),
+    EXPECT_EQ(MessageOf([&] { Editor.AddEntry("(4,3)"); }).rfind("(4,3) is not a valid siteswap: beat 4: the 3", 0),
               0u);
     EXPECT_NE(MessageOf([&] { Editor.AddEntry("(2x,[22x]"); }).find("position 10: ')' expected"), std::string::npos);
     EXPECT_EQ(Routine.Lines(), (Lines{"(4,2x)*", "[43]23"}));
@@ -103,10 +104,9 @@ TEST_F(RoutineFixture, APerformanceJugglesEntriesOfEveryKindAndHoldsOnAnInvalidO
     Editor.GetNextPattern();
     Editor.GetNextPattern();
     EXPECT_EQ(Host.Juggled, (Lines{"3", "(4,2x)*", "[43]23"}));
-    EXPECT_EQ(
-        MessageOf([&] { Editor.GetNextPattern(); }),
-        "Routine entry 4, \"(4,3)\": Not a valid siteswap: a synchronous throw must be even: the 3 from the right "
-        "hand lands on beat 4, the empty beat after a pair.");
+    EXPECT_EQ(MessageOf([&] { Editor.GetNextPattern(); }),
+              "Routine entry 4, \"(4,3)\": Not a valid siteswap: beat 4: the 3 from the right hand is odd, so it lands "
+              "on the pair's empty beat (make it even, or put '!' after the pair).");
     EXPECT_EQ(Host.Juggled.size(), 3u);  // not handed to the animator
     EXPECT_FALSE(Common.RoutineActive);
 }

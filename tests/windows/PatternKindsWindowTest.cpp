@@ -45,17 +45,19 @@ TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
         bool offers;         // some are shown
     };
     const Case cases[] = {
-        {"(4,3)", "Not a valid siteswap: a synchronous throw must be even: the 3 from the right hand lands on beat 4",
-         true},
-        {"(4x,4)", "the 4x from the left hand and the 4 from the right hand both land in the right hand on beat 5",
-         true},
-        {"[44]3", "3 balls land in the right hand on beat 5, which throws 2", true},
-        {"(2x,[22])", "3 balls land in the right hand on beat 3, which throws 2", true},
-        {"4x*", "which does not throw then", true},
+        {"(4,3)",
+         "Not a valid siteswap: beat 4: the 3 from the right hand is odd, so it lands on the pair's empty beat", true},
+        {"(4x,4)", "right hand, beat 5: the 4x from the left hand and the 4 from the right hand both land", true},
+        {"(4x, 4)", "right hand, beat 5: the 4x from the left hand and the 4 from the right hand both land", true},
+        {"[44]3", "right hand, beat 5: 3 balls land, but it throws 2", true},
+        {"(2x,[22])", "right hand, beat 3: 3 balls land, but it throws 2", true},
+        {"4x*", "but that hand does not throw then", true},
         // Still being typed: named with the position, no offers, no box.
         {"(4,", "Not a valid siteswap: '(4,': position 4: the right hand's throw expected", false},
         {"[]", "an empty multiplex '[]' holds no throw", false},
         {"(4,4)", "", false},
+        {"(4, 4) (4,4)", "", false},
+        {"[3 4]23", "", false},
         {"(6x,4)*", "", false},
         {"([44x],2)*", "", false},
         {"4x1(4x,3x)*", "", false},
@@ -87,6 +89,48 @@ TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
     EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
     // Nothing typed was juggled.
     EXPECT_EQ(animator().Playing().Siteswap, "5");
+}
+
+// A valid pattern with no balls: the icon says it is valid and that there
+// is nothing to juggle, and Juggle says so too. Vanilla `0` keeps its words.
+TEST_F(PatternKinds, APatternWithNoBallsHasNothingToJuggle) {
+    Start();
+    for (const char* text : {"(0,0)", "[0 0]"}) {
+        mainWindow().patternEdit->setText(text);
+        EXPECT_TRUE(IconValid()) << text;
+        EXPECT_EQ(mainWindow().validityIcon->toolTip().toStdString(),
+                  "A valid siteswap, but a pattern with no balls has nothing to juggle")
+            << text;
+        platform.Errors.clear();
+        mainWindow().juggleButton->click();
+        ASSERT_EQ(platform.Errors.size(), 1) << text;
+        EXPECT_EQ(platform.Errors[0].toStdString(),
+                  "Denicomdelo|'" + std::string(text) +
+                      "' cannot be juggled: a pattern with no balls has nothing to juggle.");
+        EXPECT_EQ(animator().Playing().Siteswap, "5") << text;
+    }
+    mainWindow().patternEdit->setText("0");
+    EXPECT_TRUE(IconValid());
+    EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap");
+}
+
+// Twelve throws of 35, all landing on one crowded site: the status line's
+// search stops at its budget and says so; `check` searches them all.
+TEST_F(PatternKinds, AnOffersSearchCutShortSaysSo) {
+    Start();
+    mainWindow().patternEdit->setText("[zzzzzzzz][zzzz]");
+    EXPECT_TRUE(IconNotValid());
+    EXPECT_TRUE(status().offers().empty());
+    EXPECT_FALSE(status().offersLabel->isHidden());
+    EXPECT_EQ(status().offersLabel->text(), "Search for nearby valid patterns cut short");
+    EXPECT_TRUE(status().reasonLabel->text().startsWith("Not a valid siteswap: left hand, beat "));
+    const dcd::PatternRepairSearch whole = dcd::SearchPatternRepairs("[zzzzzzzz][zzzz]", 3, dcd::NoRepairBudget);
+    EXPECT_FALSE(whole.Cut);
+    EXPECT_GT(whole.Work, dcd::StatusLineRepairBudget);
+    // A short search is not cut.
+    mainWindow().patternEdit->setText("(4x,4)");
+    EXPECT_EQ(status().offers().size(), 3u);
+    EXPECT_FALSE(status().offersLabel->text().contains("cut short"));
 }
 
 TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
@@ -151,7 +195,7 @@ TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
     EXPECT_TRUE(model.data(model.index(1), Qt::ForegroundRole).isValid());
     EXPECT_TRUE(model.data(model.index(1), Qt::ToolTipRole)
                     .toString()
-                    .startsWith("Not a valid siteswap: a synchronous throw must be even"));
+                    .startsWith("Not a valid siteswap: beat 4: the 3 from the right hand is odd"));
     EXPECT_TRUE(model.data(model.index(3), Qt::ToolTipRole).toString().contains("position 10"));
 
     // Add... takes a synchronous entry and refuses one that is not valid.
@@ -160,7 +204,7 @@ TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
     add->trigger();
     add->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
-    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|(4x,4) is not a valid siteswap: the 4x from the left hand"))
+    EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|(4x,4) is not a valid siteswap: right hand, beat 5: the 4x"))
         << platform.Errors[0].toStdString();
     EXPECT_EQ(generatorWindow().routineList->Model().Lines(),
               (std::vector<std::string>{"(4,2x)*", "(4,3)", "[43]23", "(2x,[22x]", "([44x],2)*"}));
