@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "files/FileReplace.h"
@@ -17,6 +18,11 @@ namespace {
 
 Error CannotOpen(const std::string& path, std::string_view why = {}) {
     return Error("Cannot open file " + Printable(path) + std::string(why));
+}
+
+// "Cannot open file PATH: CAUSE" for the failed call's errno.
+Error CannotOpenCause(const std::string& path, int error) {
+    return CannotOpen(path, ": " + std::string(std::strerror(error)));
 }
 
 std::string MebibyteText(size_t bytes) { return std::to_string(bytes >> 20) + " MiB"; }
@@ -40,14 +46,14 @@ void WriteLinesFile(const std::string& path, const std::vector<std::string>& lin
     ReplaceFile(path, text);
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
+std::vector<std::string> SplitLines(const std::string& bytes, NulByte nul) {
     std::vector<std::string> lines;
     std::string current;
     bool open = false;  // characters since the last line end
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = bytes[i];
-        if (c == '\0') break;
+        if (c == '\0' && nul == NulByte::EndsText) break;
         if (c == '\r' || c == '\n') {
             lines.push_back(std::move(current));
             current.clear();
@@ -62,12 +68,12 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> ReadLinesFile(const std::string& path) {
+std::string ReadLinesFileBytes(const std::string& path) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) throw CannotOpen(path);
+    if (file.get() < 0) throw CannotOpenCause(path, errno);
     struct stat st {};
-    if (::fstat(file.get(), &st) != 0) throw CannotOpen(path);
+    if (::fstat(file.get(), &st) != 0) throw CannotOpenCause(path, errno);
     if (!S_ISREG(st.st_mode)) throw CannotOpen(path, ": it is not a regular file");
     const std::string tooLarge = ": it is larger than " + MebibyteText(MaxLinesFileBytes);
     if (static_cast<uint64_t>(st.st_size) > MaxLinesFileBytes) throw CannotOpen(path, tooLarge);
@@ -80,13 +86,15 @@ std::vector<std::string> ReadLinesFile(const std::string& path) {
         const ssize_t got = ::read(file.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw Error("Stream read error");
+            throw Error("Cannot read file " + Printable(path) + ": " + std::strerror(errno));
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));
         if (bytes.size() > MaxLinesFileBytes) throw CannotOpen(path, tooLarge);
     }
-    return SplitLines(bytes);
+    return bytes;
 }
+
+std::vector<std::string> ReadLinesFile(const std::string& path) { return SplitLines(ReadLinesFileBytes(path)); }
 
 }  // namespace dcd

@@ -1,0 +1,34 @@
+// The characters a pattern may be written with, and the one refusal of any
+// other that the pattern box and every command of the command line give.
+#pragma once
+
+#include <string_view>
+
+namespace dcd {
+
+// Which bytes read as throws.
+enum class ThrowAlphabet {
+    // The value rule taken whole, as the pattern box has always read vanilla
+    // text: the digits, and every byte above 96 as its code - 87 (so the
+    // bytes 127 to 255 read as 40 to 168).
+    Vanilla,
+    // The alphabet the program writes and documents: 0 to 9, a to z for 10 to
+    // 35, { | } ~ for 36 to 39. The command line reads no other throw.
+    Written,
+};
+
+// The characters the notation writes besides throws, taken in text that is
+// not vanilla (see IsVanillaText): synchronous pairs, multiplexes, the one-beat
+// pair and the mirrored half. A new kind of pattern adds its characters here;
+// `|` stays a throw (37) wherever the vanilla alphabet reads it.
+inline constexpr std::string_view NotationCharacters = "()[],!*";
+
+bool IsThrowCharacter(unsigned char c, ThrowAlphabet alphabet);
+
+// Refuses the first character of `text` that is neither a throw of
+// `alphabet` nor, in text that is not vanilla, one of NotationCharacters: the
+// refusal's first sentence shows the character visibly ("'A' is not a valid
+// integer value"), the second tells a juggler what to write instead.
+void CheckThrowCharacters(std::string_view text, ThrowAlphabet alphabet = ThrowAlphabet::Vanilla);
+
+}  // namespace dcd
