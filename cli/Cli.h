@@ -86,7 +86,7 @@ void CheckOutput();
 void FlushOutput();
 
 // "'PATTERN': what went wrong", the pattern's control bytes shown; a message
-// that quotes the pattern already stays as it is.
+// that starts by quoting the pattern (the parser's) stays as it is.
 Error AboutPattern(const std::string& pattern, const Error& e);
 
 // Refuses, with the pattern box's messages, a pattern no command takes: an

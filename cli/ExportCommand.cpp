@@ -105,8 +105,8 @@ int Run(const Args& givenArgs, bool nameAfterPattern) {
     }
     if (terminal) std::fputc('\n', stderr);
     std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n",
-                ForTerminal(Printable(output)).c_str(),
-                result.Pictures, result.Seconds, result.LoopFrames, result.Bytes);
+                ForTerminal(Printable(output)).c_str(), result.Pictures, result.Seconds, result.LoopFrames,
+                result.Bytes);
     try {
         FlushOutput();
     } catch (const Error& e) {
@@ -142,9 +142,9 @@ const bool registered = [] {
     Register({"export", "export [OPTIONS] -o FILE PATTERN\nexport [OPTIONS] -o FILE --routine ROUTINE",
               "writes a pattern or routine as an animated GIF or WebP", [](const Args& a) { return Run(a, false); },
               Details});
-    Register({"togif", "togif [OPTIONS] PATTERN FILE\ntogif [OPTIONS] PATTERN -out FILE\ntogif [OPTIONS] --routine ROUTINE FILE",
-              "PATTERN FILE: export -o FILE PATTERN",
-              [](const Args& a) { return Run(a, true); }, Details, "export"});
+    Register({"togif",
+              "togif [OPTIONS] PATTERN FILE\ntogif [OPTIONS] PATTERN -out FILE\ntogif [OPTIONS] --routine ROUTINE FILE",
+              "PATTERN FILE: export -o FILE PATTERN", [](const Args& a) { return Run(a, true); }, Details, "export"});
     return true;
 }();
 

@@ -19,7 +19,7 @@ Error AboutPattern(const std::string& pattern, const Error& e) {
     std::string message;
     message.append(1, '\'').append(Printable(pattern)).append(1, '\'');
     const std::string_view what = e.what();
-    if (what.find(message) != std::string_view::npos) return e;  // the message names it already
+    if (what.substr(0, message.size()) == message) return e;  // the message starts by naming it
     message.append(": ").append(what);
     return Error(message);
 }
@@ -30,7 +30,7 @@ void CheckPatternText(const std::string& pattern) {
         // The parser names the position of what it cannot read, and quotes
         // the pattern itself.
         if (!IsVanillaText(pattern)) (void)ParsePattern(pattern);
-        CheckThrowCharacters(pattern, ThrowAlphabet::Written);
+        CheckThrowCharacters(pattern, ThrowReading::Written);
     } catch (const Error& e) {
         throw AboutPattern(pattern, e);
     }

@@ -7,17 +7,17 @@
 
 namespace dcd {
 
-bool IsThrowCharacter(unsigned char c, ThrowAlphabet alphabet) {
+bool IsThrowCharacter(unsigned char c, ThrowReading reading) {
     if (c >= '0' && c <= '9') return true;
-    if (alphabet == ThrowAlphabet::Written) return c >= 'a' && c <= '~';
+    if (reading == ThrowReading::Written) return c >= 'a' && c <= '~';
     return c > 96;
 }
 
-void CheckThrowCharacters(std::string_view text, ThrowAlphabet alphabet) {
+void CheckThrowCharacters(std::string_view text, ThrowReading reading) {
     const bool vanilla = IsVanillaText(text);
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if (IsThrowCharacter(byte, alphabet)) continue;
+        if (IsThrowCharacter(byte, reading)) continue;
         if (!vanilla && NotationCharacters.find(c) != std::string_view::npos) continue;
         std::string message = InvalidInteger(std::string_view(&c, 1)).what();
         if (text.find_first_of("()[],") != std::string_view::npos)

@@ -7,7 +7,7 @@
 namespace dcd {
 
 // Which bytes read as throws.
-enum class ThrowAlphabet {
+enum class ThrowReading {
     // The value rule taken whole, as the pattern box has always read vanilla
     // text: the digits, and every byte above 96 as its code - 87 (so the
     // bytes 127 to 255 read as 40 to 168).
@@ -23,12 +23,12 @@ enum class ThrowAlphabet {
 // `|` stays a throw (37) wherever the vanilla alphabet reads it.
 inline constexpr std::string_view NotationCharacters = "()[],!*";
 
-bool IsThrowCharacter(unsigned char c, ThrowAlphabet alphabet);
+bool IsThrowCharacter(unsigned char c, ThrowReading reading);
 
 // Refuses the first character of `text` that is neither a throw of
-// `alphabet` nor, in text that is not vanilla, one of NotationCharacters: the
+// `reading` nor, in text that is not vanilla, one of NotationCharacters: the
 // refusal's first sentence shows the character visibly ("'A' is not a valid
 // integer value"), the second tells a juggler what to write instead.
-void CheckThrowCharacters(std::string_view text, ThrowAlphabet alphabet = ThrowAlphabet::Vanilla);
+void CheckThrowCharacters(std::string_view text, ThrowReading reading = ThrowReading::Vanilla);
 
 }  // namespace dcd

@@ -97,6 +97,17 @@ TEST(ListFiles, ReadingRules) {
         {"531 \xAB\r\n\xff\x80", {"531 \xAB", "\xff\x80"}},
     };
     for (const auto& [bytes, expected] : cases) EXPECT_EQ(SplitLines(bytes), expected);
+    // The command line keeps a NUL in its line, so that the line is refused
+    // by name instead of the rest of the text being passed over.
+    const std::string withNul(
+        "531\n5\0"
+        "1\r\n441",
+        12);
+    EXPECT_EQ(SplitLines(withNul, NulByte::InLine), (std::vector<std::string>{"531",
+                                                                              std::string("5\0"
+                                                                                          "1",
+                                                                                          3),
+                                                                              "441"}));
 }
 
 TEST(ListFiles, WriteThenReadRoundTrip) {
@@ -248,10 +259,15 @@ TEST(ListFiles, ReadOnlyFolderWithAWritableFileIsWrittenInPlace) {
 TEST(ListFiles, OpenFailures) {
     ScratchDir dir;
     const std::string missing = dir.File("missing.txt");
-    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }), "Cannot open file " + missing);
+    // The cause in the system's words, as other tools give it.
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(missing); }),
+              "Cannot open file " + missing + ": No such file or directory");
+    WriteBytes(dir.File("plain.txt"), "531\r\n");
+    EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.File("plain.txt/inner.txt")); }),
+              "Cannot open file " + dir.File("plain.txt/inner.txt") + ": Not a directory");
     // A control byte in the name is shown visibly.
     EXPECT_EQ(MessageOf([&] { ReadLinesFile(dir.File("bad\x1B[2Jname")); }),
-              "Cannot open file " + dir.File("bad\\x1B[2Jname"));
+              "Cannot open file " + dir.File("bad\\x1B[2Jname") + ": No such file or directory");
 }
 
 TEST(ListFiles, ReadingRefusesWhatIsNoFileAndFilesOverTheLimit) {
