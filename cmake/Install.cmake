@@ -118,6 +118,14 @@ performs routines of patterns. denicomdelo-cli checks, traces and generates
 patterns from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripped programs also lose the compiler's notes (.comment), which strip
+# keeps: lintian mentions them.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  file(GLOB programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/denicomdelo*\")
+  foreach(program IN LISTS programs)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${program}\")
+  endforeach()
+endif()")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The programs live in /usr/bin, as the command-line companion should: the
 # games section would want them in /usr/games.
