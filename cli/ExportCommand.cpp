@@ -14,7 +14,6 @@ namespace dcd::cli {
 
 namespace {
 
-// A pattern or a routine; `togif` takes the picture's name as its second word.
 // `togif PATTERN -out FILE`, as jugglers write it for another program: -out
 // is -o there (ours would read it as -o with the value "ut").
 Args WithOutAsOutput(Args args) {
@@ -43,6 +42,7 @@ std::vector<std::string> EntriesToExport(const std::string& pattern, const std::
     return entries;
 }
 
+// A pattern or a routine; `togif` takes the picture's name as its last word.
 int Run(const Args& givenArgs, bool nameAfterPattern) {
     const Args args = nameAfterPattern ? WithOutAsOutput(givenArgs) : givenArgs;
     const ParsedArgs p = ParseOptions(args, {{"-o", true, "--output"},
