@@ -6,7 +6,10 @@
 #include <initializer_list>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "notation/Notation.h"
 
 namespace dcd::cli {
 
@@ -79,9 +82,34 @@ bool WantsHelp(const Args& args);
 // Throws Error naming the cause when a write to stdout has failed (a full
 // disk, a closed pipe with SIGPIPE ignored): a long output stops at once.
 void CheckOutput();
+// Flushes stdout, then as CheckOutput: "cannot write the output: CAUSE".
+void FlushOutput();
 
-// The whole of standard input (at most MaxLinesFileBytes) split into lines as
-// a list file is.
-std::vector<std::string> ReadStandardInputLines();
+// "'PATTERN': what went wrong", the pattern's control bytes shown; a message
+// that starts by quoting the pattern (the parser's) stays as it is.
+Error AboutPattern(const std::string& pattern, const Error& e);
+
+// Refuses, with the pattern box's messages, a pattern no command takes: an
+// empty one, a character that is neither a throw of the written alphabet
+// (0-9, a-z, { | } ~) nor one of the notation's own, and a synchronous or
+// multiplex pattern that does not read (named with its position). The
+// message quotes the pattern once.
+void CheckPatternText(const std::string& pattern);
+
+// The lines of a file, or of standard input for "-" (at most
+// MaxLinesFileBytes), split as a list file is, except that a NUL byte stays in
+// its line: a line holding one is refused by name, never passed over with the
+// rest of the input.
+std::vector<std::string> ReadInputLines(const std::string& path);
+
+// A routine file's entries ("-": standard input), read once for `routine` and
+// `export --routine` with the rules of the window's routine list: a line
+// without its performance marker and the white space around it is an entry;
+// blank lines at the end of the file are none.
+std::vector<std::string> ReadRoutineEntries(const std::string& path);
+
+// A message as a terminal may show it: the bytes 0xA0 to 0xFF, which
+// Printable leaves (and which are no UTF-8 on their own), as \xNN too.
+std::string ForTerminal(std::string_view message);
 
 }  // namespace dcd::cli

@@ -28,11 +28,6 @@ namespace {
 // The most frames `trace` prints and throws `random` hands out.
 constexpr long long MaxCount = 100000000;
 
-// "'PATTERN': what went wrong", the pattern's control bytes shown.
-Error AboutPattern(const std::string& pattern, const Error& e) {
-    return Error("'" + Printable(pattern) + "': " + e.what());
-}
-
 // ---- check ----
 
 // Under an invalid pattern: why, and the nearest valid patterns.
@@ -44,11 +39,8 @@ void PrintWhyAndOffers(const std::string& why, const std::vector<RepairOffer>& o
     if (offers.empty()) std::printf("  no valid pattern within %d edits\n", searchEdits);
 }
 
-// A vanilla pattern's line: the balls are the average throw, truncated, and
-// a character that is not a throw fails.
+// A vanilla pattern's line: the balls are the average throw, truncated.
 bool CheckVanilla(const std::string& pattern, const std::string& shown) {
-    if (pattern.empty()) throw Error("an empty pattern has no throws");
-    CheckThrowCharacters(pattern);
     const double average = AverageThrow(pattern);
     int highest = 0;
     for (char c : pattern) highest = std::max(highest, ThrowValue(static_cast<unsigned char>(c)));
@@ -94,6 +86,7 @@ bool CheckOne(const std::string& typed) {
     const bool passing = IsPassingText(pattern);
     const bool vanilla = !passing && IsVanillaText(pattern);
     try {
+        CheckPatternText(pattern);
         const bool valid = passing   ? CheckPassing(pattern, Printable(pattern))
                            : vanilla ? CheckVanilla(pattern, Printable(pattern))
                                      : CheckGeneral(pattern, Printable(pattern));
@@ -102,8 +95,7 @@ bool CheckOne(const std::string& typed) {
     } catch (const Error& e) {
         CheckOutput();
         std::fflush(stdout);
-        const Error message = vanilla ? AboutPattern(pattern, e) : e;
-        std::fprintf(stderr, "denicomdelo-cli check: %s\n", message.what());
+        std::fprintf(stderr, "denicomdelo-cli check: %s\n", ForTerminal(AboutPattern(pattern, e).what()).c_str());
         return false;
     }
 }
@@ -113,7 +105,7 @@ int RunCheck(const Args& args) {
     bool allValid = true;
     const auto fromInput = [&] {
         // One pattern a line; blank lines (a list's last line end) are passed over.
-        for (const std::string& line : ReadStandardInputLines())
+        for (const std::string& line : ReadInputLines("-"))
             if (!TrimWhiteSpace(line).empty()) allValid = CheckOne(line) && allValid;
     };
     if (p.positional.empty()) {
@@ -133,15 +125,8 @@ int RunCheck(const Args& args) {
 
 // Two vanilla patterns: the long-standing checks and transition.
 void PrintVanillaTransition(const std::string& from, const std::string& to) {
-    for (const std::string& s : {from, to}) {
-        try {
-            if (s.empty()) throw Error("an empty pattern has no throws");
-            CheckThrowCharacters(s);
-            if (!IsValidSiteswap(s)) throw Error("not a valid siteswap");
-        } catch (const Error& e) {
-            throw AboutPattern(s, e);
-        }
-    }
+    for (const std::string& s : {from, to})
+        if (!IsValidSiteswap(s)) throw AboutPattern(s, Error("not a valid siteswap"));
     // The animator never enters a pattern that starts with a 0: the walk
     // into one would never end.
     if (to[0] == '0') throw AboutPattern(to, Error("You cannot start a siteswap with a '0'"));
@@ -159,8 +144,7 @@ void PrintGeneralTransition(const std::string& from, const std::string& to) {
     const std::array<const std::string*, 2> texts{&from, &to};
     for (size_t i = 0; i < 2; ++i) {
         const std::string& s = *texts[i];
-        if (s.empty()) throw AboutPattern(s, Error("an empty pattern has no throws"));
-        facts[i] = Facts(ParsePattern(s));  // its message quotes the pattern and names the position
+        facts[i] = Facts(ParsePattern(s));
         if (!facts[i].Valid) throw AboutPattern(s, Error("not a valid siteswap"));
     }
     if (IsVanillaText(to) && to[0] == '0') throw AboutPattern(to, Error("You cannot start a siteswap with a '0'"));
@@ -204,6 +188,8 @@ int RunTransition(const Args& args) {
     if (p.positional.size() != 2) throw UsageError{"give two patterns, FROM and TO"};
     const std::string& from = p.positional[0];
     const std::string& to = p.positional[1];
+    CheckPatternText(from);
+    CheckPatternText(to);
     if (IsPassingText(from) || IsPassingText(to))
         PrintPassingTransition(from, to);
     else if (IsVanillaText(from) && IsVanillaText(to))
@@ -226,6 +212,7 @@ int RunTrace(const Args& args) {
         CheckDwellOption(*value);
         animator.Host.DwellRatio = *value;
     }
+    CheckPatternText(p.positional[0]);
     try {
         animator.Start(p.positional[0]);
     } catch (const Error& e) {
@@ -269,22 +256,33 @@ int RunRandom(const Args& args) {
     animator.Host.Pattern = ThrowChar(balls);
     u.StartRandomSeeded(seed);
     // The throws in the order they are handed out: those of the set-up, the
-    // one drawn for the first catch, then one a beat.
+    // one drawn for the first catch, then one a beat. Written as they come,
+    // a block at a time, so that a closed pipe or a full disk stops it at once.
     std::string throws;
+    long long written = 0;
+    const auto writeOut = [&] {
+        std::fwrite(throws.data(), 1, throws.size(), stdout);
+        written += static_cast<long long>(throws.size());
+        throws.clear();
+        CheckOutput();
+    };
     for (int i = 0; i < u.BallCount() && static_cast<long long>(throws.size()) < count; ++i)
         throws += ThrowChar(static_cast<int>(u.Balls()[i].Throw));
-    while (static_cast<long long>(throws.size()) < count) {
+    while (written + static_cast<long long>(throws.size()) < count) {
         throws += ThrowChar(u.Random().NextThrow);
         u.GetNextThrow();
+        if (throws.size() >= 4096) writeOut();
     }
-    std::printf("%s\n", throws.c_str());
+    throws += '\n';
+    writeOut();
     return 0;
 }
 
 constexpr const char* CheckDetails =
     "Reads the patterns from the command line; with none, or '-', one a line\n"
     "from standard input (CR LF line ends and blank lines are fine). With none\n"
-    "and a terminal for standard input, it asks for patterns (bad usage).\n"
+    "and a terminal for standard input, it says so and exits with 2; give '-'\n"
+    "to type patterns on the terminal, one a line, ended by Ctrl+D.\n"
     "\n"
     "For each pattern, one line: PATTERN valid|invalid balls B highest H period P\n"
     "(B is the average throw, truncated; P is in beats). Under an invalid one:\n"
@@ -298,7 +296,8 @@ constexpr const char* CheckDetails =
     "  no valid pattern within N edits  when none is that near (3 edits; 2\n"
     "       above 255 throws; for synchronous and multiplex patterns 2, 1\n"
     "       above 12 throws)\n"
-    "Throws are 0 to 9, then a to z for 10 to 35 and { | } ~ for 36 to 39.\n"
+    "Throws are 0 to 9, then a to z for 10 to 35 and { | } ~ for 36 to 39;\n"
+    "any other character (a NUL byte too) is refused, naming it.\n"
     "Synchronous pairs (4,2x), (4,4)!, multiplexes [43] (at most 8 throws) and\n"
     "a trailing * are read; a pattern of throw characters alone is vanilla\n"
     "(5x3 is three throws). A pattern that does not read is named with the\n"

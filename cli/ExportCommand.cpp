@@ -5,18 +5,46 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "animator/core/Export.h"
 #include "cli/Cli.h"
-#include "files/ListFiles.h"
-#include "generator/core/Routine.h"
 
 namespace dcd::cli {
 
 namespace {
 
-// A pattern or a routine; `togif` takes the picture's name as its second word.
-int Run(const Args& args, bool nameAfterPattern) {
+// `togif PATTERN -out FILE`, as jugglers write it for another program: -out
+// is -o there (ours would read it as -o with the value "ut").
+Args WithOutAsOutput(Args args) {
+    for (std::string& a : args) {
+        if (a == "--") break;
+        if (a == "-out") a = "-o";
+    }
+    return args;
+}
+
+// The entries to export: each is refused, as `check` refuses it, before
+// anything is written.
+std::vector<std::string> EntriesToExport(const std::string& pattern, const std::string& routine) {
+    if (routine.empty()) {
+        CheckPatternText(pattern);
+        return {pattern};
+    }
+    std::vector<std::string> entries = ReadRoutineEntries(routine);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        try {
+            CheckPatternText(entries[i]);
+        } catch (const Error& e) {
+            throw Error("routine entry " + std::to_string(i + 1) + ": " + e.what());
+        }
+    }
+    return entries;
+}
+
+// A pattern or a routine; `togif` takes the picture's name as its last word.
+int Run(const Args& givenArgs, bool nameAfterPattern) {
+    const Args args = nameAfterPattern ? WithOutAsOutput(givenArgs) : givenArgs;
     const ParsedArgs p = ParseOptions(args, {{"-o", true, "--output"},
                                              {"--routine", true},
                                              {"--scale", true},
@@ -26,11 +54,12 @@ int Run(const Args& args, bool nameAfterPattern) {
     ExportRequest request;
     Args positional = p.positional;
     std::string output = p.Has("-o") ? *p.Find("-o") : std::string();
-    if (nameAfterPattern && positional.size() == 2 && output.empty()) {
+    const std::string routine = p.Has("--routine") ? *p.Find("--routine") : std::string();
+    // togif PATTERN FILE, togif --routine ROUTINE FILE
+    if (nameAfterPattern && output.empty() && positional.size() == (routine.empty() ? 2u : 1u)) {
         output = positional.back();
         positional.pop_back();
     }
-    const std::string routine = p.Has("--routine") ? *p.Find("--routine") : std::string();
     if (positional.size() > 1) throw UsageError{"takes one pattern, not '" + Printable(positional[1]) + "'"};
     const std::string pattern = positional.empty() ? std::string() : positional[0];
     if (const std::string* value = p.Find("--scale"))
@@ -53,13 +82,8 @@ int Run(const Args& args, bool nameAfterPattern) {
         throw UsageError{e.what()};
     }
 
-    if (!routine.empty()) {
-        request.Routine = true;
-        for (const std::string& line : routine == "-" ? ReadStandardInputLines() : ReadLinesFile(routine))
-            request.Entries.push_back(HasMarker(line) ? WithoutMarker(line) : line);
-    } else {
-        request.Entries.push_back(pattern);
-    }
+    request.Routine = !routine.empty();
+    request.Entries = EntriesToExport(pattern, routine);
 
     const bool terminal = ::isatty(STDERR_FILENO) == 1;
     int shown = -1;
@@ -67,7 +91,7 @@ int Run(const Args& args, bool nameAfterPattern) {
         const int percent = static_cast<int>(f * 100);
         if (terminal && percent != shown) {
             shown = percent;
-            std::fprintf(stderr, "\rexporting %s: %3d%%", Printable(output).c_str(), percent);
+            std::fprintf(stderr, "\rexporting %s: %3d%%", ForTerminal(Printable(output)).c_str(), percent);
             std::fflush(stderr);
         }
         return true;
@@ -80,8 +104,15 @@ int Run(const Args& args, bool nameAfterPattern) {
         throw;
     }
     if (terminal) std::fputc('\n', stderr);
-    std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n", Printable(output).c_str(),
-                result.Pictures, result.Seconds, result.LoopFrames, result.Bytes);
+    std::printf("%s: %zu frames, %.2f s a loop (%lld screen frames), %zu bytes\n",
+                ForTerminal(Printable(output)).c_str(), result.Pictures, result.Seconds, result.LoopFrames,
+                result.Bytes);
+    try {
+        FlushOutput();
+    } catch (const Error& e) {
+        // The picture is there: say so, and that its line is what was lost.
+        throw Error("wrote " + Printable(output) + " (" + std::to_string(result.Bytes) + " bytes), but " + e.what());
+    }
     return 0;
 }
 
@@ -99,17 +130,21 @@ constexpr const char* Details =
     "  --dwell R          the dwell ratio, a number above 0 (default 0.5)\n"
     "  --cycles N         a routine's cycles of each entry, 1 to 99 (default 1)\n"
     "\n"
-    "A progress line goes to standard error when it is a terminal.\n"
+    "A routine file is read as the routine command reads it. A progress line\n"
+    "goes to standard error when it is a terminal.\n"
+    "togif takes PATTERN FILE, PATTERN -out FILE or --routine ROUTINE FILE.\n"
     "Exit status: 0 written; 1 nothing written (a pattern that is not a valid\n"
     "siteswap, a dwell ratio it does not allow, a file that cannot be read or\n"
-    "written); 2 bad usage.";
+    "written), or the picture written but its line on standard output not\n"
+    "(the message says which); 2 bad usage.";
 
 const bool registered = [] {
     Register({"export", "export [OPTIONS] -o FILE PATTERN\nexport [OPTIONS] -o FILE --routine ROUTINE",
               "writes a pattern or routine as an animated GIF or WebP", [](const Args& a) { return Run(a, false); },
               Details});
-    Register({"togif", "togif [OPTIONS] PATTERN FILE", "PATTERN FILE: export -o FILE PATTERN",
-              [](const Args& a) { return Run(a, true); }, Details, "export"});
+    Register({"togif",
+              "togif [OPTIONS] PATTERN FILE\ntogif [OPTIONS] PATTERN -out FILE\ntogif [OPTIONS] --routine ROUTINE FILE",
+              "PATTERN FILE: export -o FILE PATTERN", [](const Args& a) { return Run(a, true); }, Details, "export"});
     return true;
 }();
 

@@ -1,4 +1,5 @@
 // denicomdelo-cli generate: the generator window's search on the command line.
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -26,8 +27,10 @@ public:
         if (pattern.size() + 1 > kSize - used_) {
             Flush();
             if (pattern.size() + 1 > kSize) {  // longer than the buffer: write it alone
-                std::fwrite(pattern.data(), 1, pattern.size(), out_);
-                std::fputc('\n', out_);
+                if ((std::fwrite(pattern.data(), 1, pattern.size(), out_) != pattern.size() ||
+                     std::fputc('\n', out_) == EOF) &&
+                    writeError_ == 0)
+                    writeError_ = errno;
                 return;
             }
         }
@@ -37,9 +40,11 @@ public:
     }
 
     void Flush() {
-        if (used_ > 0) std::fwrite(buffer_, 1, used_, out_);
+        if (used_ > 0 && std::fwrite(buffer_, 1, used_, out_) != used_ && writeError_ == 0) writeError_ = errno;
         used_ = 0;
     }
+    // The cause of the first write that failed, 0 when none did.
+    int WriteError() const { return writeError_; }
     bool WantsCallCount() const override { return countCalls_; }
 
 private:
@@ -47,6 +52,7 @@ private:
     std::FILE* out_;
     bool countCalls_;
     size_t used_ = 0;
+    int writeError_ = 0;
     char buffer_[kSize];
 };
 
@@ -101,6 +107,9 @@ int Run(const Args& args, bool peerOrder) {
     } else {
         PrintingSink sink(stdout, stats);
         calls = RunSearch(unit, progress, sink);
+        sink.Flush();
+        if (sink.WriteError() != 0)
+            throw Error(std::string("cannot write the output: ") + std::strerror(sink.WriteError()));
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (stats) {
@@ -118,10 +127,7 @@ int Run(const Args& args, bool peerOrder) {
         std::fprintf(stderr, "denicomdelo-cli %s: no patterns (the numbers are PROPS %s)\n",
                      peerOrder ? "gen" : "generate",
                      peerOrder ? "MAXTHROW PERIOD" : "PERIOD MAXTHROW; gen takes PROPS MAXTHROW PERIOD");
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "denicomdelo-cli generate: could not write the patterns\n");
-        return 1;
-    }
+    FlushOutput();  // one line with the cause when the patterns could not all be written
     return 0;
 }
 

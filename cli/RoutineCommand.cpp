@@ -1,10 +1,11 @@
-// `routine FILE`: reads a routine file as "Open Routine" reads it and prints
-// one line an entry: its number, its text (vanilla, synchronous, multiplex or
-// mixed), whether it is a valid siteswap, its
-// ball count and the transition throws from the entry before it (the last
-// entry comes before the first). An entry longer than the animator takes is
-// reported as too long to juggle, and no transition is computed for it. It
-// fails when an entry cannot be juggled, as `check` does for a pattern.
+// `routine FILE`: reads a routine file's entries as the routine performance
+// takes them (ReadRoutineEntries, which `export --routine` reads too) and
+// prints one line an entry: its number, its text (vanilla, synchronous,
+// multiplex or mixed), whether it is a valid siteswap, its ball count and the
+// transition throws from the entry before it (the last entry comes before the
+// first). A valid entry the animator refuses (too long, too many balls) says
+// why in place of the transition. It fails when an entry cannot be juggled, as
+// `check` does for a pattern.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -12,11 +13,13 @@
 #include <vector>
 
 #include "animator/core/Animator.h"
+#include "animator/core/HeadlessHost.h"
 #include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "files/ListFiles.h"
 #include "notation/GeneralTransition.h"
 #include "notation/Notation.h"
+#include "notation/Pattern.h"
 
 namespace dcd::cli {
 
@@ -42,37 +45,51 @@ std::string Shown(const std::string& text) {
 
 struct Entry {
     std::string text;
-    bool throws = false;  // non-empty and made of throw characters only
+    bool throws = false;  // the notation reads it
     bool valid = false;
-    bool juggleable = false;  // valid and no longer than the animator takes
+    bool juggleable = false;  // valid, and the animator takes it
+    std::string refusal;      // why the animator refuses a valid entry
     int balls = 0;            // the mean throw, truncated as the animator takes it
 };
+
+// Why the animator refuses a pattern, or nothing: it is started on the pattern
+// as the window's routine performance starts an entry, so its own limits
+// (length, balls, a leading 0, the dwell ratio) decide.
+std::string AnimatorRefusal(const std::string& text) {
+    if (text.size() > static_cast<size_t>(MaxPatternLength))
+        return "too long to juggle (" + std::to_string(text.size()) + " throws, at most " +
+               std::to_string(MaxPatternLength) + ")";
+    HeadlessAnimator animator;
+    try {
+        animator.Unit.Initialize();
+        animator.Unit.JuggleEntry(text);
+    } catch (const Error& e) {
+        return std::string("cannot be juggled: ") + e.what();
+    }
+    if (!animator.Host.Messages.empty()) return "cannot be juggled: " + animator.Host.Messages.front();
+    return {};
+}
 
 Entry Examine(const std::string& text) {
     Entry e;
     e.text = text;
-    if (text.empty()) return e;
-    if (!IsVanillaText(text)) {
-        // Synchronous, multiplex or mixed: read as the animator reads it.
-        try {
+    try {
+        CheckPatternText(text);
+        if (IsVanillaText(text)) {
+            e.balls = static_cast<int>(AverageThrow(text));
+            e.valid = IsValidSiteswap(text);
+        } else {
+            // Synchronous, multiplex or mixed: read as the animator reads it.
             const PatternFacts facts = Facts(ParsePattern(text));
             e.balls = facts.Balls;
             e.valid = facts.Valid;
-            e.throws = true;
-            e.juggleable = e.valid && text.size() <= static_cast<size_t>(MaxPatternLength);
-        } catch (const Error&) {
-            e.valid = false;
         }
+        e.throws = true;
+    } catch (const Error&) {
         return e;
     }
-    try {
-        e.balls = static_cast<int>(AverageThrow(text));
-        e.valid = IsValidSiteswap(text);
-        e.throws = true;
-        e.juggleable = e.valid && text.size() <= static_cast<size_t>(MaxPatternLength);
-    } catch (const Error&) {
-        e.valid = false;
-    }
+    if (e.valid) e.refusal = AnimatorRefusal(text);
+    e.juggleable = e.valid && e.refusal.empty();
     return e;
 }
 
@@ -80,7 +97,7 @@ int Run(const Args& args) {
     const ParsedArgs p = ParseOptions(args, {});
     if (p.positional.size() != 1) throw UsageError{"takes one routine file"};
     const std::string& path = p.positional[0];
-    const std::vector<std::string> lines = path == "-" ? ReadStandardInputLines() : ReadLinesFile(path);
+    const std::vector<std::string> lines = ReadRoutineEntries(path);
 
     std::vector<Entry> entries;
     entries.reserve(lines.size());
@@ -97,8 +114,7 @@ int Run(const Args& args) {
         out += e.throws ? "\tballs: " + std::to_string(e.balls) : std::string("\tballs: -");
         out += "\ttransition: ";
         if (e.valid && !e.juggleable) {
-            out += "too long to juggle (" + std::to_string(e.text.size()) + " throws, at most " +
-                   std::to_string(MaxPatternLength) + ")";
+            out += Shown(e.refusal);
         } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
             const std::string throws =
                 TransitionBetween(before.text, e.text, [&](std::string_view from, std::string_view to) {
@@ -124,8 +140,12 @@ const bool registered =
               "Reads a routine file as the generator window saves it ('-': standard\n"
               "input) and prints one line an entry, the fields separated by tabs:\n"
               "  NUMBER  TEXT  valid|not valid  balls: B  transition: THROWS\n"
-              "The transition comes from the entry before (the last entry comes before\n"
-              "the first): (none) when none is needed, - when none is computed. Bytes\n"
+              "An entry is a line without its performance marker and the blanks around\n"
+              "it; blank lines at the end of the file are none (export reads a routine\n"
+              "file the same way). The transition comes from the entry before (the\n"
+              "last entry comes before the first): (none) when none is needed, - when\n"
+              "none is computed; for a valid entry the animator refuses (too long, too\n"
+              "many balls), why it cannot be juggled. Bytes\n"
               "that are not printable ASCII are shown as \\xNN. Entries may be vanilla,\n"
               "synchronous, multiplex or mixed ('531', '(4,2x)*', '[43]23'); the\n"
               "transition into or out of one of the last three is the shortest lead-in.\n"

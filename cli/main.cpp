@@ -60,11 +60,10 @@ void PrintHelp(const Command& command) {
 // The exit status once the output has been flushed: a failed write fails the
 // command, whatever it found.
 int Finished(int status) {
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        const int cause = errno;
-        std::fprintf(stderr, "denicomdelo-cli: cannot write the output%s%s\n", cause ? ": " : "",
-                     cause ? std::strerror(cause) : "");
+    try {
+        FlushOutput();
+    } catch (const Error& e) {
+        std::fprintf(stderr, "denicomdelo-cli: %s\n", e.what());
         return ExitFailed;
     }
     return status;
@@ -73,7 +72,7 @@ int Finished(int status) {
 // One line for a command line that names no command we have.
 int Unknown(const char* what, const std::string& name) {
     std::fprintf(stderr, "denicomdelo-cli: unknown %s '%s'; see 'denicomdelo-cli --help'\n", what,
-                 Printable(name).c_str());
+                 ForTerminal(Printable(name)).c_str());
     return ExitBadUsage;
 }
 
@@ -161,17 +160,11 @@ void CheckOutput() {
     }
 }
 
-std::vector<std::string> ReadStandardInputLines() {
-    std::string bytes;
-    char buffer[1 << 16];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        bytes.append(buffer, n);
-        if (bytes.size() > MaxLinesFileBytes)
-            throw Error("the standard input holds more than " + std::to_string(MaxLinesFileBytes >> 20) + " MiB");
-    }
-    if (std::ferror(stdin)) throw Error(std::string("cannot read the standard input: ") + std::strerror(errno));
-    return SplitLines(bytes);
+void FlushOutput() {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return;
+    CheckOutput();
+    throw Error("cannot write the output");  // the stream's error went with its cause
 }
 
 }  // namespace dcd::cli
@@ -210,12 +203,12 @@ int main(int argc, char** argv) {
         return Finished(command.run(args));
     } catch (const UsageError& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "denicomdelo-cli %s: %s\n%s", command.name, e.message.c_str(),
+        std::fprintf(stderr, "denicomdelo-cli %s: %s\n%s", command.name, ForTerminal(e.message).c_str(),
                      UsageLines(command).c_str());
         return ExitBadUsage;
     } catch (const std::exception& e) {
         std::fflush(stdout);
-        std::fprintf(stderr, "denicomdelo-cli %s: %s\n", command.name, e.what());
+        std::fprintf(stderr, "denicomdelo-cli %s: %s\n", command.name, ForTerminal(e.what()).c_str());
         return ExitFailed;
     }
 }

@@ -3,9 +3,30 @@
 include(GNUInstallDirs)
 
 set(DENICOMDELO_APP_ID org.example.denicomdelo)
-set(DENICOMDELO_RELEASE_DATE 2002-10-28)
-# The same day as the Debian changelog writes it.
-set(DENICOMDELO_CHANGELOG_DATE "Mon, 28 Oct 2002 12:00:00 +0000")
+# The release's day, for the manual pages, the metadata and the changelog:
+# SOURCE_DATE_EPOCH when the build sets it (a Debian build takes it from the
+# changelog), otherwise the time of the last commit in a git checkout,
+# otherwise the day the build is configured.
+set(DENICOMDELO_RELEASE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(DENICOMDELO_RELEASE_EPOCH STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} -C ${CMAKE_CURRENT_SOURCE_DIR} log -1 --format=%ct
+      OUTPUT_VARIABLE DENICOMDELO_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+set(saved_epoch "$ENV{SOURCE_DATE_EPOCH}")
+if(NOT DENICOMDELO_RELEASE_EPOCH STREQUAL "")
+  set(ENV{SOURCE_DATE_EPOCH} ${DENICOMDELO_RELEASE_EPOCH})  # string(TIMESTAMP) reads it
+endif()
+string(TIMESTAMP DENICOMDELO_RELEASE_DATE "%Y-%m-%d" UTC)
+# The same moment as the Debian changelog writes it.
+string(TIMESTAMP DENICOMDELO_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+if(saved_epoch STREQUAL "")
+  unset(ENV{SOURCE_DATE_EPOCH})
+else()
+  set(ENV{SOURCE_DATE_EPOCH} "${saved_epoch}")
+endif()
 set(DENICOMDELO_CONTACT "Denicomdelo's jugglers <jugglers@denicomdelo.example.org>")
 set(DENICOMDELO_DATA_DIR ${CMAKE_INSTALL_DATADIR}/denicomdelo)
 file(RELATIVE_PATH DENICOMDELO_DATA_FROM_BIN
@@ -75,6 +96,14 @@ if(DENICOMDELO_WINDOWS)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 endif()
 
+# Everything `cmake --install` copies, built by one target: the scripts build
+# it, so that installing after them finds every file.
+set(DENICOMDELO_INSTALLED_TARGETS denicomdelo-cli man_pages changelog)
+if(DENICOMDELO_WINDOWS)
+  list(APPEND DENICOMDELO_INSTALLED_TARGETS denicomdelo icons)
+endif()
+add_custom_target(installable DEPENDS ${DENICOMDELO_INSTALLED_TARGETS})
+
 # The Debian package: cpack -G DEB in the build folder (scripts/package.sh).
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME denicomdelo)
@@ -89,6 +118,14 @@ performs routines of patterns. denicomdelo-cli checks, traces and generates
 patterns from the command line.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# Stripped programs also lose the compiler's notes (.comment), which strip
+# keeps: lintian mentions them.
+install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+  file(GLOB programs \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/denicomdelo*\")
+  foreach(program IN LISTS programs)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment \"\${program}\")
+  endforeach()
+endif()")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # The programs live in /usr/bin, as the command-line companion should: the
 # games section would want them in /usr/games.

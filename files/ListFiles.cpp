@@ -45,14 +45,14 @@ void WriteLinesFile(const std::string& path, const std::vector<std::string>& lin
     ReplaceFile(path, text);
 }
 
-std::vector<std::string> SplitLines(const std::string& bytes) {
+std::vector<std::string> SplitLines(const std::string& bytes, NulByte nul) {
     std::vector<std::string> lines;
     std::string current;
     bool open = false;  // characters since the last line end
     const size_t n = bytes.size();
     for (size_t i = 0; i < n; ++i) {
         const char c = bytes[i];
-        if (c == '\0') break;
+        if (c == '\0' && nul == NulByte::EndsText) break;
         if (c == '\r' || c == '\n') {
             lines.push_back(std::move(current));
             current.clear();
@@ -67,7 +67,7 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
-std::vector<std::string> ReadLinesFile(const std::string& path) {
+std::string ReadLinesFileBytes(const std::string& path) {
     // Without O_NONBLOCK, opening a FIFO would wait for a writer.
     const FileDescriptor file(sys::Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0) throw CannotOpen(path, Reason(errno));
@@ -85,13 +85,15 @@ std::vector<std::string> ReadLinesFile(const std::string& path) {
         const ssize_t got = sys::Read(file.get(), buffer, sizeof buffer);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw Error("Stream read error");
+            throw Error("Cannot read file " + Printable(path) + ": " + std::strerror(errno));
         }
         if (got == 0) break;
         bytes.append(buffer, static_cast<size_t>(got));
         if (bytes.size() > MaxLinesFileBytes) throw CannotOpen(path, tooLarge);
     }
-    return SplitLines(bytes);
+    return bytes;
 }
+
+std::vector<std::string> ReadLinesFile(const std::string& path) { return SplitLines(ReadLinesFileBytes(path)); }
 
 }  // namespace dcd

@@ -19,17 +19,23 @@ std::string ApplySaveNameRule(const std::string& name);
 // or "Cannot save '%s': ...").
 void WriteLinesFile(const std::string& path, const std::vector<std::string>& lines);
 
+// What a NUL byte does to the text: the window's lists have always ended
+// there; the command line keeps it in its line, so that the line is refused
+// by name rather than the rest of the input passed over.
+enum class NulByte { EndsText, InLine };
 // Splits text into lines: CR LF, CR or LF end a line; a last line without an
-// end counts; a NUL ends the text; nothing is trimmed.
-std::vector<std::string> SplitLines(const std::string& bytes);
+// end counts; a NUL ends the text (or stays in its line); nothing is trimmed.
+std::vector<std::string> SplitLines(const std::string& bytes, NulByte nul = NulByte::EndsText);
 // The largest list or routine file read: far more than any list the
 // generator shows, and small enough to read at once.
 inline constexpr size_t MaxLinesFileBytes = size_t{16} << 20;
-// Reads a file with SplitLines. Throws Error "Cannot open file %s: <reason>"
-// (the system's reason: "No such file or directory"), and
-// refuses, naming the file, anything that is not a regular file (a FIFO or a
-// device would never end or never start) and a file over MaxLinesFileBytes.
-// The file name in a message is shown with Printable.
+// Reads a file's bytes. Throws Error "Cannot open file %s: CAUSE" (the
+// system's words, "No such file or directory"), and refuses, naming the file,
+// anything that is not a regular file (a FIFO or a device would never end or
+// never start) and a file over MaxLinesFileBytes. The file name in a message
+// is shown with Printable.
+std::string ReadLinesFileBytes(const std::string& path);
+// ReadLinesFileBytes split with SplitLines.
 std::vector<std::string> ReadLinesFile(const std::string& path);
 
 }  // namespace dcd

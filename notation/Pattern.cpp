@@ -8,7 +8,11 @@ namespace dcd {
 
 const char* HandName(Hand h) { return h == Hand::Left ? "left" : "right"; }
 
-bool IsVanillaText(std::string_view text) { return text.find_first_of("()[]!*") == std::string_view::npos; }
+bool IsVanillaText(std::string_view text) {
+    // A passing pattern starts with `<`; any other text without the
+    // notation's brackets is read as vanilla throws.
+    return (text.empty() || text.front() != '<') && text.find_first_of("()[]!*") == std::string_view::npos;
+}
 
 namespace {
 

@@ -92,7 +92,8 @@ struct Pattern {
 //   "'(4,)': position 4: a throw value expected, ')' found"
 Pattern ParsePattern(std::string_view text);
 
-// True when the text would be read as vanilla (no `(`, `)`, `[`, `]`, `!`, `*`).
+// True when the text would be read as vanilla: no `(`, `)`, `[`, `]`, `!`, `*`,
+// and not a passing pattern (which starts with `<`).
 bool IsVanillaText(std::string_view text);
 
 // The same beats with every hand swapped (the pattern started by the left

@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs the packages the build needs on Debian when any of them is missing;
-# `scripts/setup.sh test` adds those only the tests, benchmarks and fuzz
-# targets need.
+# Installs the packages the build needs on Debian when any of them is missing.
+#   scripts/setup.sh        the program, its installing and packaging
+#   scripts/setup.sh cli    the command line alone (no Qt)
+#   scripts/setup.sh test   the program and what only the tests, benchmarks
+#                           and fuzz targets need
 set -euo pipefail
-packages=(cmake g++ ninja-build pkg-config qt6-base-dev libgl-dev libcgif-dev libimagequant-dev libwebp-dev)
-# Installing and packaging: the icon's PNGs (rsvg-convert), the .deb's computed
-# dependencies (dpkg-shlibdeps) and hardening flags (dpkg-buildflags), and the
-# file program CPack's Debian generator runs.
-packages+=(librsvg2-bin dpkg-dev file)
+# The compiler and build tools, and the GIF and WebP encoders the export uses.
+packages=(cmake g++ ninja-build pkg-config libcgif-dev libimagequant-dev libwebp-dev)
+if [ "${1:-}" != cli ]; then
+  # The windows (Qt 6 Widgets, which needs OpenGL's headers). Installing and
+  # packaging: the icon's PNGs (rsvg-convert), the .deb's computed
+  # dependencies (dpkg-shlibdeps) and hardening flags (dpkg-buildflags), and
+  # the file program CPack's Debian generator runs.
+  packages+=(qt6-base-dev libgl-dev librsvg2-bin dpkg-dev file)
+fi
 if [ "${1:-}" = test ]; then
   # GoogleTest and Google Benchmark; the desktop entry's and metadata's checks
   # and the package's (lintian); clang and its runtime (libFuzzer, sanitizers)

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "animator/core/Animator.h"
+#include "notation/ThrowCharacters.h"  // CheckThrowCharacters, which the Juggle command and random juggling call
 
 namespace dcd {
 
@@ -27,10 +28,6 @@ double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what);
 // The pattern box's text without the white space around it; a box that had
 // some gets the trimmed text back.
 std::string ReadPatternBox(AnimatorHost& host);
-// Refuses the first character of `text` that is not a throw: the refusal's
-// first sentence shows the character visibly, the second tells a juggler
-// what to write instead.
-void CheckThrowCharacters(std::string_view text);
 
 // The settings for a pattern whose highest throw is `highest`.
 HighestThrowSettings SettingsForHighestThrow(int highest);

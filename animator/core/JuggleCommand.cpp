@@ -118,25 +118,6 @@ std::string ReadPatternBox(AnimatorHost& host) {
     return trimmed;
 }
 
-void CheckThrowCharacters(std::string_view text) {
-    for (const char c : text) {
-        try {
-            ThrowValue(static_cast<unsigned char>(c));
-        } catch (const Error&) {
-            std::string message = InvalidInteger(std::string_view(&c, 1)).what();
-            if (text.find_first_of("()[],") != std::string_view::npos)
-                message +=
-                    ". A synchronous pair is written in parentheses, such as (4,4), and a multiplex in "
-                    "brackets, such as [43]23";
-            else
-                message +=
-                    ". Throws are written 0 to 9, then a to z (small letters) for 10 to 35, then { | } ~ "
-                    "for 36 to 39";
-            throw Error(message);
-        }
-    }
-}
-
 void Animator::Juggle() {
     const std::string text = ReadPatternBox(host_);
 

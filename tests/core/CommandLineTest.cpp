@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -120,9 +122,15 @@ TEST(CommandLine, AFailedWriteFailsTheCommand) {
     for (const std::string& command : commands) {
         const auto r = RunShell("$CLI " + command + " >/dev/full");
         EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.out;
-        EXPECT_TRUE(Contains(r.out, "No space left on device") || Contains(r.out, "could not write")) << command << "\n"
-                                                                                                      << r.out;
+        // One line, with the cause.
+        EXPECT_EQ(Lines(r.out).size(), 1u) << command << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, "cannot write the output: No space left on device")) << command << "\n" << r.out;
     }
+    // The picture was written: the message says so, not that nothing was.
+    std::remove(dir.File("x.gif").c_str());
+    const auto r = RunShell("$CLI export 531 -o '" + dir.File("x.gif") + "' >/dev/full");
+    EXPECT_TRUE(Contains(r.out, "denicomdelo-cli export: wrote " + dir.File("x.gif") + " (")) << r.out;
+    EXPECT_TRUE(std::filesystem::exists(dir.File("x.gif")));
 }
 
 TEST(CommandLine, TraceStopsWhenItsReaderHasGone) {
@@ -255,10 +263,11 @@ TEST(CommandLine, QuotedArgumentsShowTheirControlBytes) {
         {"$CLI export 531 744" + title + " -o x.gif", "744\\x1B]0;t\\x07"},
         {"$CLI export 531 -o " + title, "\\x1B]0;t\\x07"},
         {"$CLI check " + title, "\\x1B]0;t\\x07"},
-        {"$CLI check " + csi, "\\x9B51 invalid"},
-        {"$CLI check " + del, "5\\x7F invalid"},
+        // Bytes outside the throw alphabet are refused, named escaped.
+        {"$CLI check " + csi, "'\\x9B51': '\\x9B' is not a valid integer value"},
+        {"$CLI check " + del, "'5\\x7F': '\\x7F' is not a valid integer value"},
         {"$CLI transition " + csi + " 5", "'\\x9B51'"},
-        {"$CLI trace \"$(printf '0\\233')\"", "'0\\x9B': You cannot start"},
+        {"$CLI trace \"$(printf '0\\233')\"", "'0\\x9B': '\\x9B' is not a valid integer value"},
         {"$CLI routine " + title, "\\x1B]0;t\\x07"},
     };
     for (const Case& c : cases) {

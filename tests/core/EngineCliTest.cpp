@@ -76,10 +76,10 @@ TEST(EngineCli, TransitionPrintsTheThrowsOrAnEmptyLine) {
     }
     EXPECT_NE(Cli("transition 5 531", true).out.find("different numbers of balls"), std::string::npos);
     // A refused pattern is quoted with its control bytes shown: 0x9B (a
-    // terminal's control sequence introducer) is a throw character.
+    // terminal's control sequence introducer) is no throw of the alphabet.
     const Result refused = Cli("transition \"$(printf '\\233')5\" 5", true);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.out.find("'\\x9B5': not a valid siteswap"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("'\\x9B5': '\\x9B' is not a valid integer value"), std::string::npos) << refused.out;
     EXPECT_EQ(refused.out.find('\x9B'), std::string::npos);
 }
 

@@ -98,6 +98,17 @@ TEST(ListFiles, ReadingRules) {
         {"531 \xAB\r\n\xff\x80", {"531 \xAB", "\xff\x80"}},
     };
     for (const auto& [bytes, expected] : cases) EXPECT_EQ(SplitLines(bytes), expected);
+    // The command line keeps a NUL in its line, so that the line is refused
+    // by name instead of the rest of the text being passed over.
+    const std::string withNul(
+        "531\n5\0"
+        "1\r\n441",
+        12);
+    EXPECT_EQ(SplitLines(withNul, NulByte::InLine), (std::vector<std::string>{"531",
+                                                                              std::string("5\0"
+                                                                                          "1",
+                                                                                          3),
+                                                                              "441"}));
 }
 
 TEST(ListFiles, WriteThenReadRoundTrip) {

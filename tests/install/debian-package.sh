@@ -41,6 +41,12 @@ done
 [ -z "$(dpkg-deb -f "$deb" Homepage)" ] || fail "Homepage $(dpkg-deb -f "$deb" Homepage)"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/denicomdelo/copyright | grep -q '^License: GPL-3.0-or-later' ||
     fail "the copyright file does not name GPL-3.0-or-later"
+# The programs are stripped of the compiler's notes too.
+mkdir "$out/tree" && dpkg-deb -x "$deb" "$out/tree"
+for program in "$out"/tree/usr/bin/*; do
+    readelf -S "$program" | grep -q '\.comment' && fail "$(basename "$program") keeps a .comment section"
+done
+
 # This build has no hardening flags (scripts/package.sh adds them), so only
 # lintian's errors count here.
 if command -v lintian > /dev/null; then

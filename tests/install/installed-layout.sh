@@ -65,6 +65,18 @@ completions=$(bash -c 'source "$1"
     COMP_WORDS=(denicomdelo-cli generate 5 10 9 --co); COMP_CWORD=5; _denicomdelo_cli; echo "${COMPREPLY[*]}"' \
     _ "$usr/share/bash-completion/completions/denicomdelo-cli")
 [ "$completions" = $'transition trace trans\n--consecutive-ones --count' ] || fail "bash completion gave: $completions"
+# A file name after --output= and --routine=, as after --output and a space:
+# bash hands the word over split at "=" (its COMP_WORDBREAKS), or whole.
+mkdir -p "$root/files" && touch "$root/files/loop.gif" "$root/files/list.txt"
+completions=$(cd "$root/files" && bash -c 'source "$1"
+    COMP_WORDS=(denicomdelo-cli export --output = lo); COMP_CWORD=4; _denicomdelo_cli; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(denicomdelo-cli export --routine =); COMP_CWORD=3; _denicomdelo_cli; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(denicomdelo-cli togif --output=li); COMP_CWORD=2; _denicomdelo_cli; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(denicomdelo-cli export --output lo); COMP_CWORD=3; _denicomdelo_cli; echo "${COMPREPLY[*]}"
+    COMP_WORDS=(denicomdelo-cli trace --frames = 1); COMP_CWORD=4; _denicomdelo_cli; echo "[${COMPREPLY[*]}]"' \
+    _ "$usr/share/bash-completion/completions/denicomdelo-cli")
+expected=$'loop.gif\n'"$(cd "$root/files" && compgen -f -- "" | tr '\n' ' ' | sed 's/ $//')"$'\n--output=list.txt\nloop.gif\n[]'
+[ "$completions" = "$expected" ] || fail "bash completion after '=' gave: $completions"
 
 # Each command's options, as its --help names them, are what the completion
 # offers and what the manual page describes.
