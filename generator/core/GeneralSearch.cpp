@@ -501,7 +501,7 @@ public:
                 uint64_t count = 0;
                 for (Walk& w : walks)
                     if (!w.CountAll(count)) break;
-                progress_.FoundCount += static_cast<int32_t>(count);
+                progress_.FoundCount += static_cast<int64_t>(count);
             }
             if (progress_.StopRequested) return;
         }
