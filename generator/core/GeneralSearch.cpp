@@ -327,6 +327,7 @@ public:
           period_(unit.Period),
           allowNonPrimes_(unit.AllowNonPrimes),
           allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
+          uniformKey_(UniformKey(unit)),
           frames_(static_cast<size_t>(unit.Period)),
           keys_(static_cast<size_t>(unit.Period)),
           steps_(static_cast<size_t>(unit.Period)) {
@@ -377,6 +378,16 @@ private:
         return false;
     }
 
+    // The key of the one step that, repeated, makes the pattern left out of
+    // the listing: as the vanilla listing leaves out `333` (3 balls) with
+    // non-primes, the multiplex listing leaves out the props thrown one at a
+    // time on every beat, at periods above 1. No step has the key returned
+    // otherwise.
+    static uint64_t UniformKey(const GeneratorSettings& unit) {
+        if (unit.Sync || !unit.AllowNonPrimes || unit.Period < 2 || unit.PropCount >= 64) return ~uint64_t{0};
+        return uint64_t(ThrowKey(unit.PropCount, false)) << (kThrowBits * (kMaxThrowsPerHand - 1));
+    }
+
     void MarkPath(int depth, uint8_t value) {
         if (allowNonPrimes_) return;
         for (int j = 0; j < depth; ++j) (*marks_)[static_cast<size_t>(frames_[static_cast<size_t>(j)].State)] = value;
@@ -406,7 +417,7 @@ private:
                 repeat = e.Key < limit ? k + 1 : f.Repeat;
             }
             if (k == period_ - 1) {
-                if (e.To != start_ || period_ % repeat != 0) continue;
+                if (e.To != start_ || period_ % repeat != 0 || (repeat == 1 && e.Key == uniformKey_)) continue;
                 keys_[static_cast<size_t>(k)] = e.Key;
                 steps_[static_cast<size_t>(k)] = &e;
                 if (kCounting) {
@@ -426,7 +437,7 @@ private:
                 const auto [first, end] = graph_->Between(e.To, start_);
                 for (const Edge* x = first; x != end; ++x) {
                     if (x->Key > limit || (x->HasOne && e.HasOne && !allowConsecutiveOnes_)) continue;
-                    count += x->Key < limit || period_ % repeat == 0;
+                    count += x->Key < limit || (period_ % repeat == 0 && !(repeat == 1 && x->Key == uniformKey_));
                 }
                 continue;
             }
@@ -455,6 +466,7 @@ private:
     int period_;
     bool allowNonPrimes_;
     bool allowConsecutiveOnes_;
+    uint64_t uniformKey_;
     int depth_ = 1;
     std::vector<Frame> frames_;
     std::vector<uint64_t> keys_;
