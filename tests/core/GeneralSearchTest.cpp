@@ -306,6 +306,20 @@ TEST(GeneralSearch, SynchronousMultiplexMatchesTheBruteForceReference) {
     CheckAgainstReference({3, 2, 6, true, 2, "0", false});
 }
 
+// Periods short beside the highest throw are walked from each start state
+// without the graph of states; dense settings (balls on nearly every slot)
+// have few states whatever their number of slots.
+TEST(GeneralSearch, ShortPeriodsAndDenseSettingsMatchTheBruteForceReference) {
+    const Case cases[] = {
+        {3, 2, 8, true, 1, "", false},  {3, 2, 8, true, 1, "", true},    {2, 2, 8, true, 1, "4", false},
+        {4, 1, 8, true, 1, "", false},  {3, 2, 6, false, 2, "", false},  {3, 2, 6, false, 2, "", true},
+        {4, 3, 7, false, 2, "", false}, {4, 3, 7, false, 2, "0", true},  {5, 2, 6, false, 3, "", false},
+        {6, 1, 6, true, 2, "", false},  {8, 1, 8, true, 1, "", false},   {7, 1, 8, true, 1, "", true},
+        {6, 1, 6, false, 2, "", true},  {11, 1, 6, false, 2, "", false}, {2, 3, 6, false, 2, "", false},
+    };
+    for (const Case& c : cases) CheckAgainstReference(c);
+}
+
 }  // namespace
 
 namespace {
