@@ -28,7 +28,7 @@ void Run(benchmark::State& state) {
     unit.GenMaxThrow = static_cast<int>(state.range(2));
     unit.Sync = state.range(3) != 0;
     unit.Multiplex = static_cast<int>(state.range(4));
-    int32_t found = 0;
+    int64_t found = 0;
     for (auto _ : state) {
         dcd::SearchProgress progress;
         Sink sink;

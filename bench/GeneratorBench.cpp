@@ -41,7 +41,7 @@ void Search(benchmark::State& state,
     const auto period = static_cast<int>(state.range(1));
     const auto maxThrow = static_cast<int>(state.range(2));
     uint64_t calls = 0;
-    int32_t found = 0;
+    int64_t found = 0;
     for (auto _ : state) {
         const dcd::GeneratorSettings unit = Unit(props, period, maxThrow);
         dcd::SearchProgress progress;

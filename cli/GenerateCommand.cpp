@@ -103,7 +103,7 @@ int Run(const Args& args, bool peerOrder) {
     if (count) {
         CountingSink sink(stats);
         calls = RunSearch(unit, progress, sink);
-        std::printf("%d\n", progress.FoundCount);
+        std::printf("%lld\n", static_cast<long long>(progress.FoundCount));
     } else {
         PrintingSink sink(stdout, stats);
         calls = RunSearch(unit, progress, sink);
@@ -114,13 +114,15 @@ int Run(const Args& args, bool peerOrder) {
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (stats) {
         if (detail::UsesGeneralSearch(unit))  // it makes no `generate` calls
-            std::fprintf(stderr, "%d patterns, %.3f ms\n", progress.FoundCount, elapsed.count());
-        else if (calls == detail::PlainCallCount::kTooMany)
-            std::fprintf(stderr, "%d patterns, more generate calls than can be counted, %.3f ms\n", progress.FoundCount,
+            std::fprintf(stderr, "%lld patterns, %.3f ms\n", static_cast<long long>(progress.FoundCount),
                          elapsed.count());
+        else if (calls == detail::PlainCallCount::kTooMany)
+            std::fprintf(stderr, "%lld patterns, more generate calls than can be counted, %.3f ms\n",
+                         static_cast<long long>(progress.FoundCount), elapsed.count());
         else
-            std::fprintf(stderr, "%d patterns, %llu generate calls, %.3f ms\n", progress.FoundCount,
-                         static_cast<unsigned long long>(calls), elapsed.count());
+            std::fprintf(stderr, "%lld patterns, %llu generate calls, %.3f ms\n",
+                         static_cast<long long>(progress.FoundCount), static_cast<unsigned long long>(calls),
+                         elapsed.count());
     }
     // Nothing found is often the numbers in another program's order.
     if (progress.FoundCount == 0 && !stats)

@@ -62,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              (settings.consecutiveOnes ? ", consecutive ones" : "");
     fuzz::Check(listing.Patterns == expected.patterns,
                 what + ": listed " + Joined(listing.Patterns) + "instead of " + Joined(expected.patterns));
-    fuzz::Check(progress.FoundCount == static_cast<int32_t>(expected.patterns.size()), what + ": found count");
+    fuzz::Check(progress.FoundCount == static_cast<int64_t>(expected.patterns.size()), what + ": found count");
     fuzz::Check(calls == expected.calls,
                 what + ": " + std::to_string(calls) + " calls instead of " + std::to_string(expected.calls));
     return 0;

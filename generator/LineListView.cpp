@@ -183,7 +183,7 @@ void LinesModel::Clear() {
 
 size_t LinesModel::StorageBytes() const {
     size_t bytes = blocks_.size() * (spans_.empty() ? blockRows_ * static_cast<size_t>(width_) : kBlockBytes) +
-                   spans_.capacity() * sizeof(uint64_t) + lines_.capacity() * sizeof(std::string);
+                   spans_.size() * sizeof(uint64_t) + lines_.capacity() * sizeof(std::string);
     for (const std::string& line : lines_)
         if (line.capacity() > 15) bytes += line.capacity() + 1;  // beyond the short-string room
     return bytes;

@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QListView>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -65,8 +66,9 @@ private:
     std::vector<std::unique_ptr<char[]>> blocks_;
     // Lines of varying width appended in bulk (AppendLines): packed into
     // blocks of kBlockBytes, each line's start (from the first block's) and
-    // length as start << 16 | length.
-    std::vector<uint64_t> spans_;
+    // length as start << 16 | length. A deque grows by chunks: millions of
+    // lines are never copied to a larger array between two frames.
+    std::deque<uint64_t> spans_;
     size_t packedBytes_ = 0;
 };
 

@@ -156,9 +156,10 @@ int main(int argc, char** argv) {
         QElapsedTimer idle;
         idle.start();
         while (idle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        // The clearing of the last run's list counts as set-up of this one.
+        clock.start();
         generator.resultList->Clear();
         const long long memoryBefore = ResidentBytes();
-        clock.start();
         lastFrame = lastGrowth = 0;
         longestGap = longestWait = 0;
         const std::clock_t compileCpu = std::clock();
@@ -207,12 +208,16 @@ int main(int argc, char** argv) {
             Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
 
     if (timeStop) {
-        // Stop pressed 100 ms into the run; the Compile ends soon after.
+        // Stop pressed 100 ms into the run; the Compile ends soon after. The
+        // press is a timer that fires only when the window dispatches, so the
+        // wait is timed from the moment it was due, 100 ms in, to the end of
+        // the Compile: a window that dispatches late handles the press late.
+        constexpr qint64 kPressAt = 100'000'000;
         std::vector<double> stopMs, stopGapMs;
         for (int run = 0; run < runs; ++run) {
-            qint64 pressed = 0;
+            qint64 fired = 0;
             QTimer::singleShot(100, generator.stopButton, [&] {
-                pressed = clock.nsecsElapsed();
+                fired = clock.nsecsElapsed();
                 generator.stopButton->click();
             });
             clock.start();
@@ -221,15 +226,19 @@ int main(int argc, char** argv) {
             generator.compileButton->click();
             const qint64 done = clock.nsecsElapsed();
             longestGap = std::max(longestGap, done - lastFrame);
-            if (pressed == 0) {
-                std::printf("the run ended before the stop\n");
+            if (fired == 0) {
+                std::printf("the run ended before the stop, after %.2f ms, longest frame gap %.1f ms\n", done / 1e6,
+                            longestGap / 1e6);
                 QCoreApplication::processEvents();  // the stop's timer, now harmless
                 continue;
             }
+            const qint64 pressed = std::min(fired, kPressAt);
             stopMs.push_back((done - pressed) / 1e6);
             stopGapMs.push_back(longestGap / 1e6);
-            std::printf("stop took effect after %.2f ms, %d patterns listed, longest frame gap %.1f ms\n",
-                        (done - pressed) / 1e6, generator.resultList->Count(), longestGap / 1e6);
+            std::printf(
+                "stop handled %.2f ms after the press (its timer fired %.2f ms late), %d patterns listed, longest "
+                "frame gap %.1f ms from the press of Compile to its end\n",
+                (done - pressed) / 1e6, (fired - pressed) / 1e6, generator.resultList->Count(), longestGap / 1e6);
         }
         std::printf("median: stop %.2f ms, longest frame gap %.1f ms\n", Median(stopMs), Median(stopGapMs));
     }

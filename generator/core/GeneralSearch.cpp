@@ -7,10 +7,12 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "generator/core/GeneralSteps.h"
 #include "generator/core/SearchPacer.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
@@ -26,14 +28,6 @@ constexpr size_t kMaxEdges = 4'000'000;
 // The reach tables stay within this many bytes; rows beyond are not kept.
 constexpr double kMaxReachBytes = 32.0 * 1024 * 1024;
 
-// A step's place in the order is a number: per hand, up to four throws from
-// the highest, each as 2 * value + crossing + 1 in 7 bits (0: no more
-// throws); a sync pair puts the left hand above the right.
-constexpr int kThrowBits = 7;
-constexpr int kMaxThrowsPerHand = 4;
-constexpr int kHandBits = kThrowBits * kMaxThrowsPerHand;
-constexpr uint64_t kHandMask = (uint64_t{1} << kHandBits) - 1;
-
 // A large count in two significant figures: "3.2e+07".
 std::string Rounded(double count) {
     char text[32];
@@ -41,34 +35,33 @@ std::string Rounded(double count) {
     return text;
 }
 
-int ThrowKey(int value, bool crossing) { return 2 * value + (crossing ? 1 : 0) + 1; }
-
-std::vector<Throw> HandThrows(uint64_t handKey) {
-    std::vector<Throw> throws;
-    for (int i = 0; i < kMaxThrowsPerHand; ++i) {
-        const int k = static_cast<int>((handKey >> (kThrowBits * (kMaxThrowsPerHand - 1 - i))) & 127);
-        if (k == 0) break;
-        throws.push_back({(k - 1) / 2, (k - 1) % 2 == 1});
-    }
-    return throws;
-}
-
-// The beats of one step with this key: an async beat, or a pair and its rest.
-std::vector<Beat> StepBeats(uint64_t key, bool sync) {
-    Beat b;
-    if (sync) {
-        b.Kind = BeatKind::Sync;
-        b.Throws[0] = HandThrows(key >> kHandBits);
-        b.Throws[1] = HandThrows(key & kHandMask);
-        return {b, Beat{}};
-    }
-    b.Kind = BeatKind::Async;
-    b.AsyncHand = Hand::Right;
-    b.Throws[HandIndex(Hand::Right)] = HandThrows(key);
-    return {b};
-}
-
 using Pacer = SearchPacer;
+
+// The key of the one step that, repeated, makes the pattern left out of
+// the listing: as the vanilla listing leaves out `333` (3 balls) with
+// non-primes, the multiplex listing leaves out the props thrown one at a
+// time on every beat, at periods above 1. No step has the key returned
+// otherwise.
+uint64_t UniformKey(const GeneratorSettings& unit) {
+    if (unit.Sync || !unit.AllowNonPrimes || unit.Period < 2) return ~uint64_t{0};
+    return uint64_t(ThrowKey(unit.PropCount, false)) << (kThrowBits * (kMaxThrowsPerHand - 1));
+}
+
+// Writes the pattern of these steps; textOf(k) is the text of step k. A 33
+// is written `x` or `[x]` depending on what comes before it, so a pattern
+// with one is written whole.
+template <class TextOf>
+void WriteSteps(const std::vector<uint64_t>& keys, bool sync, TextOf&& textOf, std::string& out) {
+    out.clear();
+    if (!sync && std::any_of(keys.begin(), keys.end(), ThrowsA33)) {
+        std::vector<Beat> beats;
+        for (const uint64_t key : keys)
+            for (const Beat& b : StepBeats(key, false)) beats.push_back(b);
+        out = WriteBeats(beats);
+        return;
+    }
+    for (size_t k = 0; k < keys.size(); ++k) out += textOf(k);
+}
 
 struct Edge {
     int32_t To;
@@ -77,35 +70,98 @@ struct Edge {
     bool HasOne;    // it throws a 1
 };
 
+// The number of ways to put `balls` on `slots` with at most cap on each.
+double Ways(int slots, int balls, int cap) {
+    std::vector<double> ways(static_cast<size_t>(balls) + 1, 0);
+    ways[0] = 1;
+    for (int s = 0; s < slots; ++s)
+        for (int b = balls; b >= 0; --b)
+            for (int c = 1; c <= cap && c <= b; ++c) ways[static_cast<size_t>(b)] += ways[static_cast<size_t>(b - c)];
+    return ways[static_cast<size_t>(balls)];
+}
+
+[[noreturn]] void TooManyEdges() {
+    throw Error("These settings have too many throws between juggling states to search (over " +
+                Rounded(static_cast<double>(kMaxEdges)) + "); lower the highest throw or the multiplex");
+}
+
+// The ways to choose c throws among n kinds, repeats allowed.
+double Multisets(size_t n, int c) {
+    double r = 1;
+    for (int j = 1; j <= c; ++j) r = r * (static_cast<double>(n) + j - 1) / j;
+    return r;
+}
+
+// Refuses settings with more states, or steps between them, than the search
+// takes on.
+void CheckSize(const GeneratorSettings& unit, const StepMaker& maker) {
+    const int slots = maker.slots();
+    const int props = unit.PropCount;
+    const int cap = maker.cap();
+    const double states = Ways(slots, props, cap);
+    if (states > kMaxStates || states * unit.Period > kMaxWalkSteps)
+        throw Error("These settings have too many juggling states to search (" + Rounded(states) +
+                    "); lower the highest throw or the multiplex");
+    // The steps, counted as if no two throws of a step could land together
+    // (a little more than there are): hopeless settings are refused at once.
+    double total = 0;
+    for (int c0 = 0; c0 <= cap && c0 <= props; ++c0) {
+        const double first = Multisets(maker.TargetCount(0), c0);
+        if (maker.hands() == 1) {
+            total += Ways(slots - 1, props - c0, cap) * first;
+            continue;
+        }
+        for (int c1 = 0; c1 <= cap && c0 + c1 <= props; ++c1)
+            total += Ways(slots - 2, props - c0 - c1, cap) * first * Multisets(maker.TargetCount(1), c1);
+    }
+    if (total > 2.0 * static_cast<double>(kMaxEdges)) TooManyEdges();
+}
+
+// Calls add(state) for every state of `props` balls on the slots (at most
+// cap each) where no slot holds more than limitAt(slot, counts) (counts: the
+// slots before it, set); add returns false to end the enumeration, which then
+// returns false, as it does after a stop. Only counts that leave room for the
+// balls still to place are tried.
+template <class LimitAt, class Add>
+bool EachState(std::string& counts, int cap, int props, LimitAt&& limitAt, Add&& add, SearchPacer& pacer) {
+    const int slots = static_cast<int>(counts.size());
+    const auto place = [&](const auto& self, int slot, int left) -> bool {
+        if (slot == slots) return add(static_cast<const std::string&>(counts)) && pacer.Step();
+        const int most = std::min(left, limitAt(slot, counts));
+        for (int c = std::max(0, left - cap * (slots - slot - 1)); c <= most; ++c) {
+            counts[static_cast<size_t>(slot)] = static_cast<char>(c);
+            if (!self(self, slot + 1, left - c)) return false;
+        }
+        counts[static_cast<size_t>(slot)] = '\0';
+        return true;
+    };
+    return cap * slots < props || place(place, 0, props);
+}
+
 // The states of PropCount balls, per hand the balls landing 0 .. depth - 1
 // steps from now (at most Multiplex on each), and the steps between them.
+// The build hands control over as the search does; after a stop it is left
+// unfinished.
 class StepGraph {
 public:
-    StepGraph(const GeneratorSettings& unit, Pacer& pacer)
-        : sync_(unit.Sync),
-          hands_(unit.Sync ? 2 : 1),
-          depth_(unit.Sync ? unit.GenMaxThrow / 2 : unit.GenMaxThrow),
-          cap_(unit.Multiplex),
-          props_(unit.PropCount) {
-        std::fill(std::begin(allowed_), std::end(allowed_), true);
-        for (char c : unit.ExcludedThrows) {
-            const int v = ThrowValue(static_cast<unsigned char>(c));
-            if (v < static_cast<int>(sizeof allowed_)) allowed_[v] = false;
-        }
-        const int slots = hands_ * depth_;
-        const double states = Ways(slots, props_);
-        if (states > kMaxStates || states * unit.Period > kMaxWalkSteps)
-            throw Error("These settings have too many juggling states to search (" + Rounded(states) +
-                        "); lower the highest throw or the multiplex");
-        MakeTargets();
-        // The steps, counted as if no two throws of a step could land together
-        // (a little more than there are): hopeless settings are refused at once.
-        if (EdgesAtMost(slots) > 2.0 * static_cast<double>(kMaxEdges)) TooManyEdges();
-        std::string counts(static_cast<size_t>(slots), '\0');
-        AddStates(counts, 0, props_);
+    StepGraph(const GeneratorSettings& unit, StepMaker& maker, Pacer& pacer) : sync_(unit.Sync) {
+        std::string counts(static_cast<size_t>(maker.slots()), '\0');
+        const int cap = maker.cap();
+        const bool built = EachState(
+            counts, cap, unit.PropCount, [cap](int, const std::string&) { return cap; },
+            [&](const std::string& state) {
+                index_.emplace(state, static_cast<int>(states_.size()));
+                states_.push_back(state);
+                return true;
+            },
+            pacer);
+        if (!built) return;
+        const std::string caps(counts.size(), static_cast<char>(maker.cap()));
         first_.push_back(0);
         for (size_t s = 0; s < states_.size(); ++s) {
-            AddEdges(static_cast<int>(s));
+            maker.Steps(states_[s].data(), caps.data(), [&](const std::string& next, uint64_t key, bool hasOne) {
+                edges_.push_back({index_.at(next), TextOf(maker, key), key, hasOne});
+            });
             std::sort(edges_.begin() + first_.back(), edges_.end(),
                       [](const Edge& a, const Edge& b) { return a.Key > b.Key; });
             first_.push_back(static_cast<uint32_t>(edges_.size()));
@@ -113,7 +169,7 @@ public:
             std::stable_sort(byTarget_.begin() + first_[s], byTarget_.end(),
                              [](const Edge& a, const Edge& b) { return a.To < b.To; });
             if (edges_.size() > kMaxEdges) TooManyEdges();
-            pacer.Step();
+            if (!pacer.Steps(1 + first_[s + 1] - first_[s])) return;
         }
         MakeReach(unit.Period, pacer);
     }
@@ -139,125 +195,9 @@ public:
     }
 
 private:
-    // The number of ways to put `balls` on `slots` with at most cap_ on each.
-    double Ways(int slots, int balls) const {
-        std::vector<double> ways(static_cast<size_t>(balls) + 1, 0);
-        ways[0] = 1;
-        for (int s = 0; s < slots; ++s)
-            for (int b = balls; b >= 0; --b)
-                for (int c = 1; c <= cap_ && c <= b; ++c)
-                    ways[static_cast<size_t>(b)] += ways[static_cast<size_t>(b - c)];
-        return ways[static_cast<size_t>(balls)];
-    }
-
-    [[noreturn]] static void TooManyEdges() {
-        throw Error("These settings have too many throws between juggling states to search (over " +
-                    Rounded(static_cast<double>(kMaxEdges)) + "); lower the highest throw or the multiplex");
-    }
-
-    // The ways to choose c throws among n kinds, repeats allowed.
-    static double Multisets(size_t n, int c) {
-        double r = 1;
-        for (int j = 1; j <= c; ++j) r = r * (static_cast<double>(n) + j - 1) / j;
-        return r;
-    }
-
-    // The steps of all states, were every hand's throws free to land together.
-    double EdgesAtMost(int slots) const {
-        double total = 0;
-        for (int c0 = 0; c0 <= cap_ && c0 <= props_; ++c0) {
-            const double first = Multisets(targets_[0].size(), c0);
-            if (hands_ == 1) {
-                total += Ways(slots - 1, props_ - c0) * first;
-                continue;
-            }
-            for (int c1 = 0; c1 <= cap_ && c0 + c1 <= props_; ++c1)
-                total += Ways(slots - 2, props_ - c0 - c1) * first * Multisets(targets_[1].size(), c1);
-        }
-        return total;
-    }
-
-    void AddStates(std::string& counts, int slot, int left) {
-        if (slot == static_cast<int>(counts.size())) {
-            if (left != 0) return;
-            index_.emplace(counts, static_cast<int>(states_.size()));
-            states_.push_back(counts);
-            return;
-        }
-        for (int c = 0; c <= cap_ && c <= left; ++c) {
-            counts[static_cast<size_t>(slot)] = static_cast<char>(c);
-            AddStates(counts, slot + 1, left - c);
-        }
-        counts[static_cast<size_t>(slot)] = '\0';
-    }
-
-    struct Target {
-        int Slot;  // in the state after the step
-        int Key;
-        int Value;
-    };
-
-    // Per throwing hand, where its throws may go, from the highest in the order.
-    void MakeTargets() {
-        for (int h = 0; h < hands_; ++h) {
-            std::vector<Target>& list = targets_[static_cast<size_t>(h)];
-            for (int o = depth_; o >= 1; --o) {
-                const int value = sync_ ? 2 * o : o;
-                if (!allowed_[value]) continue;
-                if (!sync_) {
-                    list.push_back({o - 1, ThrowKey(value, false), value});
-                    continue;
-                }
-                // Crossing first: it is the higher of the two.
-                list.push_back({(1 - h) * depth_ + o - 1, ThrowKey(value, true), value});
-                list.push_back({h * depth_ + o - 1, ThrowKey(value, false), value});
-            }
-        }
-    }
-
-    void AddEdges(int from) {
-        const std::string& counts = states_[static_cast<size_t>(from)];
-        next_.assign(counts.size(), '\0');
-        for (int h = 0; h < hands_; ++h) {
-            for (int k = 1; k < depth_; ++k)
-                next_[static_cast<size_t>(h * depth_ + k - 1)] = counts[static_cast<size_t>(h * depth_ + k)];
-            balls_[h] = counts[static_cast<size_t>(h * depth_)];
-            if (balls_[h] == 0 && !allowed_[0]) return;
-        }
-        Choose(0, balls_[0], 0, 0, 0, 0, false);
-    }
-
-    // Chooses the throws of `hand` still to make (left), from targets
-    // `at` on so that a multiplex is chosen once, from its highest throw.
-    void Choose(int hand, int left, size_t at, uint64_t handKey, int place, uint64_t key, bool hasOne) {
-        if (left == 0) {
-            key = (key << kHandBits) | handKey;
-            if (hand + 1 < hands_) {
-                Choose(hand + 1, balls_[hand + 1], 0, 0, 0, key, hasOne);
-            } else {
-                edges_.push_back({index_.at(next_), TextOf(key), key, hasOne});
-            }
-            return;
-        }
-        const std::vector<Target>& list = targets_[static_cast<size_t>(hand)];
-        for (size_t i = at; i < list.size(); ++i) {
-            const Target& t = list[i];
-            char& slot = next_[static_cast<size_t>(t.Slot)];
-            if (slot >= cap_) continue;
-            // Two 33s in one multiplex cannot be written (`xx` reads as a crossed 33).
-            if (t.Value == 33 && !sync_ && place > 0 &&
-                ((handKey >> (kThrowBits * (kMaxThrowsPerHand - place))) & 127) == uint64_t(t.Key))
-                continue;
-            ++slot;
-            const uint64_t placed = uint64_t(t.Key) << (kThrowBits * (kMaxThrowsPerHand - 1 - place));
-            Choose(hand, left - 1, i, handKey | placed, place + 1, key, hasOne || t.Value == 1);
-            --slot;
-        }
-    }
-
-    uint32_t TextOf(uint64_t key) {
+    uint32_t TextOf(StepMaker& maker, uint64_t key) {
         const auto [it, added] = fragmentIndex_.try_emplace(key, static_cast<uint32_t>(fragments_.size()));
-        if (added) fragments_.push_back(WriteBeats(StepBeats(key, sync_)));
+        if (added) fragments_.push_back(maker.Text(key));
         return it->second;
     }
 
@@ -284,28 +224,20 @@ private:
                         &reach_[(static_cast<size_t>(r - 1) * n + static_cast<size_t>(e->To)) * words_];
                     for (size_t w = 0; w < words_; ++w) row[w] |= from[w];
                 }
-                pacer.Step();
+                const size_t work = static_cast<size_t>(End(static_cast<int>(s)) - Begin(static_cast<int>(s))) * words_;
+                if (!pacer.Steps(static_cast<uint32_t>(std::min<size_t>(work / 16 + 1, 1u << 20)))) return;
             }
         }
     }
 
     bool sync_;
-    int hands_;
-    int depth_;
-    int cap_;
-    int props_;
-    bool allowed_[64];
     std::vector<std::string> states_;
     std::unordered_map<std::string, int> index_;
-    std::vector<Target> targets_[2];
     std::vector<uint32_t> first_;
     std::vector<Edge> edges_;
     std::vector<Edge> byTarget_;  // each state's steps again, by the state they lead to
     std::vector<std::string> fragments_;
     std::unordered_map<uint64_t, uint32_t> fragmentIndex_;
-    // AddEdges' work: the state after the step, the balls each hand throws.
-    std::string next_;
-    int balls_[2] = {0, 0};
     int rows_ = 0;
     size_t words_ = 0;
     std::vector<uint64_t> reach_;
@@ -327,6 +259,7 @@ public:
           period_(unit.Period),
           allowNonPrimes_(unit.AllowNonPrimes),
           allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
+          uniformKey_(UniformKey(unit)),
           frames_(static_cast<size_t>(unit.Period)),
           keys_(static_cast<size_t>(unit.Period)),
           steps_(static_cast<size_t>(unit.Period)) {
@@ -350,15 +283,9 @@ public:
     }
 
     void Write(std::string& out) const {
-        out.clear();
-        if (!graph_->sync() && NeedsWholeText()) {
-            std::vector<Beat> beats;
-            for (const Edge* e : steps_)
-                for (const Beat& b : StepBeats(e->Key, false)) beats.push_back(b);
-            out = WriteBeats(beats);
-            return;
-        }
-        for (const Edge* e : steps_) out += graph_->Fragment(e->Text);
+        WriteSteps(
+            keys_, graph_->sync(), [this](size_t k) -> const std::string& { return graph_->Fragment(steps_[k]->Text); },
+            out);
     }
 
 private:
@@ -368,14 +295,6 @@ private:
         const Edge* At;  // the next step to try
         const Edge* End;
     };
-
-    // A 33 is written `x` or `[x]` depending on what comes before it.
-    bool NeedsWholeText() const {
-        for (const Edge* e : steps_)
-            for (const Throw& t : HandThrows(e->Key))
-                if (t.Value == 33) return true;
-        return false;
-    }
 
     void MarkPath(int depth, uint8_t value) {
         if (allowNonPrimes_) return;
@@ -406,7 +325,7 @@ private:
                 repeat = e.Key < limit ? k + 1 : f.Repeat;
             }
             if (k == period_ - 1) {
-                if (e.To != start_ || period_ % repeat != 0) continue;
+                if (e.To != start_ || period_ % repeat != 0 || (repeat == 1 && e.Key == uniformKey_)) continue;
                 keys_[static_cast<size_t>(k)] = e.Key;
                 steps_[static_cast<size_t>(k)] = &e;
                 if (kCounting) {
@@ -426,7 +345,7 @@ private:
                 const auto [first, end] = graph_->Between(e.To, start_);
                 for (const Edge* x = first; x != end; ++x) {
                     if (x->Key > limit || (x->HasOne && e.HasOne && !allowConsecutiveOnes_)) continue;
-                    count += x->Key < limit || period_ % repeat == 0;
+                    count += x->Key < limit || (period_ % repeat == 0 && !(repeat == 1 && x->Key == uniformKey_));
                 }
                 continue;
             }
@@ -455,10 +374,181 @@ private:
     int period_;
     bool allowNonPrimes_;
     bool allowConsecutiveOnes_;
+    uint64_t uniformKey_;
     int depth_ = 1;
     std::vector<Frame> frames_;
     std::vector<uint64_t> keys_;
     std::vector<const Edge*> steps_;
+};
+
+// The walks from one start state, as Walk's, made without the graph: each
+// state's steps are listed as the walk comes to it, only those after which
+// the state can still come back to the start in the steps left. A ball
+// landing j >= r steps from now is not thrown in the next r steps, so after
+// them it lands j - r steps from then: a state that is to be the start again
+// in r steps holds no more balls on each slot j >= r than the start on slot
+// j - r. With few steps to the start that leaves few steps to try, however
+// many states there are.
+class ForwardWalk {
+public:
+    struct Step {
+        uint64_t Key;
+        uint32_t Next;  // the offset of the state after it in the level's states
+        bool HasOne;
+    };
+
+    ForwardWalk(StepMaker& maker, const std::string& start, const std::vector<Step>& first,
+                const std::vector<char>& firstStates, const GeneratorSettings& unit, Pacer& pacer)
+        : maker_(&maker),
+          pacer_(&pacer),
+          slots_(maker.slots()),
+          period_(unit.Period),
+          allowNonPrimes_(unit.AllowNonPrimes),
+          allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
+          uniformKey_(UniformKey(unit)),
+          frames_(static_cast<size_t>(unit.Period)),
+          keys_(static_cast<size_t>(unit.Period)),
+          ones_(static_cast<size_t>(unit.Period)),
+          path_(static_cast<size_t>(unit.Period) * start.size()),
+          levels_(static_cast<size_t>(unit.Period)),
+          limit_(start.size()) {
+        std::copy(start.begin(), start.end(), path_.begin());
+        levels_[0].Steps = first;
+        levels_[0].States = firstStates;
+        frames_[0] = {1, 0, static_cast<uint32_t>(first.size())};
+    }
+
+    // The steps from `state` after which it can be `start` again in r more
+    // steps, from the highest, into `steps` with their states in `states`.
+    static void StepsFrom(StepMaker& maker, const char* state, const char* start, int r, std::vector<char>& limit,
+                          std::vector<Step>& steps, std::vector<char>& states) {
+        const int depth = maker.depth();
+        for (int h = 0; h < maker.hands(); ++h)
+            for (int j = 0; j < depth; ++j)
+                limit[static_cast<size_t>(h * depth + j)] =
+                    j >= r ? std::min(static_cast<char>(maker.cap()), start[h * depth + j - r])
+                           : static_cast<char>(maker.cap());
+        steps.clear();
+        states.clear();
+        maker.Steps(state, limit.data(), [&](const std::string& next, uint64_t key, bool hasOne) {
+            steps.push_back({key, static_cast<uint32_t>(states.size()), hasOne});
+            states.insert(states.end(), next.begin(), next.end());
+        });
+        std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Key > b.Key; });
+    }
+
+    bool Next() {
+        uint64_t unused = 0;
+        return Run<false>(unused);
+    }
+    bool CountAll(uint64_t& count) {
+        Run<true>(count);
+        return depth_ == 0;
+    }
+    bool Higher(const ForwardWalk& other) const {
+        return std::lexicographical_compare(other.keys_.begin(), other.keys_.end(), keys_.begin(), keys_.end());
+    }
+    void Write(std::string& out) const {
+        WriteSteps(
+            keys_, maker_->sync(), [this](size_t k) -> const std::string& { return maker_->Text(keys_[k]); }, out);
+    }
+
+private:
+    struct Frame {
+        int32_t Repeat;  // the prefix's shortest repeating block
+        uint32_t At;     // the next step to try in the level's steps
+        uint32_t End;
+    };
+    struct Level {
+        std::vector<Step> Steps;
+        std::vector<char> States;
+    };
+
+    const char* PathState(int k) const { return path_.data() + static_cast<size_t>(k) * static_cast<size_t>(slots_); }
+    // Whether the state is one of the first k + 1 of the walk.
+    bool OnPath(int k, const char* state) const {
+        for (int j = 0; j <= k; ++j)
+            if (std::equal(state, state + slots_, PathState(j))) return true;
+        return false;
+    }
+    // Lists level k + 1: the steps from the state after step k.
+    void Fill(int k, const char* state) {
+        std::copy(state, state + slots_, path_.begin() + static_cast<std::ptrdiff_t>(k + 1) * slots_);
+        Level& level = levels_[static_cast<size_t>(k + 1)];
+        StepsFrom(*maker_, state, PathState(0), period_ - 2 - k, limit_, level.Steps, level.States);
+        pacer_->Steps(static_cast<uint32_t>(1 + level.Steps.size()));
+    }
+
+    template <bool kCounting>
+    bool Run(uint64_t& count) {
+        int depth = depth_;
+        bool found = false;
+        while (depth > 0) {
+            Frame& f = frames_[static_cast<size_t>(depth - 1)];
+            if (f.At == f.End) {
+                --depth;
+                continue;
+            }
+            if (!pacer_->Step()) break;
+            const int k = depth - 1;
+            const Level& level = levels_[static_cast<size_t>(k)];
+            const Step& e = level.Steps[f.At++];
+            int repeat = 1;
+            if (k > 0) {
+                const uint64_t limit = keys_[static_cast<size_t>(k - f.Repeat)];
+                if (e.Key > limit) continue;
+                if (e.HasOne && !allowConsecutiveOnes_ && ones_[static_cast<size_t>(k - 1)]) continue;
+                repeat = e.Key < limit ? k + 1 : f.Repeat;
+            }
+            keys_[static_cast<size_t>(k)] = e.Key;
+            ones_[static_cast<size_t>(k)] = e.HasOne;
+            if (k == period_ - 1) {  // the last step's state is the start
+                if (period_ % repeat != 0 || (repeat == 1 && e.Key == uniformKey_)) continue;
+                if (kCounting) {
+                    ++count;
+                    continue;
+                }
+                found = true;
+                break;
+            }
+            const char* next = level.States.data() + e.Next;
+            if (!allowNonPrimes_ && OnPath(k, next)) continue;
+            Fill(k, next);
+            const Level& after = levels_[static_cast<size_t>(k + 1)];
+            const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
+            if (kCounting && k + 2 == period_) {
+                // Counting, the last steps are tried here at once.
+                for (const Step& x : after.Steps) {
+                    if (x.Key > limit || (x.HasOne && e.HasOne && !allowConsecutiveOnes_)) continue;
+                    count += x.Key < limit || (period_ % repeat == 0 && !(repeat == 1 && x.Key == uniformKey_));
+                }
+                continue;
+            }
+            // The steps are from the highest; those above the limit would beat the prefix.
+            const auto at = std::partition_point(after.Steps.begin(), after.Steps.end(),
+                                                 [limit](const Step& x) { return x.Key > limit; });
+            frames_[static_cast<size_t>(depth)] = {repeat, static_cast<uint32_t>(at - after.Steps.begin()),
+                                                   static_cast<uint32_t>(after.Steps.size())};
+            ++depth;
+        }
+        depth_ = depth;
+        return found;
+    }
+
+    StepMaker* maker_;
+    Pacer* pacer_;
+    int slots_;
+    int period_;
+    bool allowNonPrimes_;
+    bool allowConsecutiveOnes_;
+    uint64_t uniformKey_;
+    int depth_ = 1;
+    std::vector<Frame> frames_;
+    std::vector<uint64_t> keys_;
+    std::vector<bool> ones_;
+    std::vector<char> path_;  // the states met, the start first
+    std::vector<Level> levels_;
+    std::vector<char> limit_;
 };
 
 class Lister {
@@ -468,12 +558,30 @@ public:
 
     void Run() {
         if (!pacer_.Start()) return;
-        const StepGraph graph(unit_, pacer_);
+        StepMaker maker(unit_);
+        CheckSize(unit_, maker);
+        // A start state comes back to itself in Period steps only when no
+        // slot j >= Period holds more balls than slot j - Period: with a
+        // period short beside the highest throw, few states can start, and
+        // the walks made without the graph try few steps.
+        if (2 * unit_.Period <= maker.depth()) {
+            RunForward(maker);
+        } else {
+            RunGraph(maker);
+        }
+    }
+
+private:
+    // The first throw of a step (its highest, of the left hand in a pair),
+    // which comes first in the order: the walks are merged a first throw at
+    // a time.
+    int TopShift() const { return (unit_.Sync ? 2 : 1) * kHandBits - kThrowBits; }
+
+    void RunGraph(StepMaker& maker) {
+        const StepGraph graph(unit_, maker, pacer_);
         if (progress_.StopRequested) return;
         std::vector<uint8_t> marks(static_cast<size_t>(graph.count()), 0);
-        // The walks by the first throw of their first step (its highest, of
-        // the left hand in a pair), which comes first in the order.
-        const int topShift = (unit_.Sync ? 2 : 1) * kHandBits - kThrowBits;
+        const int topShift = TopShift();
         struct Start {
             int State;
             const Edge* First;
@@ -481,6 +589,7 @@ public:
         };
         std::vector<std::vector<Start>> groups(128);
         for (int s = 0; s < graph.count(); ++s) {
+            if (!pacer_.Step()) return;
             if (!graph.Reaches(unit_.Period, s, s)) continue;
             for (const Edge* e = graph.Begin(s); e != graph.End(s);) {
                 const uint64_t top = e->Key >> topShift;
@@ -495,33 +604,113 @@ public:
             std::vector<Walk> walks;
             walks.reserve(groups[g].size());
             for (const Start& s : groups[g]) walks.emplace_back(graph, s.State, s.First, s.Last, unit_, pacer_, marks);
-            if (sink_.WantsPatterns()) {
-                Merge(walks);
-            } else {
-                uint64_t count = 0;
-                for (Walk& w : walks)
-                    if (!w.CountAll(count)) break;
-                progress_.FoundCount += static_cast<int32_t>(count);
-            }
-            if (progress_.StopRequested) return;
+            if (!ListOrCount(walks)) return;
         }
     }
 
-private:
+    // Calls add(start, steps, states) for each state that may start a walk,
+    // with its first steps (those after which it can come back in time);
+    // false after a stop.
+    template <class Add>
+    bool EachStart(StepMaker& maker, Add&& add) {
+        const int period = unit_.Period;
+        const int depth = maker.depth();
+        const int cap = maker.cap();
+        std::string counts(static_cast<size_t>(maker.slots()), '\0');
+        std::vector<char> limit(counts.size());
+        std::vector<ForwardWalk::Step> steps;
+        std::vector<char> states;
+        return EachState(
+            counts, cap, unit_.PropCount,
+            [period, depth, cap](int slot, const std::string& at) {
+                return slot % depth >= period ? std::min(cap, int{at[static_cast<size_t>(slot - period)]}) : cap;
+            },
+            [&](const std::string& start) {
+                ForwardWalk::StepsFrom(maker, start.data(), start.data(), period - 1, limit, steps, states);
+                return pacer_.Steps(static_cast<uint32_t>(1 + steps.size())) &&
+                       (steps.empty() || add(start, steps, states));
+            },
+            pacer_);
+    }
+
+    void RunForward(StepMaker& maker) {
+        if (!sink_.WantsPatterns()) {
+            uint64_t count = 0;
+            EachStart(maker, [&](const std::string& start, const std::vector<ForwardWalk::Step>& steps,
+                                 const std::vector<char>& states) {
+                ForwardWalk walk(maker, start, steps, states, unit_, pacer_);
+                return walk.CountAll(count);
+            });
+            progress_.FoundCount += static_cast<int64_t>(count);
+            return;
+        }
+        struct Start {
+            std::string State;
+            std::vector<ForwardWalk::Step> Steps;
+            std::vector<char> States;
+        };
+        std::vector<Start> starts;
+        // [first throw]: the starts and the range of their first steps.
+        std::vector<std::vector<std::tuple<size_t, size_t, size_t>>> groups(128);
+        const int topShift = TopShift();
+        const bool all = EachStart(maker, [&](const std::string& start, const std::vector<ForwardWalk::Step>& steps,
+                                              const std::vector<char>& states) {
+            for (size_t e = 0; e < steps.size();) {
+                const uint64_t top = steps[e].Key >> topShift;
+                size_t last = e;
+                while (last != steps.size() && (steps[last].Key >> topShift) == top) ++last;
+                groups[top].emplace_back(starts.size(), e, last);
+                e = last;
+            }
+            starts.push_back({start, steps, states});
+            return true;
+        });
+        if (!all) return;
+        for (size_t g = groups.size(); g-- > 0;) {
+            if (groups[g].empty()) continue;
+            std::vector<ForwardWalk> walks;
+            walks.reserve(groups[g].size());
+            std::vector<ForwardWalk::Step> first;
+            for (const auto& [s, from, to] : groups[g]) {
+                const Start& start = starts[s];
+                first.assign(start.Steps.begin() + static_cast<std::ptrdiff_t>(from),
+                             start.Steps.begin() + static_cast<std::ptrdiff_t>(to));
+                walks.emplace_back(maker, start.State, first, start.States, unit_, pacer_);
+                if (!pacer_.Step()) return;
+            }
+            if (!ListOrCount(walks)) return;
+        }
+    }
+
+    // Lists (or counts) the patterns of the walks; false after a stop.
+    template <class W>
+    bool ListOrCount(std::vector<W>& walks) {
+        if (sink_.WantsPatterns()) {
+            Merge(walks);
+        } else {
+            uint64_t count = 0;
+            for (W& w : walks)
+                if (!w.CountAll(count)) break;
+            progress_.FoundCount += static_cast<int64_t>(count);
+        }
+        return !progress_.StopRequested;
+    }
+
     // Lists the walks' patterns from the highest: a heap of the walks by
     // their current pattern.
-    void Merge(std::vector<Walk>& walks) {
-        std::vector<Walk*> heap;
-        for (Walk& w : walks) {
+    template <class W>
+    void Merge(std::vector<W>& walks) {
+        std::vector<W*> heap;
+        for (W& w : walks) {
             if (w.Next()) heap.push_back(&w);
             if (progress_.StopRequested) return;
         }
-        const auto lower = [](const Walk* a, const Walk* b) { return b->Higher(*a); };
+        const auto lower = [](const W* a, const W* b) { return b->Higher(*a); };
         std::make_heap(heap.begin(), heap.end(), lower);
         std::string text;
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end(), lower);
-            Walk* top = heap.back();
+            W* top = heap.back();
             top->Write(text);
             ++progress_.FoundCount;
             sink_.Found(text);

@@ -30,7 +30,7 @@ struct GeneratorSettings {
 // the dispatches).
 struct SearchProgress {
     bool StopRequested = false;
-    int32_t FoundCount = 0;
+    int64_t FoundCount = 0;
 };
 
 // The smallest throw value from 0 to 38 that the excluded text does not name

@@ -24,8 +24,14 @@ public:
         return !progress_.StopRequested;
     }
     // One step; false once a dispatch has brought a stop.
-    bool Step() {
-        if (--countdown_ != 0) return true;
+    bool Step() { return Steps(1); }
+    // Work worth n steps (a state's throws listed, a table row filled); false
+    // once a dispatch has brought a stop.
+    bool Steps(uint32_t n) {
+        if (countdown_ > n) {
+            countdown_ -= n;
+            return true;
+        }
         countdown_ = StepsPerClockRead;
         // Timed from the start of the last dispatch, so that the list's
         // update and the frames it lets through count within the interval.

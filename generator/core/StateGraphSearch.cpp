@@ -330,7 +330,7 @@ private:
             uint64_t count = 0;
             for (Walks<Word>& w : walks)
                 if (!w.CountAll(count)) break;
-            progress_.FoundCount += static_cast<int32_t>(count);
+            progress_.FoundCount += static_cast<int64_t>(count);
         }
         return !progress_.StopRequested;
     }

@@ -194,8 +194,13 @@ std::set<std::string> Reference(const Case& c) {
         }
         p.AsyncThrows = c.Sync ? 0 : c.Period;
         const PatternFacts f = Facts(p);
+        // With non-primes, the props thrown one at a time on every beat
+        // (`333`) is left out at periods above 1, as vanilla leaves it out.
+        const bool uniform = !c.Sync && c.Period > 1 && std::all_of(at.begin(), at.end(), [&](size_t k) {
+            return slots[k].size() == 1 && slots[k][0].Value == c.Props;
+        });
         if (f.Valid && f.Balls == c.Props && !Excluded(p.Beats, c.Excluded) &&
-            (c.NonPrimes || PrimeByStates(p, c.Sync)))
+            (c.NonPrimes ? !uniform : PrimeByStates(p, c.Sync)))
             found.insert(RotationFree(StepTexts(Steps(p, c.Sync))));
         size_t i = 0;
         while (i < at.size() && ++at[i] == choices) at[i++] = 0;
@@ -301,24 +306,49 @@ TEST(GeneralSearch, SynchronousMultiplexMatchesTheBruteForceReference) {
     CheckAgainstReference({3, 2, 6, true, 2, "0", false});
 }
 
+// Periods short beside the highest throw are walked from each start state
+// without the graph of states; dense settings (balls on nearly every slot)
+// have few states whatever their number of slots.
+TEST(GeneralSearch, ShortPeriodsAndDenseSettingsMatchTheBruteForceReference) {
+    const Case cases[] = {
+        {3, 2, 8, true, 1, "", false},  {3, 2, 8, true, 1, "", true},    {2, 2, 8, true, 1, "4", false},
+        {4, 1, 8, true, 1, "", false},  {3, 2, 6, false, 2, "", false},  {3, 2, 6, false, 2, "", true},
+        {4, 3, 7, false, 2, "", false}, {4, 3, 7, false, 2, "0", true},  {5, 2, 6, false, 3, "", false},
+        {6, 1, 6, true, 2, "", false},  {8, 1, 8, true, 1, "", false},   {7, 1, 8, true, 1, "", true},
+        {6, 1, 6, false, 2, "", true},  {11, 1, 6, false, 2, "", false}, {2, 3, 6, false, 2, "", false},
+    };
+    for (const Case& c : cases) CheckAgainstReference(c);
+}
+
 }  // namespace
 
 namespace {
 
 // The multiplex listing holds the vanilla one: its patterns without a
-// multiplex are vanilla's, in vanilla's order.
+// multiplex are vanilla's, in vanilla's order, with every option (with
+// non-primes vanilla leaves out the props thrown on every beat, `333`, which
+// is no prime at periods above 1).
 TEST(GeneralSearch, MultiplexListingHoldsTheVanillaListing) {
-    for (const auto& [props, period, maxThrow] : {std::tuple{3, 5, 7}, {4, 4, 8}, {2, 6, 5}, {5, 3, 9}}) {
-        GeneratorSettings unit = SettingsOf({props, period, maxThrow, false, 1, "", false});
-        unit.AllowConsecutiveOnes = false;
-        const std::vector<std::string> vanilla = Listing(unit);
-        unit.Multiplex = 2;
-        std::vector<std::string> plain;
-        for (const std::string& p : Listing(unit))
-            if (p.find('[') == std::string::npos) plain.push_back(p);
-        EXPECT_EQ(plain, vanilla) << props << " " << period << " " << maxThrow;
-        EXPECT_FALSE(vanilla.empty());
-    }
+    const std::tuple<int, int, int> settings[] = {{3, 5, 7}, {4, 4, 8}, {2, 6, 5}, {5, 3, 9}, {3, 3, 5},
+                                                  {4, 4, 4}, {2, 2, 3}, {1, 3, 3}, {3, 1, 5}, {6, 6, 6}};
+    for (const auto& [props, period, maxThrow] : settings)
+        for (const bool nonPrimes : {false, true})
+            for (const bool ones : {false, true})
+                for (const int multiplex : {2, 3}) {
+                    GeneratorSettings unit = SettingsOf({props, period, maxThrow, false, 1, "", nonPrimes});
+                    unit.AllowConsecutiveOnes = ones;
+                    const std::vector<std::string> vanilla = Listing(unit);
+                    unit.Multiplex = multiplex;
+                    std::vector<std::string> plain;
+                    for (const std::string& p : Listing(unit))
+                        if (p.find('[') == std::string::npos) plain.push_back(p);
+                    EXPECT_EQ(plain, vanilla) << props << " " << period << " " << maxThrow << " non-primes "
+                                              << nonPrimes << " ones " << ones << " multiplex " << multiplex;
+                    SearchProgress progress;
+                    CountingSink counter;
+                    RunSearch(unit, progress, counter);
+                    EXPECT_EQ(progress.FoundCount, static_cast<int64_t>(Listing(unit).size())) << "--count";
+                }
 }
 
 // Without consecutive 1's the listing is the one with them less the

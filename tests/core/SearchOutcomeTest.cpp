@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "generator/core/SearchOutcome.h"
@@ -20,6 +21,8 @@ TEST(SearchOutcome, CountsHaveThousandsSeparators) {
                           {100000, "100,000"},
                           {2466736, "2,466,736"},
                           {1000000000, "1,000,000,000"},
+                          {2826971386, "2,826,971,386"},
+                          {9007199254740993, "9,007,199,254,740,993"},
                           {-1234, "-1,234"}};
     for (const Case& c : cases) EXPECT_EQ(GroupedCount(c.count), c.text) << c.count;
 }
@@ -76,4 +79,52 @@ TEST(SearchOutcome, TheCountLineSaysWhetherTheSearchRanToItsEnd) {
     EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Stopped), "stopped after 0");
     EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Finished),
               "0 found: 12 props need a highest throw of at least 12, not 9");
+}
+
+// Counts past 2^31 stay exact: each search adds to a counter that already
+// stands just below it, listing and counting, and the count line shows the sum.
+TEST(SearchOutcome, CountsGoOnPast32Bits) {
+    struct Case {
+        int props, period, highest;
+        bool sync;
+        int multiplex;
+    };
+    const Case cases[] = {
+        {3, 3, 5, false, 1},  // the vanilla walk through the state graph
+        {4, 2, 6, true, 1},
+        {3, 3, 5, false, 2},
+        {3, 2, 6, true, 2},
+    };
+    struct Lister : SearchSink {
+        void Found(std::string_view) override {}
+    };
+    struct Counter : SearchSink {
+        void Found(std::string_view) override {}
+        bool WantsPatterns() const override { return false; }
+    };
+    for (const Case& c : cases) {
+        GeneratorSettings g = reference::UnitFor({c.props, c.period, c.highest, ""});
+        g.Sync = c.sync;
+        g.Multiplex = c.multiplex;
+        Lister lister;
+        SearchProgress fromZero;
+        RunSearch(g, fromZero, lister);
+        ASSERT_GT(fromZero.FoundCount, 1) << c.props << " " << c.period << " " << c.highest;
+        constexpr int64_t kHigh = (int64_t{1} << 31) - 1;
+        for (const bool counting : {false, true}) {
+            Counter counter;
+            SearchSink& sink = counting ? static_cast<SearchSink&>(counter) : lister;
+            SearchProgress progress;
+            progress.FoundCount = kHigh;
+            RunSearch(g, progress, sink);
+            EXPECT_EQ(progress.FoundCount, kHigh + fromZero.FoundCount)
+                << c.props << " " << c.period << " " << counting;
+            EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Stopped),
+                      "stopped after " + GroupedCount(kHigh + fromZero.FoundCount));
+        }
+    }
+    GeneratorSettings g = reference::UnitFor({3, 26, 10, ""});
+    SearchProgress progress;
+    progress.FoundCount = 2826971386;
+    EXPECT_EQ(SearchOutcomeText(g, progress, SearchState::Finished), "2,826,971,386 found");
 }
