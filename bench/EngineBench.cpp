@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
-#include "animator/core/Transition.h"
+#include "notation/Transition.h"
 #include "bench/LongPattern.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "animator/core/Animator.h"
-#include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "files/ListFiles.h"
 #include "notation/GeneralTransition.h"
@@ -100,10 +99,7 @@ int Run(const Args& args) {
             out += "too long to juggle (" + std::to_string(e.text.size()) + " throws, at most " +
                    std::to_string(MaxPatternLength) + ")";
         } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
-            const std::string throws =
-                TransitionBetween(before.text, e.text, [&](std::string_view from, std::string_view to) {
-                    return Transition(from, to, e.balls);
-                }).Text;
+            const std::string throws = TransitionBetween(before.text, e.text).Text;
             out += throws.empty() ? std::string("(none)") : Shown(throws);
         } else {
             out += '-';

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "animator/core/Animator.h"
-#include "animator/core/Transition.h"
+#include "notation/Transition.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/StateGraph.h"
 

@@ -109,7 +109,6 @@ struct PlayingSequence {
     std::string Sequence;
     std::string Siteswap;          // the pattern juggled
     std::string TransitionThrows;  // the lead-in of the last Juggle, kept until the next
-    std::string PrevSiteswap;      // the sequence played before the last Juggle
     uint8_t ThrowIndex = 0;
     bool PlayingTransition = false;
     bool SmoothChange = false;  // the last Juggle kept the balls in the air

@@ -74,7 +74,6 @@ bool Animator::TakeBeatPattern(const std::string& text) {
         }
     }
 
-    playing_.PrevSiteswap = playing_.Sequence;
     playing_.Siteswap = text;
     ballCount_ = static_cast<uint8_t>(facts.Balls);
     playing_.SmoothChange = smooth;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "animator/core/EngineSupport.h"
-#include "animator/core/Transition.h"
+#include "notation/Transition.h"
 
 namespace dcd {
 
@@ -182,7 +182,6 @@ void Animator::TakePattern(const std::string& text) {
 }
 
 void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
-    playing_.PrevSiteswap = playing_.Sequence;
     playing_.Siteswap = pattern.Text;
     ballCount_ = static_cast<uint8_t>(pattern.Balls);
     playing_.SmoothChange = smooth;

@@ -31,7 +31,7 @@ inline void ExpectSettingsForHighestThrowFive(const HeadlessAnimator& a) {
 // Everything a refused command must leave as it was.
 struct EngineState {
     std::vector<std::tuple<double, double, double, double, double, double>> balls;
-    std::string sequence, siteswap, prevSiteswap, transitionThrows, landing, pattern;
+    std::string sequence, siteswap, transitionThrows, landing, pattern;
     std::vector<double> numbers;
     std::vector<int> options;
     std::vector<uint32_t> stage;
@@ -42,7 +42,6 @@ struct EngineState {
         for (const Ball& b : u.Balls()) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
         s.sequence = u.Playing().Sequence;
         s.siteswap = u.Playing().Siteswap;
-        s.prevSiteswap = u.Playing().PrevSiteswap;
         s.transitionThrows = u.Playing().TransitionThrows;
         s.landing = u.Random().LandingState;
         s.pattern = a.Host.Pattern;

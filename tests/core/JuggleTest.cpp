@@ -150,7 +150,6 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     const Animator& u = a.Unit;
 
     EXPECT_TRUE(u.Playing().SmoothChange);
-    EXPECT_EQ(u.Playing().PrevSiteswap, "5");
     EXPECT_EQ(u.Playing().TransitionThrows, std::string("5").substr(index - 1));
     EXPECT_EQ(u.Playing().Sequence, "5");
     EXPECT_TRUE(u.Playing().PlayingTransition);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "animator/core/Transition.h"
+#include "notation/Transition.h"
 #include "notation/Notation.h"
 #include "tests/support/StateGraph.h"
 
