@@ -12,8 +12,12 @@ set -eu
 mode=${1:?record or compare}
 dir=${2:?a folder for the recording}
 build=${3:-build/test}
-cli=$build/denicomdelo-cli
-scenarios=$build/engine_scenarios
+# Copies of the programs, so that the build may go on while this runs.
+bin=$(mktemp -d)
+trap 'rm -rf "$bin"' EXIT
+cp "$build/denicomdelo-cli" "$build/engine_scenarios" "$bin/"
+cli=$bin/denicomdelo-cli
+scenarios=$bin/engine_scenarios
 
 run() {  # OUT: writes a full run into OUT
     out=$1

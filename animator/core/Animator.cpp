@@ -81,7 +81,7 @@ void Animator::RescaleBallTimes(int old) {
         b.Time = static_cast<double>(
             static_cast<int64_t>(tuning_.FramesPerBeat * b.Throw * b.Time / (static_cast<double>(old) * b.Throw)));
     }
-    if (beats_.Active) RescaleBeatClock(old);
+    scheduler_->FramesPerBeatChanged(old);
 }
 
 double Animator::ComputeGravity(int F) const {

@@ -7,6 +7,7 @@
 
 #include "animator/core/Animator.h"
 #include "animator/core/EngineSupport.h"
+#include "animator/core/Mover.h"
 #include "animator/core/Pictures.h"
 
 namespace dcd {
@@ -44,10 +45,9 @@ void Animator::FrameStep() {
     if (firstActivation_) return;
     const FrameGuard guard(*this);
     if (guard.Busy()) return;
-    if (beats_.Active) {
-        BeatFrameStep();
-        return;
-    }
+    // The scheduler playing now plays the whole frame, even when a Juggle at
+    // the end of a pass hands the balls to the other one.
+    Scheduler& scheduler = *scheduler_;
     std::exception_ptr failure;
 
     if (retune_.Running) AdvanceRetune();
@@ -63,22 +63,28 @@ void Animator::FrameStep() {
         if (b.Time < 0) continue;  // still waiting for its first throw
         DrawBall(b);
         if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
-        MoveBall(b);
-        // Caught and rethrown on the last frame of the throw. A Juggle at the
-        // end of the pass that set the balls up afresh ends the frame here,
-        // with the balls as the set-up left them, so that they start on the
-        // next frame one beat apart as after any fresh start.
-        if (b.Time == tuning_.FramesPerBeat * b.Throw - 1 && !CatchAndRethrow(b, failure)) {
+        MoveBall(b, tuning_, DwellFrames());
+        if (!scheduler.BallMoved(b, failure)) {
             freshStart = true;
             break;
         }
     }
 
     // The clocks, for the balls counted now.
-    if (!freshStart)
+    if (!freshStart) {
         for (int i = 0; i < ballCount_; ++i) balls_[i].Time += 1;
+        scheduler.FrameDone(failure);
+    }
 
     if (failure) std::rethrow_exception(failure);
+}
+
+// Caught and rethrown on the last frame of the throw. A Juggle at the end of
+// the pass that set the balls up afresh ends the frame here, with the balls
+// as the set-up left them, so that they start on the next frame one beat
+// apart as after any fresh start.
+bool Animator::ThrowByThrow::BallMoved(Ball& b, std::exception_ptr& failure) {
+    return b.Time != a_.tuning_.FramesPerBeat * b.Throw - 1 || a_.CatchAndRethrow(b, failure);
 }
 
 void Animator::AdvanceRetune() {
@@ -128,30 +134,6 @@ void Animator::DrawBall(const Ball& b) {
     stage_.CopyRect(target, sprites_.ScaledBall, source, CopyMode::Or);
 }
 
-void Animator::MoveBall(Ball& b) const {
-    const double t = b.Time;
-    const double F = b.FlightFrames;
-    const double L = tuning_.LeftThrowX, R = tuning_.RightThrowX, S = tuning_.Scoop;
-    if (t <= F && F > 0) {
-        // Flight: a parabola from the throw point to the catch point.
-        const bool odd = IsOdd(b.Throw);
-        if (b.Direction < 0)
-            b.X = odd ? R - std::trunc((R - L + S) * t / F) : L - std::trunc(S * t / F);
-        else
-            b.X = odd ? L + std::trunc((R - L + S) * t / F) : R + std::trunc(S * t / F);
-        const double g = tuning_.Gravity;
-        b.Y = (tuning_.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
-    } else {
-        // Dwell: the hand carries the ball from the catch point to the throw
-        // point. A dwell is never shorter than one frame.
-        const double Dw = DwellFrames();
-        if (b.Direction < 0)
-            b.X = L + std::trunc((t - F) * S / Dw) - S;
-        else
-            b.X = (R + S) - std::trunc((t - F) * S / Dw);
-    }
-}
-
 bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
     b.X = b.Direction < 0 ? tuning_.LeftThrowX : tuning_.RightThrowX;
     if (random_.Active) {
@@ -167,6 +149,9 @@ bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
         if (setUps_ != setUps) return false;
     }
     if (IsOdd(b.Throw)) b.Direction = -b.Direction;
+    // A Juggle at the end of the pass may have handed the balls to the other
+    // scheduler, whose flights they keep.
+    if (scheduler_ == &throwByThrow_) b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
     b.Time = -1;
     return true;
 }

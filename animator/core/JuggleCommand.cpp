@@ -6,6 +6,7 @@
 #include <string>
 
 #include "animator/core/EngineSupport.h"
+#include "notation/PatternDiagnosis.h"
 #include "notation/Transition.h"
 
 namespace dcd {
@@ -165,12 +166,21 @@ void Animator::TakePattern(const std::string& text) {
     // Everything that can refuse the pattern is checked before anything
     // changes: its characters, its length and ball count, the dwell ratio,
     // and the length of the sequence that will lead into it.
-    if (TakeBeatPattern(text)) return;
+    {
+        Pattern beats;
+        PatternFacts facts;
+        if (PlaysBeatByBeat(text, beats, facts)) {
+            TakeBeatPattern(text, beats, facts);
+            return;
+        }
+    }
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");
-    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active && !beats_.Active, pattern);
+    // A smooth change throw by throw follows throws handed out so.
+    const bool keepsBalls = !firstActivation_ && !random_.Active && scheduler_ == &throwByThrow_;
+    const LeadIn leadIn = ChooseLeadIn(playing_, keepsBalls, pattern);
 
-    beats_.Active = false;
+    scheduler_ = &throwByThrow_;
     TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
     TakeTargets(pattern, dwell);
     if (playing_.SmoothChange)
@@ -179,6 +189,45 @@ void Animator::TakePattern(const std::string& text) {
         SetUpBalls();
     firstActivation_ = false;
     ++patternStarts_;
+}
+
+bool Animator::PlaysBeatByBeat(const std::string& text, Pattern& pattern, PatternFacts& facts) const {
+    if (IsVanillaText(text)) {
+        // Vanilla text is played beat by beat only when it follows a pattern
+        // played so, with the balls kept; otherwise it starts afresh as always.
+        if (scheduler_ != &beatByBeat_ || random_.Active || firstActivation_ || text.empty() ||
+            text.size() > static_cast<size_t>(MaxPatternLength))
+            return false;
+        try {
+            pattern = ParsePattern(text);
+        } catch (const Error&) {
+            return false;
+        }
+        facts = Facts(pattern);
+        return facts.Valid && facts.Balls == ballCount_;
+    }
+    if (text.size() > static_cast<size_t>(MaxPatternLength))
+        throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) + " characters; this one has " +
+                    std::to_string(text.size()));
+    pattern = ParsePattern(text);
+    facts = Facts(pattern);
+    if (!facts.Valid) throw Error("'" + Printable(text) + "' cannot be juggled: " + WhyPatternNotValid(pattern));
+    if (facts.Balls > MaxBalls)
+        throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
+                    std::to_string(facts.Balls));
+    return true;
+}
+
+// A lead-in may start from throws handed out one at a time when they play a
+// valid vanilla siteswap.
+bool Animator::ThrowByThrow::CanLeadOn() const {
+    const std::string& siteswap = a_.playing_.Siteswap;
+    return !siteswap.empty() && IsVanillaText(siteswap) && IsValidSiteswap(siteswap);
+}
+
+JugglingState Animator::ThrowByThrow::StateNow() {
+    a_.PathsFromThrowByThrow();
+    return a_.BeatState();
 }
 
 void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
@@ -258,6 +307,7 @@ void Animator::SetUpBalls() {
         b.Throw = ThrowAtIndex();
         AdvanceAtSetUp();
         b.Direction = StartDirection(leftHand, static_cast<int>(b.Throw));
+        b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
         b.Time = static_cast<double>((1 - i) * tuning_.FramesPerBeat);
     }
     ClearStage(viewWidth_, viewHeight_);

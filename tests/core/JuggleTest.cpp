@@ -190,7 +190,7 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     EXPECT_TRUE(u.Retune().Pending);
     EXPECT_FALSE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
-    EXPECT_DOUBLE_EQ(u.Retune().TargetGravity, u.ComputeGravity(7));
+    EXPECT_DOUBLE_EQ(u.Retune().TargetGravity, 3376 / (4.5 * 7 * 4.5 * 7));
     std::vector<std::pair<bool, bool>> passes;  // (transition pass, retuning)
     a.Host.OnEndOfPass = [&](bool transitionPass) { passes.emplace_back(transitionPass, u.Retune().Running); };
     while (passes.size() < 2) a.Unit.FrameStep();

@@ -123,26 +123,34 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
     const double L = u.Tuning().LeftThrowX, R = u.Tuning().RightThrowX, S = u.Tuning().Scoop;
     struct Case {
         const char* what;
-        double time, direction, x;  // one ball: its time in its 3, the hand it goes to, its X
+        double throwValue, time;  // one ball: its throw and its time in it
+        Hand from, to;            // its flight's hands
+        double x;
         double leftCentre, rightCentre;
     };
     const Case cases[] = {
         // In the left hand's dwell: that hand is under the ball; the right
         // hand, with nothing coming, rests at its throw point.
-        {"held left", flight + 1, -1, L - S / 2, L - S / 2 + size / 2, R + size / 2},
+        {"held left", 3, flight + 1, Hand::Right, Hand::Left, L - S / 2, L - S / 2 + size / 2, R + size / 2},
         // Just thrown by the right hand towards the left: the right hand is
         // still at its throw point, the left one on its way to catch.
-        {"thrown from the right", 0, -1, R, L - S + size / 2, R + size / 2},
+        {"thrown from the right", 3, 0, Hand::Right, Hand::Left, R, L - S + size / 2, R + size / 2},
+        // A 4x (even, yet across) from the right: the flight says which hand
+        // threw, not the throw's parity.
+        {"4x thrown from the right", 4, 0, Hand::Right, Hand::Left, R, L - S + size / 2, R + size / 2},
         // About to land in the left hand: that hand is at its catch point.
-        {"landing left", flight, -1, L - S, L - S + size / 2, R + size / 2},
+        {"landing left", 3, flight, Hand::Right, Hand::Left, L - S, L - S + size / 2, R + size / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AnimatorTestAccess::Drawn(u).Count = 1;
         AnimatorTestAccess::Drawn(u).Balls[0] = Ball{};
-        AnimatorTestAccess::Drawn(u).Balls[0].Throw = 3;
-        AnimatorTestAccess::Drawn(u).Balls[0].Time = c.time;
-        AnimatorTestAccess::Drawn(u).Balls[0].Direction = c.direction;
+        Ball& b = AnimatorTestAccess::Drawn(u).Balls[0];
+        b.Throw = c.throwValue;
+        b.Time = c.time;
+        b.Direction = c.to == Hand::Left ? -1 : 1;
+        b.Path.From = c.from;
+        b.Path.To = c.to;
         AnimatorTestAccess::Drawn(u).Balls[0].X = c.x;
         const auto hands = ComputeHands(u);
         // Within the stage, a pixel in from its edge.
