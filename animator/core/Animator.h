@@ -177,11 +177,13 @@ struct SpriteSet {
     Bitmap ScaledMask;
 };
 
-// The balls the last frame step drew, as they were when drawn (before the
-// step moved them): what a zoomed or exported stage draws.
+// The frame to draw: the balls the last frame step showed, as they were
+// before the step moved them, and the ball size of that moment. Every stage
+// (1x, zoomed, exported) is drawn from it by StageRenderer (Renderer.h).
 struct DrawnFrame {
     std::array<Ball, MaxBalls> Balls{};
     int Count = 0;
+    int BallSize = 0;
 };
 
 // A pattern read from the pattern box and checked (JuggleCommand.cpp).
@@ -229,10 +231,6 @@ public:
     // Replaces the ball picture, or its mask; redraws the scaled sprites.
     void LoadBall(const Bitmap& picture);
     void LoadMask(const Bitmap& mask);
-    // The stage view's size on screen, kept up to date by the window's
-    // layout; the Juggle command and random juggling clear this much of the
-    // stage.
-    void SetViewSize(int width, int height);
 
     // ---- what the views, the command line and the tests read ----
     const std::array<Ball, MaxBalls>& Balls() const { return balls_; }
@@ -250,8 +248,6 @@ public:
     JugglingState BeatState() const;
     const SpriteSet& Sprites() const { return sprites_; }
     const DrawnFrame& Drawn() const { return drawn_; }
-    // What the stage view shows, 322 x 482.
-    const Bitmap& Stage() const { return stage_; }
     // Nothing has been juggled yet: the first activation's Juggle is due.
     bool FirstActivation() const { return firstActivation_; }
     // The animator is writing its own values into the Options window.
@@ -281,8 +277,9 @@ private:
     void RescaleSprites();
     void RedrawSprites();
     void RescaleBallTimes(int old);
-    // Copies (0, 0, width, height) of the background onto the stage.
-    void ClearStage(int width, int height);
+    // Nothing is drawn until the next frame step: the stage shows the
+    // background alone.
+    void ClearStage() { drawn_.Count = 0; }
 
     // ---- the Juggle command's steps (JuggleCommand.cpp) ----
     void TakePattern(const std::string& text);
@@ -332,6 +329,7 @@ private:
     void TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts);
     // The throws of beat NextBeat; `atSetUp` runs no end-of-pass rule.
     void ThrowBeat(std::exception_ptr& failure, bool atSetUp);
+    int ThrowHand(const Beat& beat, Hand h);
     void PlaceCatchSlots();
     // Takes the balls handed out throw by throw over into beat flights.
     void PathsFromThrowByThrow();
@@ -344,12 +342,12 @@ private:
     // ---- the frame step's steps (FrameStep.cpp) ----
     void AdvanceRetune();
     void FinishRetune();
-    void DrawBackground();
-    void DrawBall(const Ball& b);
     // Catches `b` and gives it its next throw; false when a Juggle at the end
     // of the pass set the balls up afresh.
     bool CatchAndRethrow(Ball& b, std::exception_ptr& failure);
     void AdvanceInFrame(std::exception_ptr& failure);
+    // A pass has ended (the lead-in's, when `transitionPass`).
+    void EndPass(bool transitionPass, std::exception_ptr& failure);
     // The throw at ThrowIndex in Sequence.
     int ThrowAtIndex() const;
 
@@ -367,10 +365,7 @@ private:
     RetuneState retune_;
     RandomSchedule random_;
     SpriteSet sprites_;
-    Bitmap stage_;
     DrawnFrame drawn_;
-    int viewWidth_ = 322;
-    int viewHeight_ = 482;
     bool syncingOptions_ = false;
     bool firstActivation_ = false;
     uint32_t patternStarts_ = 0;

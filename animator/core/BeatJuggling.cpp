@@ -101,7 +101,7 @@ void Animator::SetUpBeatBalls(const JugglingState& start) {
     std::exception_ptr none;
     ThrowBeat(none, true);
     SetWaitingTimes();
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
 }
 
 // A ball waiting for its first throw counts down to it on its clock.
@@ -172,60 +172,66 @@ void Animator::PlaceCatchSlots() {
     }
 }
 
+// The throws of hand `h` on the beat: the balls landing in it now take
+// them; returns how many balls it threw.
+int Animator::ThrowHand(const Beat& beat, Hand h) {
+    int ballsThrown = 0;
+    std::vector<int> landing;
+    for (int i = 0; i < ballCount_; ++i) {
+        const Flight& p = balls_[static_cast<size_t>(i)].Path;
+        if (p.LandsAt == beats_.NextBeat && p.To == h) landing.push_back(i);
+    }
+    static const std::vector<Throw> none;
+    const std::vector<Throw>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
+    if (landing.empty() && throws.empty()) return 0;
+    std::sort(landing.begin(), landing.end(), [this](int a, int b) {
+        const Flight &p = balls_[static_cast<size_t>(a)].Path, &q = balls_[static_cast<size_t>(b)].Path;
+        return p.ThrownAt != q.ThrownAt ? p.ThrownAt < q.ThrownAt : p.PlaceInThrow < q.PlaceInThrow;
+    });
+    std::vector<size_t> taking;  // taking[k]: the index in `landing` of the ball for throws[k]
+    if (landing.size() == throws.size() && throws.size() > 1) {
+        std::vector<ArrivingBall> arriving;
+        for (const int i : landing) {
+            const Flight& p = balls_[static_cast<size_t>(i)].Path;
+            arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
+        }
+        taking = AssignMultiplexBalls(arriving, h, throws);
+    } else {
+        if (landing.size() != throws.size()) ++beats_.Misses;
+        for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
+    }
+    std::vector<bool> thrown(landing.size(), false);
+    const auto throwBall = [&](int i, const Throw& t, int place, int slot) {
+        Flight& p = balls_[static_cast<size_t>(i)].Path;
+        Ball& b = balls_[static_cast<size_t>(i)];
+        p.From = h;
+        p.To = t.LandsIn(h);
+        p.ThrownAt = beats_.NextBeat;
+        p.LandsAt = beats_.NextBeat + t.Value;
+        p.PlaceInThrow = place;
+        p.ThrowSlot = slot;
+        p.Waiting = false;
+        b.Throw = t.Value;
+        b.Time = 0;
+        b.Direction = HandSide(p.To);
+        b.X = ThrowPointX(tuning_, p.FromJuggler, h) + Apart(slot, h, tuning_.BallSize);
+        ++ballsThrown;
+    };
+    const bool multiplex = throws.size() > 1;
+    for (size_t k = 0; k < taking.size(); ++k) {
+        thrown[taking[k]] = true;
+        throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? static_cast<int>(k) : 0);
+    }
+    for (size_t k = 0; k < landing.size(); ++k)
+        if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
+    return ballsThrown;
+}
+
 void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     const Beat& beat = beats_.Sequence[beats_.Index];
-    int ballsThrown = 0;
-    for (const Hand h : {Hand::Left, Hand::Right}) {
-        std::vector<int> landing;
-        for (int i = 0; i < ballCount_; ++i) {
-            const Flight& p = balls_[static_cast<size_t>(i)].Path;
-            if (p.LandsAt == beats_.NextBeat && p.To == h) landing.push_back(i);
-        }
-        static const std::vector<Throw> none;
-        const std::vector<Throw>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
-        if (landing.empty() && throws.empty()) continue;
-        std::sort(landing.begin(), landing.end(), [this](int a, int b) {
-            const Flight &p = balls_[static_cast<size_t>(a)].Path, &q = balls_[static_cast<size_t>(b)].Path;
-            return p.ThrownAt != q.ThrownAt ? p.ThrownAt < q.ThrownAt : p.PlaceInThrow < q.PlaceInThrow;
-        });
-        std::vector<size_t> taking;  // taking[k]: the index in `landing` of the ball for throws[k]
-        if (landing.size() == throws.size() && throws.size() > 1) {
-            std::vector<ArrivingBall> arriving;
-            for (const int i : landing) {
-                const Flight& p = balls_[static_cast<size_t>(i)].Path;
-                arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
-            }
-            taking = AssignMultiplexBalls(arriving, h, throws);
-        } else {
-            if (landing.size() != throws.size()) ++beats_.Misses;
-            for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
-        }
-        std::vector<bool> thrown(landing.size(), false);
-        const auto throwBall = [&](int i, const Throw& t, int place, int slot) {
-            Flight& p = balls_[static_cast<size_t>(i)].Path;
-            Ball& b = balls_[static_cast<size_t>(i)];
-            p.From = h;
-            p.To = t.LandsIn(h);
-            p.ThrownAt = beats_.NextBeat;
-            p.LandsAt = beats_.NextBeat + t.Value;
-            p.PlaceInThrow = place;
-            p.ThrowSlot = slot;
-            p.Waiting = false;
-            b.Throw = t.Value;
-            b.Time = 0;
-            b.Direction = HandSide(p.To);
-            b.X = ThrowPointX(tuning_, p.FromJuggler, h) + Apart(slot, h, tuning_.BallSize);
-            ++ballsThrown;
-        };
-        const bool multiplex = throws.size() > 1;
-        for (size_t k = 0; k < taking.size(); ++k) {
-            thrown[taking[k]] = true;
-            throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? static_cast<int>(k) : 0);
-        }
-        for (size_t k = 0; k < landing.size(); ++k)
-            if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
-    }
-    beats_.LastBeatBalls = ballsThrown;
+    // The left hand first: the balls' order on a beat of both.
+    const int left = ThrowHand(beat, Hand::Left);
+    beats_.LastBeatBalls = left + ThrowHand(beat, Hand::Right);
     if (beat.Kind == BeatKind::Async) beats_.NextAsync = static_cast<Turn>(OtherHand(beat.AsyncHand));
 
     ++beats_.NextBeat;
@@ -243,18 +249,9 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     } else if (beats_.Index % static_cast<size_t>(beats_.PassBeats) == 0) {
         passEnd = true;
         if (beats_.Index >= beats_.Sequence.size()) beats_.Index = 0;
-        if (!atSetUp && retune_.Pending && !retune_.Running) {
-            retune_.Running = true;
-            retune_.Pending = false;
-        }
     }
     PlaceCatchSlots();
-    if (!passEnd || atSetUp) return;
-    try {
-        host_.EndOfPass(transitionPass);
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
+    if (passEnd && !atSetUp) EndPass(transitionPass, failure);
 }
 
 // The next beat's throws are made at the end of the beat's last frame, so

@@ -10,6 +10,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/Renderer.h"
 #include "notation/Notation.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -33,7 +34,7 @@ void CheckRequest(const ExportRequest& r) {
         const std::string& text = r.Entries[i];
         bool valid = false;
         try {
-            valid = !text.empty() && (IsVanillaText(text) ? IsValidSiteswap(text) : IsValid(ParsePattern(text)));
+            valid = !text.empty() && IsValidPatternText(text);
         } catch (const Error&) {
             valid = false;
         }

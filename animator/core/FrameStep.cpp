@@ -1,7 +1,8 @@
-// The frame step: one frame of the animation. It advances a running retune,
-// composes the stage (background, then every visible ball), moves the balls
-// along their flights and dwells, and catches and rethrows the balls whose
-// throw has run out.
+// The frame step: one frame of the animation, the same whichever scheduler
+// plays. It advances a running retune, records the frame to draw (every
+// visible ball where the previous frame left it), moves the balls by their
+// flights, advances their clocks, and lets the scheduler hand out the next
+// flights.
 #include <cmath>
 #include <exception>
 
@@ -51,17 +52,17 @@ void Animator::FrameStep() {
     std::exception_ptr failure;
 
     if (retune_.Running) AdvanceRetune();
-    DrawBackground();
 
     // The count is taken now: a Juggle run at the end of a pass may change it
     // smoothly, and the balls up to this count are still processed.
     const int n = ballCount_;
     drawn_.Count = 0;
+    drawn_.BallSize = tuning_.BallSize;
     bool freshStart = false;
     for (int i = 0; i < n; ++i) {
         Ball& b = balls_[i];
-        if (b.Time < 0) continue;  // still waiting for its first throw
-        DrawBall(b);
+        if (b.Time < 0) continue;          // still waiting for its first throw
+        drawn_.Balls[drawn_.Count++] = b;  // shown where the previous frame left it
         if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
         MoveBall(b, tuning_, DwellFrames());
         if (!scheduler.BallMoved(b, failure)) {
@@ -117,23 +118,6 @@ void Animator::FinishRetune() {
     syncingOptions_ = false;
 }
 
-void Animator::DrawBackground() {
-    const Rect whole{0, 0, StageWidth, StageRows};
-    stage_.CopyRect(whole, sprites_.Background, whole, CopyMode::Copy);
-}
-
-// Draws the ball where the previous frame left it: the mask cuts a black
-// hole into the stage, the ball fills it.
-void Animator::DrawBall(const Ball& b) {
-    drawn_.Balls[drawn_.Count++] = b;
-    const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
-    const int size = tuning_.BallSize;
-    const Rect source{0, 0, size, size};
-    const Rect target{x, y, x + size, y + size};
-    stage_.CopyRect(target, sprites_.ScaledMask, source, CopyMode::And);
-    stage_.CopyRect(target, sprites_.ScaledBall, source, CopyMode::Or);
-}
-
 bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
     b.X = b.Direction < 0 ? tuning_.LeftThrowX : tuning_.RightThrowX;
     if (random_.Active) {
@@ -157,10 +141,8 @@ bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
 }
 
 // Advances ThrowIndex during the frame step. Past the end of the sequence a
-// pass is complete: the transition gives way to the pattern, or an owed
-// retune starts, and then the routine's end-of-pass rule runs. That rule may
-// run the Juggle command; a failure there is kept in `failure` so that the
-// frame is finished before it is reported.
+// pass is complete: the transition gives way to the pattern, and the pass
+// ends.
 void Animator::AdvanceInFrame(std::exception_ptr& failure) {
     if (playing_.ThrowIndex < playing_.Sequence.size()) {
         ++playing_.ThrowIndex;
@@ -171,7 +153,16 @@ void Animator::AdvanceInFrame(std::exception_ptr& failure) {
     if (playing_.PlayingTransition) {
         playing_.PlayingTransition = false;
         playing_.Sequence = playing_.Siteswap;
-    } else if (retune_.Pending && !retune_.Running) {
+    }
+    EndPass(transitionPass, failure);
+}
+
+// The end of a pass, however it is played: after a pass of the pattern an
+// owed retune starts, and then the routine's end-of-pass rule runs. That rule
+// may run the Juggle command; a failure there is kept in `failure` so that
+// the frame is finished before it is reported.
+void Animator::EndPass(bool transitionPass, std::exception_ptr& failure) {
+    if (!transitionPass && retune_.Pending && !retune_.Running) {
         retune_.Running = true;
         retune_.Pending = false;
     }

@@ -113,7 +113,7 @@ double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
 
 std::string ReadPatternBox(AnimatorHost& host) {
     const std::string text = host.PatternText();
-    const std::string trimmed(TrimWhiteSpace(text));
+    std::string trimmed(TrimWhiteSpace(text));
     if (trimmed != text) host.SetPatternText(trimmed);
     return trimmed;
 }
@@ -310,7 +310,7 @@ void Animator::SetUpBalls() {
         b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
         b.Time = static_cast<double>((1 - i) * tuning_.FramesPerBeat);
     }
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
 }
 
 // Past the end of the sequence it starts again, and a played transition gives

@@ -15,7 +15,9 @@ double Apart(int slot, Hand h, double size) { return slot * size * (h == Hand::L
 // How far juggler `j` of `count` stands from the middle of the stage.
 double JugglerShift(int j, int count) {
     if (count <= 1) return 0;
-    return static_cast<double>(static_cast<int>(StageWidth * (2.0 * j + 1) / (2.0 * count)) - StageWidth / 2);
+    const int middle = StageWidth / 2;
+    const int centre = static_cast<int>(StageWidth * (2.0 * j + 1) / (2.0 * count));
+    return centre - middle;
 }
 
 }  // namespace

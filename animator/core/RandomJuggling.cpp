@@ -75,7 +75,7 @@ void Animator::StartRandomWith(Seed seed) {
         b.Time = static_cast<double>((1 - j) * tuning_.FramesPerBeat);
     }
 
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
     ++setUps_;
     ++patternStarts_;
 }

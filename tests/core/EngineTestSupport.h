@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/StagePicture.h"
 
 namespace dcd::test {
 
@@ -66,7 +67,7 @@ struct EngineState {
                      double(u.FirstActivation()),
                      double(a.Common.Random.Seed)};
         s.options = {a.Host.Distance, a.Host.ScoopValue, a.Host.BallDiameter, a.Host.FramesPerBeat, a.Host.Valid};
-        s.stage.assign(u.Stage().Data(), u.Stage().Data() + u.Stage().Width() * u.Stage().Height());
+        s.stage.assign(StageOf(u).Data(), StageOf(u).Data() + StageOf(u).Width() * StageOf(u).Height());
         return s;
     }
     bool operator==(const EngineState&) const = default;

@@ -7,6 +7,7 @@
 #include "EngineTestSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "tests/support/FrameOracle.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 using dcd::test::EngineState;
@@ -155,10 +156,10 @@ TEST(FrameStep, TheBallsAreDrawnWhereTheyAre) {
     a.Unit.FrameStep();
     const Animator& u = a.Unit;
     // Ball 1 at (102, 432), ball 2 still waiting in the right hand.
-    EXPECT_EQ(u.Stage().Pixel(102 + 12, 432 + 12), u.Sprites().ScaledBall.Pixel(12, 12));
+    EXPECT_EQ(StageOf(u).Pixel(102 + 12, 432 + 12), u.Sprites().ScaledBall.Pixel(12, 12));
     EXPECT_NE(u.Sprites().ScaledBall.Pixel(12, 12), u.Sprites().Background.Pixel(114, 444));
-    EXPECT_EQ(u.Stage().Pixel(195 + 12, 432 + 12), u.Sprites().Background.Pixel(195 + 12, 432 + 12));
-    EXPECT_EQ(u.Stage().Pixel(102, 432), u.Sprites().Background.Pixel(102, 432));  // corner, outside the disc
+    EXPECT_EQ(StageOf(u).Pixel(195 + 12, 432 + 12), u.Sprites().Background.Pixel(195 + 12, 432 + 12));
+    EXPECT_EQ(StageOf(u).Pixel(102, 432), u.Sprites().Background.Pixel(102, 432));  // corner, outside the disc
 }
 
 TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {

@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "tests/support/AnimatorTestAccess.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 using dcd::test::DwellRatioBox;
@@ -59,7 +60,7 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
         EXPECT_EQ(u.Balls()[i].Time, -9 * i);
     }
     // The stage shows the bare background.
-    EXPECT_EQ(u.Stage().Pixel(160, 300), u.Sprites().Background.Pixel(160, 300));
+    EXPECT_EQ(StageOf(u).Pixel(160, 300), u.Sprites().Background.Pixel(160, 300));
 }
 
 TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
@@ -137,7 +138,8 @@ TEST(JuggleCommand, PatternTenHasNoBalls) {
     EXPECT_FALSE(a.Host.Valid);
     EXPECT_EQ(a.Unit.Playing().Sequence, "10");
     Frames(a, 20);
-    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage().Pixel(100, y), a.Unit.Sprites().Background.Pixel(100, y));
+    for (int y : {0, 241, 300, 481})
+        EXPECT_EQ(StageOf(a.Unit).Pixel(100, y), a.Unit.Sprites().Background.Pixel(100, y));
 }
 
 TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {

@@ -1,5 +1,6 @@
-// The stage drawn at any size: exactly the frame step's stage at 1x, as
-// sharp at 2x, hands behind the balls, and the zoomed layouts.
+// The stage drawn at any size: at 1x exactly the stage composed pixel by
+// pixel from the background, the ball's mask and the ball at the ball size,
+// as sharp at 2x, hands behind the balls, and the zoomed layouts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,9 +34,31 @@ std::set<uint32_t> ColoursOf(const Bitmap& b, const Rect& r) {
     return colours;
 }
 
+// The 1x stage as it has always been composed: the background, then each
+// drawn ball in order, the mask at the ball size cutting a black hole into
+// the stage and the ball at that size filling it.
+Bitmap ComposedStage(const Animator& u) {
+    Bitmap stage(StageWidth, StageRows);
+    const Rect whole{0, 0, StageWidth, StageRows};
+    stage.CopyRect(whole, u.Sprites().Background, whole, CopyMode::Copy);
+    const int size = u.Drawn().BallSize;
+    Bitmap mask(size, size), ball(size, size);
+    const Rect source{0, 0, size, size};
+    mask.StretchDraw(source, u.Sprites().BallMask);
+    ball.StretchDraw(source, u.Sprites().BallPicture);
+    for (int i = 0; i < u.Drawn().Count; ++i) {
+        const Ball& b = u.Drawn().Balls[static_cast<size_t>(i)];
+        const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
+        const Rect target{x, y, x + size, y + size};
+        stage.CopyRect(target, mask, source, CopyMode::And);
+        stage.CopyRect(target, ball, source, CopyMode::Or);
+    }
+    return stage;
+}
+
 }  // namespace
 
-TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
+TEST(Renderer, AtOneTimesWithoutHandsItIsTheComposedStage) {
     // Balls overlapping, crossing the stage's edge, a loaded ball picture and
     // background, a retune under way.
     struct Case {
@@ -63,7 +86,7 @@ TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
                 a.Unit.Juggle();
             }
             if (frame % 37 != 0) continue;
-            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage()))
+            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), ComposedStage(a.Unit)))
                 << "frame " << frame;
         }
     }
@@ -81,6 +104,7 @@ TEST(Renderer, TwiceAsLargeIsDrawnFromThePictureWithEdgesAsHard) {
     b.X = 100;
     b.Y = 200;
     AnimatorTestAccess::Drawn(a.Unit).Count = 1;
+    AnimatorTestAccess::Drawn(a.Unit).BallSize = 20;
     const std::set<uint32_t> pictureColours = ColoursOf(a.Unit.Sprites().BallPicture, Rect{0, 0, 50, 50});
 
     StageRenderer renderer;

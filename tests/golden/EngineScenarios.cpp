@@ -17,6 +17,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/Renderer.h"
 #include "animator/core/StateStrip.h"
+#include "tests/support/StagePicture.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ struct Run {
             out += buf;
         }
         std::snprintf(buf, sizeof buf, " |stage %016llx hands %016llx colours %016llx",
-                      static_cast<unsigned long long>(Hash(u.Stage())),
+                      static_cast<unsigned long long>(Hash(StageOf(u))),
                       static_cast<unsigned long long>(Hash(renderer.Render(u, 322, 482, true))),
                       static_cast<unsigned long long>(Hash(renderer.Render(u, 322, 482, false, true))));
         out += buf;

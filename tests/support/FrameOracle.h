@@ -40,7 +40,7 @@ inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
     if (u.PlayedBeats() != nullptr && u.Beats().Misses > 0)
         return std::to_string(u.Beats().Misses) + " balls or throws missed their hand, playing '" +
                Printable(u.Playing().Sequence) + "'";
-    if (u.Stage().Width() != 322 || u.Stage().Height() != 482) return "the stage changed its size";
+    if (u.Drawn().Count > u.BallCount()) return "more balls drawn than are juggled";
     return {};
 }
 
