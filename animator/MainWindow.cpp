@@ -57,7 +57,7 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    stageView = new StageView(animator.Stage(), client);
+    stageView = new StageView([this](int w, int h) -> const dcd::Bitmap& { return zoomedStage.picture(w, h); }, client);
     stageView->setObjectName("stageView");
     patternEdit = new PatternEdit(*this, client);
     patternEdit->setObjectName("patternEdit");
@@ -265,7 +265,6 @@ void MainWindow::layOut(int width, int height) {
             : 0;
     stageView->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
     stageView->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
-    animator.SetViewSize(l.StageWidth, l.StageHeight);
     patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());
     validityIcon->move(l.IconLeft, l.IconTop);
     juggleButton->move(l.JuggleButtonLeft, l.JuggleButtonTop);

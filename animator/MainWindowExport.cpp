@@ -43,7 +43,7 @@ dcd::ExportRequest MainWindow::exportRequest() {
         }
     } else {
         // Patterns played beat by beat are valid: the animator refuses the others.
-        if (!a.Beats().Active && !dcd::IsValidSiteswap(a.Playing().Siteswap))
+        if (a.PlayedBeats() == nullptr && !dcd::IsValidSiteswap(a.Playing().Siteswap))
             throw dcd::Error(dcd::Printable(a.Playing().Siteswap) +
                              " is not a valid siteswap, so it never comes back to where it began and has no loop "
                              "to export: juggle a valid pattern");

@@ -9,7 +9,7 @@
 
 namespace dcd {
 
-StageView::StageView(const dcd::Bitmap& bitmap, QWidget* parent) : QWidget(parent), bitmap_(bitmap) {
+StageView::StageView(Source source, QWidget* parent) : QWidget(parent), source_(std::move(source)) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     horizontalScroll = new QScrollBar(Qt::Horizontal, this);
     horizontalScroll->setObjectName("stageHorizontalScroll");
@@ -35,7 +35,7 @@ void StageView::setPictureSize(QSize size) {
 
 QImage StageView::Image() const {
     const QSize shown = pictureSize();
-    const dcd::Bitmap& picture = source_ ? source_(shown.width(), shown.height()) : bitmap_;
+    const dcd::Bitmap& picture = source_(shown.width(), shown.height());
     return QImage(reinterpret_cast<const uchar*>(picture.Data()), picture.Width(), picture.Height(),
                   picture.Width() * 4, QImage::Format_RGB32);
 }

@@ -1,7 +1,6 @@
-// The stage on screen: shows the animator's 322 x 482 bitmap stretched to the
-// control's size, or, when given a source, the picture the source draws for
-// the control's size. A picture of a fixed size (the stage at exactly 2x)
-// larger than the control is shown in part, with scroll bars over the rest.
+// The stage on screen: shows the picture its source draws for the control's
+// size (the 322 x 482 stage at 1x, stretched to the control's size). A picture of a fixed size (the stage at exactly
+// 2x) larger than the control is shown in part, with scroll bars over the rest.
 #pragma once
 
 #include <QImage>
@@ -16,9 +15,9 @@ namespace dcd {
 
 class StageView : public QWidget {
 public:
-    StageView(const dcd::Bitmap& bitmap, QWidget* parent);
-    // Gives the picture to show for a view size; empty: the bitmap.
+    // Gives the picture to show for a view size.
     using Source = std::function<const dcd::Bitmap&(int width, int height)>;
+    StageView(Source source, QWidget* parent);
     void setSource(Source source) { source_ = std::move(source); }
     // The picture's own size, or an empty size: the control's size. Called
     // again after the control's geometry changes.
@@ -38,7 +37,6 @@ protected:
 private:
     void placeScrollBars();
 
-    const dcd::Bitmap& bitmap_;
     Source source_;
     QSize pictureSize_;
 };

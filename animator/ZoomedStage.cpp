@@ -14,10 +14,8 @@
 namespace dcd {
 
 const dcd::Bitmap& ZoomedStage::picture(int viewWidth, int viewHeight) {
-    if (zoom == dcd::StageZoom::One) {
-        if (!hands && !colours) return animator_.Stage();
+    if (zoom == dcd::StageZoom::One)
         return renderer_.Render(animator_, dcd::StageWidth, dcd::StageRows, hands, colours);
-    }
     return renderer_.Render(animator_, viewWidth, viewHeight, hands, colours);
 }
 
@@ -34,7 +32,6 @@ double ZoomedStage::exportScale(int viewHeight) const {
 }
 
 void MainWindow::createViewItems() {
-    stageView->setSource([this](int w, int h) -> const dcd::Bitmap& { return zoomedStage.picture(w, h); });
     auto* zoomGroup = new QActionGroup(this);
     const auto zoomItem = [&](const char* caption, const char* name, dcd::StageZoom zoom) {
         QAction* item = viewMenu->addAction(caption);

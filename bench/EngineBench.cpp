@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
-#include "animator/core/Transition.h"
 #include "bench/LongPattern.h"
+#include "notation/Transition.h"
+#include "tests/support/StagePicture.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ void Frame(benchmark::State& state, const char* pattern) {
     for (int i = 0; i < 2000; ++i) a.Unit.FrameStep();
     for (auto _ : state) {
         a.Unit.FrameStep();
-        benchmark::DoNotOptimize(a.Unit.Stage().Data());
+        benchmark::DoNotOptimize(StageOf(a.Unit).Data());
     }
 }
 BENCHMARK_CAPTURE(Frame, five, "5");

@@ -7,6 +7,7 @@
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
 #include "generator/core/PlainCallCount.h"
+#include "tests/support/PatternTextTests.h"
 
 namespace {
 

@@ -64,9 +64,8 @@ void StatusLine(benchmark::State& state, const std::string& text) {
 }
 
 void Transition(benchmark::State& state, const std::string& from, const std::string& to) {
-    const auto vanilla = [](std::string_view, std::string_view) -> std::string { throw Error("not vanilla"); };
     size_t beats = 0;
-    for (auto _ : state) beats = TransitionBetween(from, to, vanilla).Beats.size();
+    for (auto _ : state) beats = TransitionBetween(from, to).Beats.size();
     state.counters["lead_in_beats"] = static_cast<double>(beats);
 }
 

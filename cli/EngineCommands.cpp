@@ -10,7 +10,6 @@
 
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
-#include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "notation/Diagnosis.h"
 #include "notation/GeneralTransition.h"
@@ -20,6 +19,7 @@
 #include "notation/PassingTransition.h"
 #include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
+#include "notation/Transition.h"
 
 namespace dcd::cli {
 
@@ -151,9 +151,7 @@ void PrintGeneralTransition(const std::string& from, const std::string& to) {
     if (facts[0].Balls != facts[1].Balls)
         throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
                     std::to_string(facts[0].Balls) + " and " + std::to_string(facts[1].Balls) + ")");
-    const PatternTransition t = TransitionBetween(from, to, [](std::string_view f, std::string_view o) {
-        return Transition(f, o, static_cast<int>(AverageThrow(f)));
-    });
+    const PatternTransition t = TransitionBetween(from, to);
     std::printf("%s\n", t.Text.c_str());
 }
 

@@ -14,7 +14,6 @@
 
 #include "animator/core/Animator.h"
 #include "animator/core/HeadlessHost.h"
-#include "animator/core/Transition.h"
 #include "cli/Cli.h"
 #include "files/ListFiles.h"
 #include "notation/GeneralTransition.h"
@@ -116,10 +115,7 @@ int Run(const Args& args) {
         if (e.valid && !e.juggleable) {
             out += Shown(e.refusal);
         } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
-            const std::string throws =
-                TransitionBetween(before.text, e.text, [&](std::string_view from, std::string_view to) {
-                    return Transition(from, to, e.balls);
-                }).Text;
+            const std::string throws = TransitionBetween(before.text, e.text).Text;
             out += throws.empty() ? std::string("(none)") : Shown(throws);
         } else {
             out += '-';

@@ -15,6 +15,7 @@
 #include "animator/core/Pictures.h"
 #include "fuzz/FuzzSupport.h"
 #include "tests/support/FrameOracle.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 
@@ -43,11 +44,12 @@ Bitmap PictureFrom(std::string_view bytes) {
 void CheckBackground(const Animator& u, const Bitmap& picture) {
     Bitmap expected;
     PaintDefaultBackground(expected);
+    const Bitmap& stage = StageOf(u);
     for (int y = 0; y < StageRows; ++y)
         for (int x = 0; x < StageWidth; ++x) {
             const bool inPicture = x < picture.Width() && y < picture.Height();
             const uint32_t want = inPicture ? picture.Pixel(x, y) : expected.Pixel(x, y);
-            if (u.Stage().Pixel(x, y) != want)
+            if (stage.Pixel(x, y) != want)
                 fuzz::Broken("the stage at (" + std::to_string(x) + ", " + std::to_string(y) +
                              ") is not the background");
         }

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "animator/core/Animator.h"
-#include "animator/core/Transition.h"
 #include "fuzz/FuzzSupport.h"
+#include "notation/Transition.h"
 #include "tests/support/StateGraph.h"
 
 using namespace dcd;

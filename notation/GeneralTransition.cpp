@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "notation/Notation.h"
+#include "notation/Transition.h"
 
 namespace dcd {
 
@@ -220,16 +221,6 @@ JugglingState EntryState(const Pattern& to, bool mirrored) {
     return CycleStates(cycle)[0];
 }
 
-PatternTransition FindTransitionFrom(const Pattern& from, FromExit exit, const Pattern& to) {
-    CheckPair(from, to);
-    const JugglingState start = ExitState(from, exit);
-    if (BallsIn(start) != BallsIn(EntryState(to, false))) throw Error("transition: the ball counts differ");
-    Candidate c = Search(start, to, 1 << 30);
-    if (!c.found) throw Error("transition: no lead-in found");
-    c.result.From = exit;
-    return c.result;
-}
-
 PatternTransition FindTransition(const Pattern& from, const Pattern& to) {
     CheckPair(from, to);
     Candidate best;
@@ -255,14 +246,13 @@ PatternTransition FindTransitionFromState(const JugglingState& start, const Patt
 
 bool UsesVanillaTransition(const Pattern& from, const Pattern& to) { return from.Vanilla && to.Vanilla; }
 
-PatternTransition TransitionBetween(std::string_view fromText, std::string_view toText,
-                                    const VanillaTransitionFunction& vanilla) {
+PatternTransition TransitionBetween(std::string_view fromText, std::string_view toText) {
     const Pattern from = ParsePattern(fromText);
     const Pattern to = ParsePattern(toText);
     if (!UsesVanillaTransition(from, to)) return FindTransition(from, to);
     CheckPair(from, to);
     PatternTransition t;
-    t.Text = vanilla(fromText, toText);
+    t.Text = Transition(fromText, toText, static_cast<int>(AverageThrow(fromText)));
     t.Start = ExitState(from, {});
     // Left after whole hand cycles as written, FROM's next throw is right.
     Hand hand = Hand::Right;

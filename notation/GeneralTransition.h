@@ -19,11 +19,10 @@
 // pairs with an empty beat before pairs with `!`; each ball caught is thrown
 // to the earliest free place of TO's state.
 //
-// A vanilla FROM and TO keep the program's long-standing transition (the
-// caller passes it in, see TransitionBetween).
+// A vanilla FROM and TO keep the program's long-standing transition
+// (Transition.h, see TransitionBetween).
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,9 +63,6 @@ JugglingState ExitState(const Pattern& from, FromExit exit);
 // The state TO starts with, as written or (a pure async TO) mirrored.
 JugglingState EntryState(const Pattern& to, bool mirrored);
 
-// The shortest lead-in from FROM left at `exit` into TO. FROM and TO are valid
-// with the same ball count; otherwise throws Error.
-PatternTransition FindTransitionFrom(const Pattern& from, FromExit exit, const Pattern& to);
 // The shortest over every exit FROM allows (the first preferred on a tie).
 PatternTransition FindTransition(const Pattern& from, const Pattern& to);
 
@@ -79,15 +75,11 @@ PatternTransition FindTransitionFromState(const JugglingState& start, const Patt
 // True when both are vanilla: the long-standing transition serves them.
 bool UsesVanillaTransition(const Pattern& from, const Pattern& to);
 
-// The long-standing transition between two vanilla texts (from, to) -> throws.
-using VanillaTransitionFunction = std::function<std::string(std::string_view, std::string_view)>;
-
 // The transition the program plays from `from` into `to` (both valid, same
-// ball count): for two vanilla patterns `vanilla`'s throws as async beats
+// ball count): for two vanilla patterns Transition's throws as async beats
 // (from the exit {0, false}: the first by the right hand),
 // for every other pair FindTransition. Throws Error for a text that does not
 // read or patterns that are not valid with the same ball count.
-PatternTransition TransitionBetween(std::string_view from, std::string_view to,
-                                    const VanillaTransitionFunction& vanilla);
+PatternTransition TransitionBetween(std::string_view from, std::string_view to);
 
 }  // namespace dcd

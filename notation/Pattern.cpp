@@ -458,8 +458,6 @@ std::vector<JugglingState> CycleStates(const std::vector<Beat>& cycle) {
     return states;
 }
 
-std::vector<JugglingState> PatternStates(const Pattern& pattern) { return CycleStates(HandCycle(pattern)); }
-
 std::string StateText(const JugglingState& state, int minimum) {
     std::string out;
     const size_t length =

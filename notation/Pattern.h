@@ -162,11 +162,9 @@ struct JugglingState {
     }
 };
 
-// The state at each beat of a valid pattern's hand cycle, from playing it
-// forever (as written: the first async throw by the right hand). A pattern
+// The state at each beat of a run of beats played forever (a valid pattern's
+// HandCycle: as written, the first async throw by the right hand). A run
 // without async throws has the turn Either.
-std::vector<JugglingState> PatternStates(const Pattern& pattern);
-// The same for a run of beats played forever.
 std::vector<JugglingState> CycleStates(const std::vector<Beat>& cycle);
 
 // The state written per hand, offset 0 first, both rows as long as the

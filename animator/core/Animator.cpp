@@ -29,14 +29,13 @@ double ParseDwellRatio(const std::string& text, char separator) {
 }
 
 Animator::Animator(AnimatorHost& host, SharedState& common) : host_(host), common_(common) {
-    stage_.SetSize(StageWidth, StageRows);
     sprites_.BallPicture = MakeBuiltinBall();
     sprites_.BallMask = MakeBuiltinMask();
 }
 
 void Animator::Initialize() {
     PaintDefaultBackground(sprites_.Background);
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
     tuning_.HandSpan = 50;
     tuning_.Scoop = 30;
     tuning_.Gravity = 0.7;
@@ -81,18 +80,12 @@ void Animator::RescaleBallTimes(int old) {
         b.Time = static_cast<double>(
             static_cast<int64_t>(tuning_.FramesPerBeat * b.Throw * b.Time / (static_cast<double>(old) * b.Throw)));
     }
-    if (beats_.Active) RescaleBeatClock(old);
+    scheduler_->FramesPerBeatChanged(old);
 }
 
 double Animator::ComputeGravity(int F) const {
     const double a = (tuning_.MaxThrow - tuning_.DwellRatio) * F;
     return static_cast<double>((tuning_.StageHeight - 60) * 8) / (a * a);
-}
-
-void Animator::ClearStage(int width, int height) {
-    const Rect r{0, 0, width, height};
-    stage_.CopyRect(r, sprites_.Background, r, CopyMode::Copy);
-    drawn_.Count = 0;
 }
 
 int Animator::DwellFrames() const { return std::max(1, static_cast<int>(tuning_.FramesPerBeat * tuning_.DwellRatio)); }
@@ -123,7 +116,7 @@ void Animator::LoadBackground(const Bitmap& picture) {
     PaintDefaultBackground(sprites_.Background);
     const Rect r{0, 0, picture.Width(), picture.Height()};
     sprites_.Background.CopyRect(r, picture, r, CopyMode::Copy);
-    ClearStage(StageWidth, StageRows);
+    ClearStage();
 }
 
 void Animator::LoadBall(const Bitmap& picture) {
@@ -134,11 +127,6 @@ void Animator::LoadBall(const Bitmap& picture) {
 void Animator::LoadMask(const Bitmap& mask) {
     sprites_.BallMask = mask;
     RedrawSprites();
-}
-
-void Animator::SetViewSize(int width, int height) {
-    viewWidth_ = width;
-    viewHeight_ = height;
 }
 
 }  // namespace dcd

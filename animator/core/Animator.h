@@ -12,12 +12,36 @@
 #include <vector>
 
 #include "animator/core/Bitmap.h"
+#include "animator/core/Scheduler.h"
 #include "generator/core/SharedState.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
 
 namespace dcd {
 
+// A ball's flight, as both schedulers hand it out: the juggler and hand it
+// leaves and the juggler and hand it lands in (hands numbered within a
+// juggler), when it is thrown and lands, and its place beside the other
+// balls of a multiplex (0 alone or first; side by side, outwards, in the
+// hand). Beats count from the last fresh start; a throw-by-throw flight keeps
+// its timing in the ball's clock and its beats at 0.
+struct Flight {
+    int FromJuggler = 0;
+    Hand From = Hand::Right;
+    int ToJuggler = 0;
+    Hand To = Hand::Right;
+    int64_t ThrownAt = 0;
+    int64_t LandsAt = 0;
+    int PlaceInThrow = 0;  // 0 for the highest throw of its multiplex, 1 the next...
+    int ThrowSlot = 0;     // its place beside the others when thrown
+    int CatchSlot = 0;     // its place in the hand it lands in
+    bool Waiting = false;  // in a hand since a fresh start, not thrown yet
+};
+
+// A ball: where it is drawn, its throw's value, its clock (frames since it
+// was thrown; below 0 while it waits for its first throw), the hand it lands
+// in (-1 left, 1 right), the frames of its flight before the dwell, and the
+// record of its flight.
 struct Ball {
     double X = 0;
     double Y = 0;
@@ -25,6 +49,7 @@ struct Ball {
     double Time = 0;
     double Direction = 0;
     double FlightFrames = 0;
+    Flight Path;
 };
 
 inline constexpr int MaxBalls = 100;
@@ -88,6 +113,7 @@ struct TuningState {
     int32_t LeftThrowX = 0;
     int32_t RightThrowX = 0;
     int32_t StageHeight = 0;
+    int Jugglers = 1;  // standing side by side across the stage
 };
 
 // A change of highest throw made gradually: over 30 frames the tuning moves
@@ -109,7 +135,6 @@ struct PlayingSequence {
     std::string Sequence;
     std::string Siteswap;          // the pattern juggled
     std::string TransitionThrows;  // the lead-in of the last Juggle, kept until the next
-    std::string PrevSiteswap;      // the sequence played before the last Juggle
     uint8_t ThrowIndex = 0;
     bool PlayingTransition = false;
     bool SmoothChange = false;  // the last Juggle kept the balls in the air
@@ -123,27 +148,12 @@ struct RandomSchedule {
     int32_t NextThrow = 0;
 };
 
-// Where a ball of a pattern played beat by beat goes: the hands and beats of
-// its throw and of its landing, and its place beside the other balls of a
-// multiplex (0 alone or first; side by side, outwards, in the hand).
-struct BallPath {
-    Hand From = Hand::Right;
-    Hand To = Hand::Right;
-    int64_t ThrownAt = 0;  // beats counted from the last fresh start
-    int64_t LandsAt = 0;
-    int PlaceInThrow = 0;  // 0 for the highest throw of its multiplex, 1 the next...
-    int ThrowSlot = 0;     // its place beside the others when thrown
-    int CatchSlot = 0;     // its place in the hand it lands in
-    bool Waiting = false;  // in a hand since a fresh start, not thrown yet
-};
-
 // Patterns that are not vanilla text (synchronous, multiplex, mixed), and
 // every pattern changed into smoothly from one of them, are played beat by
 // beat: on each beat every hand that throws takes the balls landing in it
 // then (AssignMultiplexBalls decides which takes which throw). Vanilla text
 // juggled from a fresh start keeps the throw-by-throw engine.
 struct BeatPlaying {
-    bool Active = false;
     std::vector<Beat> Sequence;  // the lead-in, then the pattern's hand cycle
     std::vector<Beat> Pattern;   // the pattern's hand cycle, as entered
     int PassBeats = 1;           // beats of one written cycle: a pass
@@ -155,7 +165,6 @@ struct BeatPlaying {
     // Balls that landed where no throw took them, or throws no ball was there
     // for: none while a valid pattern and its lead-ins play.
     uint32_t Misses = 0;
-    std::array<BallPath, MaxBalls> Paths{};
 };
 
 // The pictures the stage is made of: the background, the ball and its mask
@@ -168,11 +177,13 @@ struct SpriteSet {
     Bitmap ScaledMask;
 };
 
-// The balls the last frame step drew, as they were when drawn (before the
-// step moved them): what a zoomed or exported stage draws.
+// The frame to draw: the balls the last frame step showed, as they were
+// before the step moved them, and the ball size of that moment. Every stage
+// (1x, zoomed, exported) is drawn from it by StageRenderer (Renderer.h).
 struct DrawnFrame {
     std::array<Ball, MaxBalls> Balls{};
     int Count = 0;
+    int BallSize = 0;
 };
 
 // A pattern read from the pattern box and checked (JuggleCommand.cpp).
@@ -220,10 +231,6 @@ public:
     // Replaces the ball picture, or its mask; redraws the scaled sprites.
     void LoadBall(const Bitmap& picture);
     void LoadMask(const Bitmap& mask);
-    // The stage view's size on screen, kept up to date by the window's
-    // layout; the Juggle command and random juggling clear this much of the
-    // stage.
-    void SetViewSize(int width, int height);
 
     // ---- what the views, the command line and the tests read ----
     const std::array<Ball, MaxBalls>& Balls() const { return balls_; }
@@ -233,13 +240,14 @@ public:
     const RetuneState& Retune() const { return retune_; }
     const RandomSchedule& Random() const { return random_; }
     const BeatPlaying& Beats() const { return beats_; }
+    // The beats being played when the scheduler that plays plays beat by
+    // beat; null while throws are handed out one at a time.
+    const BeatPlaying* PlayedBeats() const { return scheduler_->PlayedBeats(); }
     // Played beat by beat: the juggling state before the next beat's throws,
     // from where the balls land (per hand, counts), and whose async turn it is.
     JugglingState BeatState() const;
     const SpriteSet& Sprites() const { return sprites_; }
     const DrawnFrame& Drawn() const { return drawn_; }
-    // What the stage view shows, 322 x 482.
-    const Bitmap& Stage() const { return stage_; }
     // Nothing has been juggled yet: the first activation's Juggle is due.
     bool FirstActivation() const { return firstActivation_; }
     // The animator is writing its own values into the Options window.
@@ -269,8 +277,9 @@ private:
     void RescaleSprites();
     void RedrawSprites();
     void RescaleBallTimes(int old);
-    // Copies (0, 0, width, height) of the background onto the stage.
-    void ClearStage(int width, int height);
+    // Nothing is drawn until the next frame step: the stage shows the
+    // background alone.
+    void ClearStage() { drawn_.Count = 0; }
 
     // ---- the Juggle command's steps (JuggleCommand.cpp) ----
     void TakePattern(const std::string& text);
@@ -281,18 +290,48 @@ private:
     void SetUpBalls();
     void AdvanceAtSetUp();
 
+    // ---- the schedulers (Scheduler.h), with the animator's state at hand ----
+    class ThrowByThrow final : public Scheduler {
+    public:
+        explicit ThrowByThrow(Animator& a) : a_(a) {}
+        bool BallMoved(Ball& b, std::exception_ptr& failure) override;
+        void FrameDone(std::exception_ptr& /*failure*/) override {}
+        void FramesPerBeatChanged(int /*old*/) override {}
+        bool CanLeadOn() const override;
+        JugglingState StateNow() override;
+        const BeatPlaying* PlayedBeats() const override { return nullptr; }
+
+    private:
+        Animator& a_;
+    };
+    class BeatByBeat final : public Scheduler {
+    public:
+        explicit BeatByBeat(Animator& a) : a_(a) {}
+        bool BallMoved(Ball& /*b*/, std::exception_ptr& /*failure*/) override { return true; }
+        void FrameDone(std::exception_ptr& failure) override;
+        void FramesPerBeatChanged(int old) override { a_.RescaleBeatClock(old); }
+        bool CanLeadOn() const override { return true; }
+        JugglingState StateNow() override { return a_.BeatState(); }
+        const BeatPlaying* PlayedBeats() const override { return &a_.beats_; }
+
+    private:
+        Animator& a_;
+    };
+
+    // Which scheduler plays `text`, the one place that decides it: text of
+    // throw characters alone is handed out throw by throw from a fresh start,
+    // and beat by beat when it follows a pattern played so with the balls
+    // kept (`pattern` and `facts` filled then); every other pattern is played
+    // beat by beat, and refused when it is not valid.
+    bool PlaysBeatByBeat(const std::string& text, Pattern& pattern, PatternFacts& facts) const;
+
     // ---- patterns played beat by beat (BeatJuggling.cpp) ----
-    // The Juggle command for a pattern the beat engine plays; false when the
-    // throw-by-throw engine takes it (vanilla text from a fresh start).
-    bool TakeBeatPattern(const std::string& text);
-    void BeatFrameStep();
+    void TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts);
     // The throws of beat NextBeat; `atSetUp` runs no end-of-pass rule.
     void ThrowBeat(std::exception_ptr& failure, bool atSetUp);
+    int ThrowHand(const Beat& beat, Hand h);
     void PlaceCatchSlots();
-    void MoveBeatBall(Ball& b, const BallPath& path) const;
-    // The juggling state before NextBeat's throws, from the balls: the
-    // throw-by-throw engine's are taken over into paths first.
-    JugglingState BeatStateNow();
+    // Takes the balls handed out throw by throw over into beat flights.
     void PathsFromThrowByThrow();
     void SetUpBeatBalls(const JugglingState& start);
     void SetWaitingTimes();
@@ -303,13 +342,12 @@ private:
     // ---- the frame step's steps (FrameStep.cpp) ----
     void AdvanceRetune();
     void FinishRetune();
-    void DrawBackground();
-    void DrawBall(const Ball& b);
-    void MoveBall(Ball& b) const;
     // Catches `b` and gives it its next throw; false when a Juggle at the end
     // of the pass set the balls up afresh.
     bool CatchAndRethrow(Ball& b, std::exception_ptr& failure);
     void AdvanceInFrame(std::exception_ptr& failure);
+    // A pass has ended (the lead-in's, when `transitionPass`).
+    void EndPass(bool transitionPass, std::exception_ptr& failure);
     // The throw at ThrowIndex in Sequence.
     int ThrowAtIndex() const;
 
@@ -327,16 +365,15 @@ private:
     RetuneState retune_;
     RandomSchedule random_;
     SpriteSet sprites_;
-    Bitmap stage_;
     DrawnFrame drawn_;
-    int viewWidth_ = 322;
-    int viewHeight_ = 482;
     bool syncingOptions_ = false;
     bool firstActivation_ = false;
     uint32_t patternStarts_ = 0;
     uint32_t setUps_ = 0;
-    // Last, so the throw-by-throw engine's members keep their places.
     BeatPlaying beats_;
+    ThrowByThrow throwByThrow_{*this};
+    BeatByBeat beatByBeat_{*this};
+    Scheduler* scheduler_ = &throwByThrow_;
 };
 
 }  // namespace dcd

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "animator/core/EngineSupport.h"
+#include "animator/core/Mover.h"
 #include "notation/GeneralTransition.h"
 #include "notation/MultiplexBalls.h"
 #include "notation/PatternDiagnosis.h"
@@ -30,51 +31,21 @@ constexpr Throw HoldOneBeat{1, true};
 
 }  // namespace
 
-bool Animator::TakeBeatPattern(const std::string& text) {
-    const bool vanilla = IsVanillaText(text);
-    Pattern pattern;
-    PatternFacts facts;
-    if (vanilla) {
-        // Vanilla text is played beat by beat only when it follows a pattern
-        // played so, with the balls kept; otherwise it starts afresh as always.
-        if (!beats_.Active || random_.Active || firstActivation_ || text.empty() ||
-            text.size() > static_cast<size_t>(MaxPatternLength))
-            return false;
-        try {
-            pattern = ParsePattern(text);
-        } catch (const Error&) {
-            return false;
-        }
-        facts = Facts(pattern);
-        if (!facts.Valid || facts.Balls != ballCount_) return false;
-    } else {
-        if (text.size() > static_cast<size_t>(MaxPatternLength))
-            throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) +
-                        " characters; this one has " + std::to_string(text.size()));
-        pattern = ParsePattern(text);
-        facts = Facts(pattern);
-        if (!facts.Valid) throw Error("'" + Printable(text) + "' cannot be juggled: " + WhyPatternNotValid(pattern));
-        if (facts.Balls > MaxBalls)
-            throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
-                        std::to_string(facts.Balls));
-    }
+void Animator::TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts) {
     const double dwell = CheckedDwellRatio(host_, facts.Highest, "the pattern's highest throw");
 
     // The balls stay in the air when the count stays and what plays is a
     // valid pattern: the lead-in starts on the next beat.
-    bool smooth = !firstActivation_ && !random_.Active && ballCount_ == facts.Balls &&
-                  (beats_.Active || (!playing_.Siteswap.empty() && IsVanillaText(playing_.Siteswap) &&
-                                     IsValidSiteswap(playing_.Siteswap)));
+    bool smooth = !firstActivation_ && !random_.Active && ballCount_ == facts.Balls && scheduler_->CanLeadOn();
     PatternTransition leadIn;
     if (smooth) {
         try {
-            leadIn = FindTransitionFromState(BeatStateNow(), pattern);
+            leadIn = FindTransitionFromState(scheduler_->StateNow(), pattern);
         } catch (const Error&) {
             smooth = false;
         }
     }
 
-    playing_.PrevSiteswap = playing_.Sequence;
     playing_.Siteswap = text;
     ballCount_ = static_cast<uint8_t>(facts.Balls);
     playing_.SmoothChange = smooth;
@@ -89,7 +60,7 @@ bool Animator::TakeBeatPattern(const std::string& text) {
     beats_.Index = 0;
     playing_.ThrowIndex = 1;
     playing_.Sequence = playing_.PlayingTransition ? leadIn.Text : text;
-    beats_.Active = true;
+    scheduler_ = &beatByBeat_;
 
     TakeTargets(PatternToTake{text, facts.Balls, facts.Highest, true}, dwell);
     if (smooth) {
@@ -100,7 +71,6 @@ bool Animator::TakeBeatPattern(const std::string& text) {
     }
     firstActivation_ = false;
     ++patternStarts_;
-    return true;
 }
 
 void Animator::SetUpBeatBalls(const JugglingState& start) {
@@ -115,15 +85,14 @@ void Animator::SetUpBeatBalls(const JugglingState& start) {
     for (int k = 0; k < length; ++k)
         for (const Hand h : {Hand::Left, Hand::Right})
             for (int c = 0; c < start.At(h, k) && i < ballCount_; ++c, ++i) {
-                BallPath& p = beats_.Paths[static_cast<size_t>(i)];
-                p = BallPath{};
+                Ball& b = balls_[static_cast<size_t>(i)];
+                b = Ball{};
+                Flight& p = b.Path;
                 p.From = p.To = h;
                 p.ThrownAt = k - 1;
                 p.LandsAt = k;
                 p.PlaceInThrow = c;
                 p.Waiting = true;
-                Ball& b = balls_[static_cast<size_t>(i)];
-                b = Ball{};
                 b.X = h == Hand::Left ? tuning_.LeftThrowX : tuning_.RightThrowX;
                 b.Y = tuning_.StageHeight - 50;
                 b.Throw = 1;
@@ -132,14 +101,14 @@ void Animator::SetUpBeatBalls(const JugglingState& start) {
     std::exception_ptr none;
     ThrowBeat(none, true);
     SetWaitingTimes();
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
 }
 
 // A ball waiting for its first throw counts down to it on its clock.
 void Animator::SetWaitingTimes() {
     const int F = std::max<int>(tuning_.FramesPerBeat, 1);
     for (int i = 0; i < ballCount_; ++i) {
-        const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+        const Flight& p = balls_[static_cast<size_t>(i)].Path;
         if (!p.Waiting) continue;
         balls_[static_cast<size_t>(i)].Time =
             -static_cast<double>((p.LandsAt - beats_.NextBeat) * F + (F - beats_.FrameInBeat));
@@ -170,10 +139,9 @@ const std::vector<Throw>* Animator::ThrowsAhead(int64_t ahead, Hand h) const {
 void Animator::PlaceCatchSlots() {
     std::vector<int> order(ballCount_);
     std::iota(order.begin(), order.end(), 0);
-    const auto& paths = beats_.Paths;
-    const auto path = [&paths](int i) -> const BallPath& { return paths[static_cast<size_t>(i)]; };
+    const auto path = [this](int i) -> const Flight& { return balls_[static_cast<size_t>(i)].Path; };
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const BallPath &p = path(a), &q = path(b);
+        const Flight &p = path(a), &q = path(b);
         if (p.LandsAt != q.LandsAt) return p.LandsAt < q.LandsAt;
         if (p.To != q.To) return p.To < q.To;
         if (p.ThrownAt != q.ThrownAt) return p.ThrownAt < q.ThrownAt;
@@ -184,80 +152,86 @@ void Animator::PlaceCatchSlots() {
         while (last < order.size() && path(order[last]).LandsAt == path(order[first]).LandsAt &&
                path(order[last]).To == path(order[first]).To)
             ++last;
-        const BallPath& lead = path(order[first]);
+        const Flight& lead = path(order[first]);
         const std::vector<Throw>* throws =
             last - first > 1 ? ThrowsAhead(lead.LandsAt - beats_.NextBeat, lead.To) : nullptr;
         if (throws != nullptr && throws->size() == last - first) {
             std::vector<ArrivingBall> arriving;
             for (size_t k = first; k < last; ++k) {
-                const BallPath& p = path(order[k]);
+                const Flight& p = path(order[k]);
                 arriving.push_back({static_cast<int>(p.ThrownAt - lead.LandsAt), p.From, p.PlaceInThrow});
             }
             const std::vector<size_t> taking = AssignMultiplexBalls(arriving, lead.To, *throws);
             for (size_t k = 0; k < taking.size(); ++k)
-                beats_.Paths[static_cast<size_t>(order[first + taking[k]])].CatchSlot = static_cast<int>(k);
+                balls_[static_cast<size_t>(order[first + taking[k]])].Path.CatchSlot = static_cast<int>(k);
         } else {
             for (size_t k = first; k < last; ++k)
-                beats_.Paths[static_cast<size_t>(order[k])].CatchSlot = static_cast<int>(k - first);
+                balls_[static_cast<size_t>(order[k])].Path.CatchSlot = static_cast<int>(k - first);
         }
         first = last;
     }
 }
 
+// The throws of hand `h` on the beat: the balls landing in it now take
+// them; returns how many balls it threw.
+int Animator::ThrowHand(const Beat& beat, Hand h) {
+    int ballsThrown = 0;
+    std::vector<int> landing;
+    for (int i = 0; i < ballCount_; ++i) {
+        const Flight& p = balls_[static_cast<size_t>(i)].Path;
+        if (p.LandsAt == beats_.NextBeat && p.To == h) landing.push_back(i);
+    }
+    static const std::vector<Throw> none;
+    const std::vector<Throw>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
+    if (landing.empty() && throws.empty()) return 0;
+    std::sort(landing.begin(), landing.end(), [this](int a, int b) {
+        const Flight &p = balls_[static_cast<size_t>(a)].Path, &q = balls_[static_cast<size_t>(b)].Path;
+        return p.ThrownAt != q.ThrownAt ? p.ThrownAt < q.ThrownAt : p.PlaceInThrow < q.PlaceInThrow;
+    });
+    std::vector<size_t> taking;  // taking[k]: the index in `landing` of the ball for throws[k]
+    if (landing.size() == throws.size() && throws.size() > 1) {
+        std::vector<ArrivingBall> arriving;
+        for (const int i : landing) {
+            const Flight& p = balls_[static_cast<size_t>(i)].Path;
+            arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
+        }
+        taking = AssignMultiplexBalls(arriving, h, throws);
+    } else {
+        if (landing.size() != throws.size()) ++beats_.Misses;
+        for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
+    }
+    std::vector<bool> thrown(landing.size(), false);
+    const auto throwBall = [&](int i, const Throw& t, int place, int slot) {
+        Flight& p = balls_[static_cast<size_t>(i)].Path;
+        Ball& b = balls_[static_cast<size_t>(i)];
+        p.From = h;
+        p.To = t.LandsIn(h);
+        p.ThrownAt = beats_.NextBeat;
+        p.LandsAt = beats_.NextBeat + t.Value;
+        p.PlaceInThrow = place;
+        p.ThrowSlot = slot;
+        p.Waiting = false;
+        b.Throw = t.Value;
+        b.Time = 0;
+        b.Direction = HandSide(p.To);
+        b.X = ThrowPointX(tuning_, p.FromJuggler, h) + Apart(slot, h, tuning_.BallSize);
+        ++ballsThrown;
+    };
+    const bool multiplex = throws.size() > 1;
+    for (size_t k = 0; k < taking.size(); ++k) {
+        thrown[taking[k]] = true;
+        throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? static_cast<int>(k) : 0);
+    }
+    for (size_t k = 0; k < landing.size(); ++k)
+        if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
+    return ballsThrown;
+}
+
 void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     const Beat& beat = beats_.Sequence[beats_.Index];
-    int ballsThrown = 0;
-    for (const Hand h : {Hand::Left, Hand::Right}) {
-        std::vector<int> landing;
-        for (int i = 0; i < ballCount_; ++i) {
-            const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
-            if (p.LandsAt == beats_.NextBeat && p.To == h) landing.push_back(i);
-        }
-        static const std::vector<Throw> none;
-        const std::vector<Throw>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
-        if (landing.empty() && throws.empty()) continue;
-        std::sort(landing.begin(), landing.end(), [this](int a, int b) {
-            const BallPath &p = beats_.Paths[static_cast<size_t>(a)], &q = beats_.Paths[static_cast<size_t>(b)];
-            return p.ThrownAt != q.ThrownAt ? p.ThrownAt < q.ThrownAt : p.PlaceInThrow < q.PlaceInThrow;
-        });
-        std::vector<size_t> taking;  // taking[k]: the index in `landing` of the ball for throws[k]
-        if (landing.size() == throws.size() && throws.size() > 1) {
-            std::vector<ArrivingBall> arriving;
-            for (const int i : landing) {
-                const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
-                arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
-            }
-            taking = AssignMultiplexBalls(arriving, h, throws);
-        } else {
-            if (landing.size() != throws.size()) ++beats_.Misses;
-            for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
-        }
-        std::vector<bool> thrown(landing.size(), false);
-        const auto throwBall = [&](int i, const Throw& t, int place, int slot) {
-            BallPath& p = beats_.Paths[static_cast<size_t>(i)];
-            Ball& b = balls_[static_cast<size_t>(i)];
-            p.From = h;
-            p.To = t.LandsIn(h);
-            p.ThrownAt = beats_.NextBeat;
-            p.LandsAt = beats_.NextBeat + t.Value;
-            p.PlaceInThrow = place;
-            p.ThrowSlot = slot;
-            p.Waiting = false;
-            b.Throw = t.Value;
-            b.Time = 0;
-            b.Direction = HandSide(p.To);
-            b.X = (h == Hand::Left ? tuning_.LeftThrowX : tuning_.RightThrowX) + Apart(slot, h, tuning_.BallSize);
-            ++ballsThrown;
-        };
-        const bool multiplex = throws.size() > 1;
-        for (size_t k = 0; k < taking.size(); ++k) {
-            thrown[taking[k]] = true;
-            throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? static_cast<int>(k) : 0);
-        }
-        for (size_t k = 0; k < landing.size(); ++k)
-            if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
-    }
-    beats_.LastBeatBalls = ballsThrown;
+    // The left hand first: the balls' order on a beat of both.
+    const int left = ThrowHand(beat, Hand::Left);
+    beats_.LastBeatBalls = left + ThrowHand(beat, Hand::Right);
     if (beat.Kind == BeatKind::Async) beats_.NextAsync = static_cast<Turn>(OtherHand(beat.AsyncHand));
 
     ++beats_.NextBeat;
@@ -275,82 +249,24 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     } else if (beats_.Index % static_cast<size_t>(beats_.PassBeats) == 0) {
         passEnd = true;
         if (beats_.Index >= beats_.Sequence.size()) beats_.Index = 0;
-        if (!atSetUp && retune_.Pending && !retune_.Running) {
-            retune_.Running = true;
-            retune_.Pending = false;
-        }
     }
-    playing_.ThrowIndex = static_cast<uint8_t>(beats_.Index % MaxPatternLength + 1);
     PlaceCatchSlots();
-    if (!passEnd || atSetUp) return;
-    try {
-        host_.EndOfPass(transitionPass);
-    } catch (...) {
-        if (!failure) failure = std::current_exception();
-    }
+    if (passEnd && !atSetUp) EndPass(transitionPass, failure);
 }
 
-void Animator::BeatFrameStep() {
-    std::exception_ptr failure;
-    if (retune_.Running) AdvanceRetune();
-    DrawBackground();
-    const int n = ballCount_;
-    drawn_.Count = 0;
-    for (int i = 0; i < n; ++i) {
-        Ball& b = balls_[static_cast<size_t>(i)];
-        if (b.Time < 0) continue;  // still waiting for its first throw
-        DrawBall(b);
-        if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
-        MoveBeatBall(b, beats_.Paths[static_cast<size_t>(i)]);
-    }
-    for (int i = 0; i < n; ++i) balls_[static_cast<size_t>(i)].Time += 1;
-    // The next beat's throws are made at the end of this frame, so that its
-    // balls leave their hands on the next one.
-    if (++beats_.FrameInBeat >= tuning_.FramesPerBeat) {
-        beats_.FrameInBeat = 0;
-        ThrowBeat(failure, false);
-    }
-    if (failure) std::rethrow_exception(failure);
-}
-
-// As a throw-by-throw ball moves, with the hands of the path: a flight from
-// the throwing hand's throw point to the catching hand's catch point (the
-// scoop outside its throw point), then the dwell back to the throw point.
-void Animator::MoveBeatBall(Ball& b, const BallPath& path) const {
-    const double t = b.Time;
-    const double F = b.FlightFrames;
-    const double L = tuning_.LeftThrowX, R = tuning_.RightThrowX, S = tuning_.Scoop;
-    const double size = tuning_.BallSize;
-    const double caught = Apart(path.CatchSlot, path.To, size);
-    if (t <= F && F > 0) {
-        const bool across = path.From != path.To;
-        if (path.To == Hand::Left)
-            b.X = across ? R - std::trunc((R - L + S) * t / F) : L - std::trunc(S * t / F);
-        else
-            b.X = across ? L + std::trunc((R - L + S) * t / F) : R + std::trunc(S * t / F);
-        const double thrown = Apart(path.ThrowSlot, path.From, size);
-        b.X += std::trunc(thrown + (caught - thrown) * t / F);
-        const double g = tuning_.Gravity;
-        b.Y = (tuning_.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
-    } else {
-        const double Dw = DwellFrames();
-        if (path.To == Hand::Left)
-            b.X = L + std::trunc((t - F) * S / Dw) - S;
-        else
-            b.X = (R + S) - std::trunc((t - F) * S / Dw);
-        b.X += caught;
-    }
-}
-
-JugglingState Animator::BeatStateNow() {
-    if (!beats_.Active) PathsFromThrowByThrow();
-    return BeatState();
+// The next beat's throws are made at the end of the beat's last frame, so
+// that its balls leave their hands on the next one.
+void Animator::BeatByBeat::FrameDone(std::exception_ptr& failure) {
+    BeatPlaying& beats = a_.beats_;
+    if (++beats.FrameInBeat < a_.tuning_.FramesPerBeat) return;
+    beats.FrameInBeat = 0;
+    a_.ThrowBeat(failure, false);
 }
 
 JugglingState Animator::BeatState() const {
     JugglingState state;
     for (int i = 0; i < ballCount_; ++i) {
-        const BallPath& p = beats_.Paths[static_cast<size_t>(i)];
+        const Flight& p = balls_[static_cast<size_t>(i)].Path;
         const auto ahead = static_cast<size_t>(std::max<int64_t>(p.LandsAt - beats_.NextBeat, 0));
         std::vector<int>& lands = state.Lands[static_cast<size_t>(HandIndex(p.To))];
         if (lands.size() <= ahead) lands.resize(ahead + 1, 0);
@@ -387,8 +303,8 @@ void Animator::PathsFromThrowByThrow() {
     beats_.NextAsync = Turn::Either;
     for (int i = 0; i < ballCount_; ++i) {
         const Ball& b = balls_[static_cast<size_t>(i)];
-        BallPath& p = beats_.Paths[static_cast<size_t>(i)];
-        p = BallPath{};
+        Flight& p = balls_[static_cast<size_t>(i)].Path;
+        p = Flight{};
         const Hand in = b.X < middle ? Hand::Left : Hand::Right;
         const Hand to = b.Direction < 0 ? Hand::Left : Hand::Right;
         const auto throwValue = static_cast<int64_t>(b.Throw);

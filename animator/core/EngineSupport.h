@@ -43,4 +43,14 @@ inline int DrawingPixel(double v) {
 // throw crosses to the other hand, an even one comes back.
 inline double StartDirection(bool leftHand, int firstThrow) { return (leftHand == (firstThrow % 2 != 0)) ? 1 : -1; }
 
+// The flight of a throw made throw by throw: it lands in the hand
+// `direction` names (-1 left, 1 right), from the other hand when the throw is
+// odd, from the same one when it is even.
+inline Flight ThrowByThrowFlight(double throwValue, double direction) {
+    Flight f;
+    f.To = direction < 0 ? Hand::Left : Hand::Right;
+    f.From = static_cast<long long>(throwValue) % 2 != 0 ? OtherHand(f.To) : f.To;
+    return f;
+}
+
 }  // namespace dcd

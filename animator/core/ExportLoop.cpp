@@ -10,6 +10,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/Renderer.h"
 #include "notation/Notation.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -33,7 +34,7 @@ void CheckRequest(const ExportRequest& r) {
         const std::string& text = r.Entries[i];
         bool valid = false;
         try {
-            valid = !text.empty() && (IsVanillaText(text) ? IsValidSiteswap(text) : IsValid(ParsePattern(text)));
+            valid = !text.empty() && IsValidPatternText(text);
         } catch (const Error&) {
             valid = false;
         }
@@ -145,8 +146,8 @@ std::string ExportSimulation::StateKey() const {
                   cycleCount_})
         Put(key, v);
     for (double v : {tune.Gravity, tune.DwellRatio, retune.StartGravity, retune.TargetGravity}) Put(key, v);
-    const BeatPlaying& beats = u.Beats();
-    if (beats.Active) {
+    if (const BeatPlaying* played = u.PlayedBeats()) {
+        const BeatPlaying& beats = *played;
         // Played beat by beat: where the beats stand and every ball's path,
         // counted from the next beat, with the balls in any order.
         for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat),
@@ -156,7 +157,7 @@ std::string ExportSimulation::StateKey() const {
         std::vector<std::tuple<double, double, double, int64_t, int64_t, int, int, int, int, int, int>> paths;
         for (int i = 0; i < u.BallCount(); ++i) {
             const Ball& b = u.Balls()[i];
-            const BallPath& p = beats.Paths[i];
+            const Flight& p = b.Path;
             paths.emplace_back(b.Time, b.X, b.Y, p.ThrownAt - beats.NextBeat, p.LandsAt - beats.NextBeat,
                                static_cast<int>(p.From), static_cast<int>(p.To), p.PlaceInThrow, p.ThrowSlot,
                                p.CatchSlot, static_cast<int>(p.Waiting));

@@ -1,12 +1,14 @@
-// The frame step: one frame of the animation. It advances a running retune,
-// composes the stage (background, then every visible ball), moves the balls
-// along their flights and dwells, and catches and rethrows the balls whose
-// throw has run out.
+// The frame step: one frame of the animation, the same whichever scheduler
+// plays. It advances a running retune, records the frame to draw (every
+// visible ball where the previous frame left it), moves the balls by their
+// flights, advances their clocks, and lets the scheduler hand out the next
+// flights.
 #include <cmath>
 #include <exception>
 
 #include "animator/core/Animator.h"
 #include "animator/core/EngineSupport.h"
+#include "animator/core/Mover.h"
 #include "animator/core/Pictures.h"
 
 namespace dcd {
@@ -44,41 +46,46 @@ void Animator::FrameStep() {
     if (firstActivation_) return;
     const FrameGuard guard(*this);
     if (guard.Busy()) return;
-    if (beats_.Active) {
-        BeatFrameStep();
-        return;
-    }
+    // The scheduler playing now plays the whole frame, even when a Juggle at
+    // the end of a pass hands the balls to the other one.
+    Scheduler& scheduler = *scheduler_;
     std::exception_ptr failure;
 
     if (retune_.Running) AdvanceRetune();
-    DrawBackground();
 
     // The count is taken now: a Juggle run at the end of a pass may change it
     // smoothly, and the balls up to this count are still processed.
     const int n = ballCount_;
     drawn_.Count = 0;
+    drawn_.BallSize = tuning_.BallSize;
     bool freshStart = false;
     for (int i = 0; i < n; ++i) {
         Ball& b = balls_[i];
-        if (b.Time < 0) continue;  // still waiting for its first throw
-        DrawBall(b);
+        if (b.Time < 0) continue;          // still waiting for its first throw
+        drawn_.Balls[drawn_.Count++] = b;  // shown where the previous frame left it
         if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
-        MoveBall(b);
-        // Caught and rethrown on the last frame of the throw. A Juggle at the
-        // end of the pass that set the balls up afresh ends the frame here,
-        // with the balls as the set-up left them, so that they start on the
-        // next frame one beat apart as after any fresh start.
-        if (b.Time == tuning_.FramesPerBeat * b.Throw - 1 && !CatchAndRethrow(b, failure)) {
+        MoveBall(b, tuning_, DwellFrames());
+        if (!scheduler.BallMoved(b, failure)) {
             freshStart = true;
             break;
         }
     }
 
     // The clocks, for the balls counted now.
-    if (!freshStart)
+    if (!freshStart) {
         for (int i = 0; i < ballCount_; ++i) balls_[i].Time += 1;
+        scheduler.FrameDone(failure);
+    }
 
     if (failure) std::rethrow_exception(failure);
+}
+
+// Caught and rethrown on the last frame of the throw. A Juggle at the end of
+// the pass that set the balls up afresh ends the frame here, with the balls
+// as the set-up left them, so that they start on the next frame one beat
+// apart as after any fresh start.
+bool Animator::ThrowByThrow::BallMoved(Ball& b, std::exception_ptr& failure) {
+    return b.Time != a_.tuning_.FramesPerBeat * b.Throw - 1 || a_.CatchAndRethrow(b, failure);
 }
 
 void Animator::AdvanceRetune() {
@@ -111,47 +118,6 @@ void Animator::FinishRetune() {
     syncingOptions_ = false;
 }
 
-void Animator::DrawBackground() {
-    const Rect whole{0, 0, StageWidth, StageRows};
-    stage_.CopyRect(whole, sprites_.Background, whole, CopyMode::Copy);
-}
-
-// Draws the ball where the previous frame left it: the mask cuts a black
-// hole into the stage, the ball fills it.
-void Animator::DrawBall(const Ball& b) {
-    drawn_.Balls[drawn_.Count++] = b;
-    const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
-    const int size = tuning_.BallSize;
-    const Rect source{0, 0, size, size};
-    const Rect target{x, y, x + size, y + size};
-    stage_.CopyRect(target, sprites_.ScaledMask, source, CopyMode::And);
-    stage_.CopyRect(target, sprites_.ScaledBall, source, CopyMode::Or);
-}
-
-void Animator::MoveBall(Ball& b) const {
-    const double t = b.Time;
-    const double F = b.FlightFrames;
-    const double L = tuning_.LeftThrowX, R = tuning_.RightThrowX, S = tuning_.Scoop;
-    if (t <= F && F > 0) {
-        // Flight: a parabola from the throw point to the catch point.
-        const bool odd = IsOdd(b.Throw);
-        if (b.Direction < 0)
-            b.X = odd ? R - std::trunc((R - L + S) * t / F) : L - std::trunc(S * t / F);
-        else
-            b.X = odd ? L + std::trunc((R - L + S) * t / F) : R + std::trunc(S * t / F);
-        const double g = tuning_.Gravity;
-        b.Y = (tuning_.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
-    } else {
-        // Dwell: the hand carries the ball from the catch point to the throw
-        // point. A dwell is never shorter than one frame.
-        const double Dw = DwellFrames();
-        if (b.Direction < 0)
-            b.X = L + std::trunc((t - F) * S / Dw) - S;
-        else
-            b.X = (R + S) - std::trunc((t - F) * S / Dw);
-    }
-}
-
 bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
     b.X = b.Direction < 0 ? tuning_.LeftThrowX : tuning_.RightThrowX;
     if (random_.Active) {
@@ -167,15 +133,16 @@ bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
         if (setUps_ != setUps) return false;
     }
     if (IsOdd(b.Throw)) b.Direction = -b.Direction;
+    // A Juggle at the end of the pass may have handed the balls to the other
+    // scheduler, whose flights they keep.
+    if (scheduler_ == &throwByThrow_) b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
     b.Time = -1;
     return true;
 }
 
 // Advances ThrowIndex during the frame step. Past the end of the sequence a
-// pass is complete: the transition gives way to the pattern, or an owed
-// retune starts, and then the routine's end-of-pass rule runs. That rule may
-// run the Juggle command; a failure there is kept in `failure` so that the
-// frame is finished before it is reported.
+// pass is complete: the transition gives way to the pattern, and the pass
+// ends.
 void Animator::AdvanceInFrame(std::exception_ptr& failure) {
     if (playing_.ThrowIndex < playing_.Sequence.size()) {
         ++playing_.ThrowIndex;
@@ -186,7 +153,16 @@ void Animator::AdvanceInFrame(std::exception_ptr& failure) {
     if (playing_.PlayingTransition) {
         playing_.PlayingTransition = false;
         playing_.Sequence = playing_.Siteswap;
-    } else if (retune_.Pending && !retune_.Running) {
+    }
+    EndPass(transitionPass, failure);
+}
+
+// The end of a pass, however it is played: after a pass of the pattern an
+// owed retune starts, and then the routine's end-of-pass rule runs. That rule
+// may run the Juggle command; a failure there is kept in `failure` so that
+// the frame is finished before it is reported.
+void Animator::EndPass(bool transitionPass, std::exception_ptr& failure) {
+    if (!transitionPass && retune_.Pending && !retune_.Running) {
         retune_.Running = true;
         retune_.Pending = false;
     }

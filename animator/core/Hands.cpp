@@ -27,8 +27,7 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
     for (int i = 0; i < u.Drawn().Count; ++i) {
         const Ball& b = u.Drawn().Balls[i];
         const double flight = std::trunc((b.Throw - u.Tuning().DwellRatio) * fpb);
-        const int to = b.Direction < 0 ? 0 : 1;  // the hand it flies to or rests in
-        const bool odd = static_cast<long long>(b.Throw) % 2 != 0;
+        const int to = HandIndex(b.Path.To);  // the hand it flies to or rests in
         if (b.Time > flight || flight <= 0) {
             HandView& v = views[to];
             const double left = fpb * b.Throw - b.Time;
@@ -39,7 +38,7 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
             }
         } else {
             views[to].untilCatch = std::min(views[to].untilCatch, flight - b.Time);
-            HandView& from = views[odd ? 1 - to : to];
+            HandView& from = views[static_cast<size_t>(HandIndex(b.Path.From))];
             from.sinceThrow = std::min(from.sinceThrow, b.Time);
         }
     }

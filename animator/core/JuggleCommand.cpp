@@ -6,8 +6,8 @@
 #include <string>
 
 #include "animator/core/EngineSupport.h"
-#include "animator/core/Transition.h"
 #include "notation/PatternDiagnosis.h"
+#include "notation/Transition.h"
 
 namespace dcd {
 
@@ -113,7 +113,7 @@ double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
 
 std::string ReadPatternBox(AnimatorHost& host) {
     const std::string text = host.PatternText();
-    const std::string trimmed(TrimWhiteSpace(text));
+    std::string trimmed(TrimWhiteSpace(text));
     if (trimmed != text) host.SetPatternText(trimmed);
     return trimmed;
 }
@@ -150,12 +150,21 @@ void Animator::TakePattern(const std::string& text) {
     // with no balls (`(0,0)`) has nothing to juggle.
     if (const std::string empty = WhyNothingToJuggle(text); !empty.empty())
         throw Error("'" + Printable(text) + "' cannot be juggled: " + empty);
-    if (TakeBeatPattern(text)) return;
+    {
+        Pattern beats;
+        PatternFacts facts;
+        if (PlaysBeatByBeat(text, beats, facts)) {
+            TakeBeatPattern(text, beats, facts);
+            return;
+        }
+    }
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");
-    const LeadIn leadIn = ChooseLeadIn(playing_, !firstActivation_ && !random_.Active && !beats_.Active, pattern);
+    // A smooth change throw by throw follows throws handed out so.
+    const bool keepsBalls = !firstActivation_ && !random_.Active && scheduler_ == &throwByThrow_;
+    const LeadIn leadIn = ChooseLeadIn(playing_, keepsBalls, pattern);
 
-    beats_.Active = false;
+    scheduler_ = &throwByThrow_;
     TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
     TakeTargets(pattern, dwell);
     if (playing_.SmoothChange)
@@ -166,8 +175,46 @@ void Animator::TakePattern(const std::string& text) {
     ++patternStarts_;
 }
 
+bool Animator::PlaysBeatByBeat(const std::string& text, Pattern& pattern, PatternFacts& facts) const {
+    if (IsVanillaText(text)) {
+        // Vanilla text is played beat by beat only when it follows a pattern
+        // played so, with the balls kept; otherwise it starts afresh as always.
+        if (scheduler_ != &beatByBeat_ || random_.Active || firstActivation_ || text.empty() ||
+            text.size() > static_cast<size_t>(MaxPatternLength))
+            return false;
+        try {
+            pattern = ParsePattern(text);
+        } catch (const Error&) {
+            return false;
+        }
+        facts = Facts(pattern);
+        return facts.Valid && facts.Balls == ballCount_;
+    }
+    if (text.size() > static_cast<size_t>(MaxPatternLength))
+        throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) + " characters; this one has " +
+                    std::to_string(text.size()));
+    pattern = ParsePattern(text);
+    facts = Facts(pattern);
+    if (!facts.Valid) throw Error("'" + Printable(text) + "' cannot be juggled: " + WhyPatternNotValid(pattern));
+    if (facts.Balls > MaxBalls)
+        throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
+                    std::to_string(facts.Balls));
+    return true;
+}
+
+// A lead-in may start from throws handed out one at a time when they play a
+// valid vanilla siteswap.
+bool Animator::ThrowByThrow::CanLeadOn() const {
+    const std::string& siteswap = a_.playing_.Siteswap;
+    return !siteswap.empty() && IsVanillaText(siteswap) && IsValidSiteswap(siteswap);
+}
+
+JugglingState Animator::ThrowByThrow::StateNow() {
+    a_.PathsFromThrowByThrow();
+    return a_.BeatState();
+}
+
 void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
-    playing_.PrevSiteswap = playing_.Sequence;
     playing_.Siteswap = pattern.Text;
     ballCount_ = static_cast<uint8_t>(pattern.Balls);
     playing_.SmoothChange = smooth;
@@ -244,9 +291,10 @@ void Animator::SetUpBalls() {
         b.Throw = ThrowAtIndex();
         AdvanceAtSetUp();
         b.Direction = StartDirection(leftHand, static_cast<int>(b.Throw));
+        b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
         b.Time = static_cast<double>((1 - i) * tuning_.FramesPerBeat);
     }
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
 }
 
 // Past the end of the sequence it starts again, and a played transition gives

@@ -40,7 +40,7 @@ void Animator::StartRandomWith(Seed seed) {
 
     seed(common_.Random);
     random_.Active = true;
-    beats_.Active = false;
+    scheduler_ = &throwByThrow_;
     host_.ShowValidity(true);
 
     // The settings for the highest throw, applied at once.
@@ -70,11 +70,12 @@ void Animator::StartRandomWith(Seed seed) {
         b.Y = tuning_.StageHeight - 50;
         while (random_.NextThrow == 0) GetNextThrow();
         b.Throw = random_.NextThrow;
+        b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
         if (j == ballCount_) GetNextThrow();
         b.Time = static_cast<double>((1 - j) * tuning_.FramesPerBeat);
     }
 
-    ClearStage(viewWidth_, viewHeight_);
+    ClearStage();
     ++setUps_;
     ++patternStarts_;
 }

@@ -117,12 +117,12 @@ const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bo
 
     // The balls, from the full-size ball picture and mask straight to the
     // size they have here.
-    const int bw = std::max(1, static_cast<int>(std::lround(u.Tuning().BallSize * sx)));
-    const int bh = std::max(1, static_cast<int>(std::lround(u.Tuning().BallSize * sy)));
+    const int bw = std::max(1, static_cast<int>(std::lround(u.Drawn().BallSize * sx)));
+    const int bh = std::max(1, static_cast<int>(std::lround(u.Drawn().BallSize * sy)));
     const Bitmap& mask = mask_.Of(u.Sprites().BallMask, bw, bh);
     const Bitmap& ball = ball_.Of(u.Sprites().BallPicture, bw, bh);
     const Rect source{0, 0, bw, bh};
-    // The frame step draws the balls in order, leaving out only those still
+    // The frame step shows the balls in order, leaving out only those still
     // waiting for their first throw, which come last: the i-th drawn ball is
     // the animator's i-th ball.
     for (int i = 0; i < u.Drawn().Count; ++i) {

@@ -3,7 +3,7 @@
 // with the mask and filled with the ball picture at the ball size. At a
 // bigger size everything is drawn at that size (not the 322 x 482 stage
 // enlarged), so edges stay as hard as on the small stage; at 322 x 482
-// without hands the result is exactly the frame step's stage. With colours
+// without hands it is the stage the main window shows at 1x. With colours
 // each ball has a colour of its own (the ball picture's shading in it), kept
 // while the balls fly on through smooth changes.
 #pragma once

@@ -75,13 +75,11 @@ void StateStrip::Restart(const Animator& a) {
     patternStarts_ = a.PatternStarts();
     started_ = true;
     const std::string& siteswap = a.Playing().Siteswap;
-    if (IsVanillaText(siteswap)) {
-        patternValid_ = !a.Random().Active && IsValidSiteswap(siteswap);
-        patternGround_ = patternValid_ && IsGroundStatePattern(siteswap);
-    } else {
-        patternValid_ = !a.Random().Active && a.Beats().Active;  // the animator takes only valid ones
-        patternGround_ = false;
-    }
+    // Played beat by beat, the pattern is valid (the animator takes only
+    // valid ones there); handed out throw by throw, vanilla text may not be.
+    const bool vanilla = IsVanillaText(siteswap);
+    patternValid_ = !a.Random().Active && (a.PlayedBeats() != nullptr || (vanilla && IsValidSiteswap(siteswap)));
+    patternGround_ = patternValid_ && vanilla && IsGroundStatePattern(siteswap);
     figures_.Throws.clear();
     figures_.TransitionLength = 0;
     figures_.Current = -1;
@@ -98,7 +96,7 @@ void StateStrip::Restart(const Animator& a) {
     figures_.TransitionBeats = 0;
     figures_.CurrentBeat = -1;
     figures_.DueByHand = {};
-    if (a.Beats().Active && !a.Random().Active) RestartBeats(a);
+    if (a.PlayedBeats() != nullptr) RestartBeats(*a.PlayedBeats(), a.Playing());
     lastTimes_.assign(a.BallCount(), 0);
     for (int i = 0; i < a.BallCount(); ++i)
         lastTimes_[static_cast<std::size_t>(i)] =
@@ -129,8 +127,7 @@ std::string BeatCell(const Beat& beat, bool restFollows) {
 
 }  // namespace
 
-void StateStrip::RestartBeats(const Animator& a) {
-    const BeatPlaying& beats = a.Beats();
+void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& playing) {
     figures_.BeatCells.clear();
     cellOfBeat_.clear();
     const auto add = [this](const std::vector<Beat>& run) {
@@ -146,17 +143,16 @@ void StateStrip::RestartBeats(const Animator& a) {
             figures_.BeatCells.push_back(BeatCell(run[i], restFollows));
         }
     };
-    if (a.Playing().PlayingTransition) add(beats.Sequence);
+    if (playing.PlayingTransition) add(beats.Sequence);
     figures_.TransitionBeats = figures_.BeatCells.size();
     add(beats.Pattern);
     // A fresh start has thrown its first beat; a smooth change throws the
     // lead-in's first on the next beat.
-    beatPosition_ = a.Playing().SmoothChange ? -1 : 0;
+    beatPosition_ = playing.SmoothChange ? -1 : 0;
     lastNextBeat_ = beats.NextBeat;
 }
 
-void StateStrip::UpdateBeats(const Animator& a) {
-    const BeatPlaying& beats = a.Beats();
+void StateStrip::UpdateBeats(const Animator& a, const BeatPlaying& beats) {
     const int leadIn = static_cast<int>(cellOfBeat_.size()) - static_cast<int>(beats.Pattern.size());
     for (; lastNextBeat_ < beats.NextBeat; ++lastNextBeat_) {
         ++beatPosition_;
@@ -190,7 +186,7 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
             if (figures_.Throws.size() > RandomThrowsShown)
                 figures_.Throws.erase(0, figures_.Throws.size() - RandomThrowsShown);
             figures_.Current = static_cast<int>(figures_.Throws.size()) - 1;
-        } else if (!figures_.Throws.empty() && !a.Beats().Active) {
+        } else if (!figures_.Throws.empty() && a.PlayedBeats() == nullptr) {
             figures_.Current = NextThrown(figures_.Current);
         }
     }
@@ -209,8 +205,8 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
     }
     const int lead = static_cast<int>(figures_.TransitionLength);
     figures_.ThrowsToPattern = transition ? std::max(0, lead - std::max(figures_.Current + 1, 0)) : 0;
-    if (a.Beats().Active && !a.Random().Active) {
-        UpdateBeats(a);
+    if (a.PlayedBeats() != nullptr) {
+        UpdateBeats(a, *a.PlayedBeats());
         const int leadBeats = static_cast<int>(figures_.TransitionBeats);
         figures_.ThrowsToPattern = transition ? std::max(0, leadBeats - std::max(figures_.CurrentBeat + 1, 0)) : 0;
     }

@@ -87,8 +87,8 @@ private:
     // Played beat by beat: each beat's cell (a pair's empty beat shares
     // the pair's), the beat just thrown (lead-in first, then the pattern's)
     // and the beat count last read.
-    void RestartBeats(const Animator& a);
-    void UpdateBeats(const Animator& a);
+    void RestartBeats(const BeatPlaying& beats, const PlayingSequence& playing);
+    void UpdateBeats(const Animator& a, const BeatPlaying& beats);
     std::vector<int> cellOfBeat_;
     int beatPosition_ = -1;
     int64_t lastNextBeat_ = 0;

@@ -73,12 +73,4 @@ public:
 // MaxThrowRange in notation/SettingRanges.h).
 uint64_t RunSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
 
-// True when the pattern passes through no landing schedule twice within one
-// period; n is the pattern's first (highest) throw.
-bool Prime(std::string_view pattern, uint8_t n);
-// True when a is greater than b, comparing throw values from the first on.
-bool IsGreater(std::string_view a, std::string_view b);
-// True when no rotation of the pattern is greater than the pattern.
-bool IsHighestForm(std::string_view pattern);
-
 }  // namespace dcd

@@ -119,29 +119,6 @@ bool PrimeNarrow(const uint8_t* values, int length, int n) {
     return true;
 }
 
-// Reads a throw string as values; every character goes through ThrowValue.
-class Values {
-public:
-    explicit Values(std::string_view text) : length_(static_cast<int>(text.size())) {
-        uint8_t* out = stack_.data();
-        if (text.size() > stack_.size()) {
-            heap_.resize(text.size());
-            out = heap_.data();
-        }
-        for (size_t k = 0; k < text.size(); ++k)
-            out[k] = static_cast<uint8_t>(ThrowValue(static_cast<unsigned char>(text[k])));
-        data_ = out;
-    }
-    const uint8_t* data() const { return data_; }
-    int size() const { return length_; }
-
-private:
-    std::array<uint8_t, 128> stack_;
-    std::vector<uint8_t> heap_;
-    const uint8_t* data_ = nullptr;
-    int length_;
-};
-
 }  // namespace
 
 bool PrimeValues(const uint8_t* values, int length, int n) {
@@ -166,29 +143,5 @@ bool IsHighestFormValues(const uint8_t* values, int length) {
 }
 
 }  // namespace detail
-
-bool Prime(std::string_view pattern, uint8_t n) {
-    const detail::Values values(pattern);
-    // A throw above n lies outside the contract; the general schedules drop
-    // its mark, where the narrow ones would need every throw to fit.
-    for (int j = 0; j < values.size(); ++j)
-        if (values.data()[j] > n) return detail::PrimeWide(values.data(), values.size(), n);
-    return detail::PrimeValues(values.data(), values.size(), n);
-}
-
-bool IsGreater(std::string_view a, std::string_view b) {
-    const size_t length = std::min(a.size(), b.size());
-    for (size_t k = 0; k < length; ++k) {
-        const int va = ThrowValue(static_cast<unsigned char>(a[k]));
-        const int vb = ThrowValue(static_cast<unsigned char>(b[k]));
-        if (va != vb) return va > vb;
-    }
-    return false;
-}
-
-bool IsHighestForm(std::string_view pattern) {
-    const detail::Values values(pattern);
-    return detail::IsHighestFormValues(values.data(), values.size());
-}
 
 }  // namespace dcd

@@ -27,7 +27,7 @@ namespace {
 struct ThrowSeen {
     long frame = 0;
     int ball = 0;
-    BallPath path;
+    Flight path;
     double x = 0;
 };
 
@@ -48,7 +48,7 @@ public:
     // After a command: a fresh start begins the beat count again.
     void Look() {
         const Animator& u = a_.Unit;
-        if (!u.Beats().Active) {  // the throw-by-throw engine plays
+        if (!(u.PlayedBeats() != nullptr)) {  // the throw-by-throw engine plays
             last_.clear();
             return;
         }
@@ -60,7 +60,7 @@ public:
         last_.resize(u.BallCount());
         for (int i = 0; i < u.BallCount(); ++i) {
             const Ball& b = u.Balls()[static_cast<size_t>(i)];
-            const BallPath& p = u.Beats().Paths[static_cast<size_t>(i)];
+            const Flight& p = u.Balls()[static_cast<size_t>(i)].Path;
             if (b.Time != 0) continue;
             // A clock rescaled to new frames per beat may read 0 again.
             const auto& previous = last_[static_cast<size_t>(i)];
@@ -174,7 +174,7 @@ TEST_P(BeatPatterns, EveryBallIsThrownByTheHandItLandsInAsWritten) {
     a.Start(c.text);
     EXPECT_EQ(a.Unit.BallCount(), c.balls);
     EXPECT_EQ(a.Unit.Playing().Siteswap, c.text);
-    EXPECT_TRUE(a.Unit.Beats().Active);
+    EXPECT_TRUE((a.Unit.PlayedBeats() != nullptr));
     Watch watch(a);
     bool apart = !c.multiplex;
     for (int f = 0; f < 600; ++f) {
@@ -183,8 +183,7 @@ TEST_P(BeatPatterns, EveryBallIsThrownByTheHandItLandsInAsWritten) {
         const Animator& u = a.Unit;
         for (int i = 0; i < u.BallCount(); ++i)
             for (int j = i + 1; j < u.BallCount(); ++j) {
-                const BallPath &p = u.Beats().Paths[static_cast<size_t>(i)],
-                               &q = u.Beats().Paths[static_cast<size_t>(j)];
+                const Flight &p = u.Balls()[static_cast<size_t>(i)].Path, &q = u.Balls()[static_cast<size_t>(j)].Path;
                 const Ball &b = u.Balls()[static_cast<size_t>(i)], &d = u.Balls()[static_cast<size_t>(j)];
                 if (b.Time != 0 || d.Time != 0 || p.From != q.From) continue;
                 ASSERT_GE(std::abs(b.X - d.X), u.Tuning().BallSize) << c.text << ": balls " << i << " and " << j;
@@ -272,7 +271,7 @@ TEST(BeatJuggling, ChangesLiveBetweenEveryKindKeepingEveryBall) {
     };
     HeadlessAnimator a;
     a.Start("3");
-    EXPECT_FALSE(a.Unit.Beats().Active);
+    EXPECT_FALSE((a.Unit.PlayedBeats() != nullptr));
     Watch watch(a);
     watch.BeatsMayStretch();
     watch.Frames(23);
@@ -377,14 +376,14 @@ TEST(BeatJuggling, AChangeOfBallCountOrRandomJugglingStartsAfresh) {
     a.Unit.FrameStep();
     a.Host.Pattern = "531";
     a.Unit.Juggle();
-    EXPECT_FALSE(a.Unit.Beats().Active);  // vanilla from a fresh start: the throw-by-throw engine
+    EXPECT_FALSE((a.Unit.PlayedBeats() != nullptr));  // vanilla from a fresh start: the throw-by-throw engine
     EXPECT_FALSE(a.Unit.Playing().SmoothChange);
     a.Host.Pattern = "(6x,4)*";
     a.Unit.StartRandomSeeded(7);
-    EXPECT_FALSE(a.Unit.Beats().Active);
+    EXPECT_FALSE((a.Unit.PlayedBeats() != nullptr));
     a.Unit.FrameStep();
     a.Unit.Juggle();
-    EXPECT_TRUE(a.Unit.Beats().Active);
+    EXPECT_TRUE((a.Unit.PlayedBeats() != nullptr));
     EXPECT_FALSE(a.Unit.Playing().SmoothChange);
     EXPECT_EQ(a.Unit.BallCount(), 5);
 }

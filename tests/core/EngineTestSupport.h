@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/StagePicture.h"
 
 namespace dcd::test {
 
@@ -31,7 +32,7 @@ inline void ExpectSettingsForHighestThrowFive(const HeadlessAnimator& a) {
 // Everything a refused command must leave as it was.
 struct EngineState {
     std::vector<std::tuple<double, double, double, double, double, double>> balls;
-    std::string sequence, siteswap, prevSiteswap, transitionThrows, landing, pattern;
+    std::string sequence, siteswap, transitionThrows, landing, pattern;
     std::vector<double> numbers;
     std::vector<int> options;
     std::vector<uint32_t> stage;
@@ -42,7 +43,6 @@ struct EngineState {
         for (const Ball& b : u.Balls()) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
         s.sequence = u.Playing().Sequence;
         s.siteswap = u.Playing().Siteswap;
-        s.prevSiteswap = u.Playing().PrevSiteswap;
         s.transitionThrows = u.Playing().TransitionThrows;
         s.landing = u.Random().LandingState;
         s.pattern = a.Host.Pattern;
@@ -67,7 +67,7 @@ struct EngineState {
                      double(u.FirstActivation()),
                      double(a.Common.Random.Seed)};
         s.options = {a.Host.Distance, a.Host.ScoopValue, a.Host.BallDiameter, a.Host.FramesPerBeat, a.Host.Valid};
-        s.stage.assign(u.Stage().Data(), u.Stage().Data() + u.Stage().Width() * u.Stage().Height());
+        s.stage.assign(StageOf(u).Data(), StageOf(u).Data() + StageOf(u).Width() * StageOf(u).Height());
         return s;
     }
     bool operator==(const EngineState&) const = default;

@@ -8,7 +8,7 @@
 #include "animator/core/Export.h"
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/Renderer.h"
-#include "animator/core/Transition.h"
+#include "notation/Transition.h"
 #include "tests/core/CliRunner.h"
 #include "tests/core/RoutineTestSupport.h"
 

@@ -7,6 +7,7 @@
 #include "EngineTestSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "tests/support/FrameOracle.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 using dcd::test::EngineState;
@@ -155,10 +156,10 @@ TEST(FrameStep, TheBallsAreDrawnWhereTheyAre) {
     a.Unit.FrameStep();
     const Animator& u = a.Unit;
     // Ball 1 at (102, 432), ball 2 still waiting in the right hand.
-    EXPECT_EQ(u.Stage().Pixel(102 + 12, 432 + 12), u.Sprites().ScaledBall.Pixel(12, 12));
+    EXPECT_EQ(StageOf(u).Pixel(102 + 12, 432 + 12), u.Sprites().ScaledBall.Pixel(12, 12));
     EXPECT_NE(u.Sprites().ScaledBall.Pixel(12, 12), u.Sprites().Background.Pixel(114, 444));
-    EXPECT_EQ(u.Stage().Pixel(195 + 12, 432 + 12), u.Sprites().Background.Pixel(195 + 12, 432 + 12));
-    EXPECT_EQ(u.Stage().Pixel(102, 432), u.Sprites().Background.Pixel(102, 432));  // corner, outside the disc
+    EXPECT_EQ(StageOf(u).Pixel(195 + 12, 432 + 12), u.Sprites().Background.Pixel(195 + 12, 432 + 12));
+    EXPECT_EQ(StageOf(u).Pixel(102, 432), u.Sprites().Background.Pixel(102, 432));  // corner, outside the disc
 }
 
 TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
@@ -168,29 +169,29 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     a.Host.Pattern = "744";
     a.Unit.Juggle();
     const Animator& u = a.Unit;
-    const double startGravity = u.Retune().StartGravity;
     Frames(a, 15);
     EXPECT_EQ(u.Tuning().BallSize, 23);
     EXPECT_EQ(u.Sprites().ScaledBall.Width(), 23);
     EXPECT_EQ(u.Tuning().HandSpan, 84);
     EXPECT_EQ(u.Tuning().Scoop, 46);
-    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, startGravity + (u.Retune().TargetGravity - startGravity) * 0.5);
+    // Halfway from 5's gravity at 9 frames a beat, 3376 / (4.5 * 9)^2, to
+    // 744's at 9, 3376 / (6.5 * 9)^2.
+    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, 1.5223541655956978);
     EXPECT_EQ(u.Tuning().LeftThrowX, static_cast<int>((322 - 84 - 23) / 2.0));
     Frames(a, 14);
     EXPECT_TRUE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
     EXPECT_EQ(a.Host.FramesPerBeat, 9);
 
-    std::vector<double> expected;
-    for (int i = 0; i < 5; ++i) {
-        const Ball& b = u.Balls()[i];
-        const double t = std::trunc(7 * b.Throw * b.Time / (9 * b.Throw));
-        expected.push_back(t == 7 * b.Throw - 1 ? 0 : t + 1);
-    }
+    // The clocks at 9 frames a beat, rescaled to 7 (truncated: -6 becomes
+    // -4) and advanced by the frame.
+    const std::vector<double> before{30, 21, 12, 3, -6};
+    const std::vector<double> expected{24, 17, 10, 3, -3};
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(u.Balls()[i].Time, before[static_cast<size_t>(i)]) << i;
     a.Unit.FrameStep();
     EXPECT_FALSE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
-    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, u.ComputeGravity(7));
+    EXPECT_DOUBLE_EQ(u.Tuning().Gravity, 1.630720927424224);  // 3376 / (6.5 * 7)^2
     EXPECT_EQ(a.Host.FramesPerBeat, 7);
     EXPECT_EQ(a.Host.BallDiameter, 20);
     EXPECT_EQ(a.Host.Distance, 74);
@@ -199,7 +200,7 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     EXPECT_EQ(u.Tuning().HandSpan, 74);
     EXPECT_EQ(u.Tuning().Scoop, 40);
     EXPECT_FALSE(u.SyncingOptions());
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls()[i].Time, expected[i]) << i;
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls()[i].Time, expected[static_cast<size_t>(i)]) << i;
 }
 
 TEST(FrameStep, AJuggleAtTheEndOfAPassThatSetsUpAfreshEndsTheFrame) {

@@ -1,6 +1,6 @@
 // The synchronous and multiplex generator against a brute-force reference:
 // every throw sequence of small settings, its validity and ball count from
-// the notation's Facts, its states from PatternStates, rotations folded away.
+// the notation's Facts, its states from CycleStates, rotations folded away.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,7 +134,7 @@ std::vector<std::string> StepTexts(const std::vector<std::vector<Beat>>& steps) 
 // count the balls landing on each coming beat, whichever the hand (as the
 // vanilla prime test does); sync states keep both hands.
 bool PrimeByStates(const Pattern& p, bool sync) {
-    const std::vector<JugglingState> states = PatternStates(p);
+    const std::vector<JugglingState> states = CycleStates(HandCycle(p));
     std::vector<std::vector<int>> seen;
     for (int b = 0; b < p.Period(); b += sync ? 2 : 1) {
         const JugglingState& s = states[static_cast<size_t>(b)];

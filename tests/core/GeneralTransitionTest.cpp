@@ -22,6 +22,15 @@ const std::vector<std::vector<const char*>> Groups = {
     {"5", "744", "(6x,4)*", "([44x],2)*", "24[54]", "[43]3"},
 };
 
+// The shortest lead-in from FROM left at `exit` into TO; throws Error when
+// either is not valid or their ball counts differ.
+PatternTransition FindTransitionFrom(const Pattern& from, FromExit exit, const Pattern& to) {
+    if (!IsValid(from)) throw Error("transition: the pattern must be valid");
+    PatternTransition t = FindTransitionFromState(ExitState(from, exit), to);
+    t.From = exit;
+    return t;
+}
+
 }  // namespace
 
 TEST(GeneralTransition, EveryPairOfAMixedSetIsJuggleableAndShortest) {
@@ -104,23 +113,21 @@ TEST(GeneralTransition, ExitsOfEachKindOfFrom) {
 }
 
 TEST(GeneralTransition, VanillaPairsKeepTheLongStandingTransition) {
-    std::vector<std::pair<std::string, std::string>> calls;
-    const auto vanilla = [&](std::string_view from, std::string_view to) {
-        calls.emplace_back(from, to);
-        return std::string("52");
-    };
-    const PatternTransition t = TransitionBetween("531", "441", vanilla);
-    ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (std::pair<std::string, std::string>("531", "441")));
+    // The vanilla walk's throws, as async beats from the right hand on.
+    const PatternTransition t = TransitionBetween("531", "51");
     EXPECT_EQ(t.Text, "52");
     ASSERT_EQ(t.Beats.size(), 2u);
     EXPECT_EQ(t.Beats[0].AsyncHand, Hand::Right);
+    EXPECT_EQ(t.Beats[0].Throws[1], (std::vector<Throw>{{5, false}}));
+    EXPECT_EQ(t.Beats[1].AsyncHand, Hand::Left);
     EXPECT_EQ(t.Beats[1].Throws[0], (std::vector<Throw>{{2, false}}));
     EXPECT_FALSE(t.ToMirrored);
+    // 441 follows 531 directly.
+    EXPECT_EQ(TransitionBetween("531", "441").Text, "");
+    EXPECT_TRUE(TransitionBetween("531", "441").Beats.empty());
 
     // One side not vanilla: the search over both hands.
-    const PatternTransition mixed = TransitionBetween("3", "(4,2x)*", vanilla);
-    EXPECT_EQ(calls.size(), 1u);
+    const PatternTransition mixed = TransitionBetween("3", "(4,2x)*");
     EXPECT_EQ(oracle::TransitionFault(ParsePattern("3"), ParsePattern("(4,2x)*"), mixed), "");
-    EXPECT_THROW(TransitionBetween("3", "(4,", vanilla), Error);
+    EXPECT_THROW(TransitionBetween("3", "(4,"), Error);
 }

@@ -10,6 +10,7 @@
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PatternValues.h"
 #include "notation/Notation.h"
+#include "tests/support/PatternTextTests.h"
 #include "tests/support/ReferenceSearch.h"
 
 using namespace dcd;

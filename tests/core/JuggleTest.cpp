@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "animator/core/HeadlessHost.h"
 #include "tests/support/AnimatorTestAccess.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 using dcd::test::DwellRatioBox;
@@ -59,7 +60,7 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
         EXPECT_EQ(u.Balls()[i].Time, -9 * i);
     }
     // The stage shows the bare background.
-    EXPECT_EQ(u.Stage().Pixel(160, 300), u.Sprites().Background.Pixel(160, 300));
+    EXPECT_EQ(StageOf(u).Pixel(160, 300), u.Sprites().Background.Pixel(160, 300));
 }
 
 TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
@@ -137,7 +138,8 @@ TEST(JuggleCommand, PatternTenHasNoBalls) {
     EXPECT_FALSE(a.Host.Valid);
     EXPECT_EQ(a.Unit.Playing().Sequence, "10");
     Frames(a, 20);
-    for (int y : {0, 241, 300, 481}) EXPECT_EQ(a.Unit.Stage().Pixel(100, y), a.Unit.Sprites().Background.Pixel(100, y));
+    for (int y : {0, 241, 300, 481})
+        EXPECT_EQ(StageOf(a.Unit).Pixel(100, y), a.Unit.Sprites().Background.Pixel(100, y));
 }
 
 TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
@@ -150,7 +152,6 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     const Animator& u = a.Unit;
 
     EXPECT_TRUE(u.Playing().SmoothChange);
-    EXPECT_EQ(u.Playing().PrevSiteswap, "5");
     EXPECT_EQ(u.Playing().TransitionThrows, std::string("5").substr(index - 1));
     EXPECT_EQ(u.Playing().Sequence, "5");
     EXPECT_TRUE(u.Playing().PlayingTransition);
@@ -191,7 +192,7 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     EXPECT_TRUE(u.Retune().Pending);
     EXPECT_FALSE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
-    EXPECT_DOUBLE_EQ(u.Retune().TargetGravity, u.ComputeGravity(7));
+    EXPECT_DOUBLE_EQ(u.Retune().TargetGravity, 3376 / (4.5 * 7 * 4.5 * 7));
     std::vector<std::pair<bool, bool>> passes;  // (transition pass, retuning)
     a.Host.OnEndOfPass = [&](bool transitionPass) { passes.emplace_back(transitionPass, u.Retune().Running); };
     while (passes.size() < 2) a.Unit.FrameStep();

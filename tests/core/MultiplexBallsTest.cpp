@@ -50,7 +50,7 @@ std::map<std::pair<int, int>, std::vector<Path>> PathsByThrow(const std::string&
     const Pattern p = ParsePattern(text);
     const std::vector<Beat> cycle = HandCycle(p);
     const int n = static_cast<int>(cycle.size());
-    const JugglingState start = PatternStates(p)[0];
+    const JugglingState start = CycleStates(HandCycle(p))[0];
     std::map<std::pair<int, int>, std::vector<Flying>> air;  // (beat, hand) -> balls
     int balls = 0;
     for (int h = 0; h < 2; ++h)

@@ -399,7 +399,7 @@ TEST(PatternState, CountsPerHandAndTurn) {
     };
     for (const Case& c : cases) {
         const Pattern p = ParsePattern(c.text);
-        const std::vector<JugglingState> states = PatternStates(p);
+        const std::vector<JugglingState> states = CycleStates(HandCycle(p));
         ASSERT_LT(c.beat, static_cast<int>(states.size())) << c.text;
         EXPECT_EQ(StateText(states[static_cast<size_t>(c.beat)], Facts(p).Highest), c.state)
             << c.text << " beat " << c.beat;

@@ -6,6 +6,7 @@
 #include "EngineTestSupport.h"
 #include "animator/core/EngineSupport.h"
 #include "animator/core/HeadlessHost.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 using dcd::test::DwellRatioBox;
@@ -100,7 +101,7 @@ TEST(RandomJuggling, BallCountsAtTheEdges) {
     StartRandom(a, "10", 1);
     EXPECT_EQ(a.Unit.Random().LandingState, std::string(40, '1'));
     a.Unit.FrameStep();
-    EXPECT_EQ(a.Unit.Stage().Pixel(102 + 3, 432 + 3), a.Unit.Sprites().Background.Pixel(102 + 3, 432 + 3));
+    EXPECT_EQ(StageOf(a.Unit).Pixel(102 + 3, 432 + 3), a.Unit.Sprites().Background.Pixel(102 + 3, 432 + 3));
 }
 
 TEST(RandomJuggling, EveryBeatOneBallNeverTwo) {

@@ -1,5 +1,6 @@
-// The stage drawn at any size: exactly the frame step's stage at 1x, as
-// sharp at 2x, hands behind the balls, and the zoomed layouts.
+// The stage drawn at any size: at 1x exactly the stage composed pixel by
+// pixel from the background, the ball's mask and the ball at the ball size,
+// as sharp at 2x, hands behind the balls, and the zoomed layouts.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -33,9 +34,31 @@ std::set<uint32_t> ColoursOf(const Bitmap& b, const Rect& r) {
     return colours;
 }
 
+// The 1x stage as it has always been composed: the background, then each
+// drawn ball in order, the mask at the ball size cutting a black hole into
+// the stage and the ball at that size filling it.
+Bitmap ComposedStage(const Animator& u) {
+    Bitmap stage(StageWidth, StageRows);
+    const Rect whole{0, 0, StageWidth, StageRows};
+    stage.CopyRect(whole, u.Sprites().Background, whole, CopyMode::Copy);
+    const int size = u.Drawn().BallSize;
+    Bitmap mask(size, size), ball(size, size);
+    const Rect source{0, 0, size, size};
+    mask.StretchDraw(source, u.Sprites().BallMask);
+    ball.StretchDraw(source, u.Sprites().BallPicture);
+    for (int i = 0; i < u.Drawn().Count; ++i) {
+        const Ball& b = u.Drawn().Balls[static_cast<size_t>(i)];
+        const int x = DrawingPixel(b.X), y = DrawingPixel(b.Y);
+        const Rect target{x, y, x + size, y + size};
+        stage.CopyRect(target, mask, source, CopyMode::And);
+        stage.CopyRect(target, ball, source, CopyMode::Or);
+    }
+    return stage;
+}
+
 }  // namespace
 
-TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
+TEST(Renderer, AtOneTimesWithoutHandsItIsTheComposedStage) {
     // Balls overlapping, crossing the stage's edge, a loaded ball picture and
     // background, a retune under way.
     struct Case {
@@ -63,7 +86,7 @@ TEST(Renderer, AtOneTimesWithoutHandsItIsTheFrameStepsStage) {
                 a.Unit.Juggle();
             }
             if (frame % 37 != 0) continue;
-            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), a.Unit.Stage()))
+            ASSERT_TRUE(Same(renderer.Render(a.Unit, StageWidth, StageRows, false), ComposedStage(a.Unit)))
                 << "frame " << frame;
         }
     }
@@ -81,6 +104,7 @@ TEST(Renderer, TwiceAsLargeIsDrawnFromThePictureWithEdgesAsHard) {
     b.X = 100;
     b.Y = 200;
     AnimatorTestAccess::Drawn(a.Unit).Count = 1;
+    AnimatorTestAccess::Drawn(a.Unit).BallSize = 20;
     const std::set<uint32_t> pictureColours = ColoursOf(a.Unit.Sprites().BallPicture, Rect{0, 0, 50, 50});
 
     StageRenderer renderer;
@@ -123,26 +147,34 @@ TEST(Hands, FollowTheDwellAndGoBackToCatch) {
     const double L = u.Tuning().LeftThrowX, R = u.Tuning().RightThrowX, S = u.Tuning().Scoop;
     struct Case {
         const char* what;
-        double time, direction, x;  // one ball: its time in its 3, the hand it goes to, its X
+        double throwValue, time;  // one ball: its throw and its time in it
+        Hand from, to;            // its flight's hands
+        double x;
         double leftCentre, rightCentre;
     };
     const Case cases[] = {
         // In the left hand's dwell: that hand is under the ball; the right
         // hand, with nothing coming, rests at its throw point.
-        {"held left", flight + 1, -1, L - S / 2, L - S / 2 + size / 2, R + size / 2},
+        {"held left", 3, flight + 1, Hand::Right, Hand::Left, L - S / 2, L - S / 2 + size / 2, R + size / 2},
         // Just thrown by the right hand towards the left: the right hand is
         // still at its throw point, the left one on its way to catch.
-        {"thrown from the right", 0, -1, R, L - S + size / 2, R + size / 2},
+        {"thrown from the right", 3, 0, Hand::Right, Hand::Left, R, L - S + size / 2, R + size / 2},
+        // A 4x (even, yet across) from the right: the flight says which hand
+        // threw, not the throw's parity.
+        {"4x thrown from the right", 4, 0, Hand::Right, Hand::Left, R, L - S + size / 2, R + size / 2},
         // About to land in the left hand: that hand is at its catch point.
-        {"landing left", flight, -1, L - S, L - S + size / 2, R + size / 2},
+        {"landing left", 3, flight, Hand::Right, Hand::Left, L - S, L - S + size / 2, R + size / 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AnimatorTestAccess::Drawn(u).Count = 1;
         AnimatorTestAccess::Drawn(u).Balls[0] = Ball{};
-        AnimatorTestAccess::Drawn(u).Balls[0].Throw = 3;
-        AnimatorTestAccess::Drawn(u).Balls[0].Time = c.time;
-        AnimatorTestAccess::Drawn(u).Balls[0].Direction = c.direction;
+        Ball& b = AnimatorTestAccess::Drawn(u).Balls[0];
+        b.Throw = c.throwValue;
+        b.Time = c.time;
+        b.Direction = c.to == Hand::Left ? -1 : 1;
+        b.Path.From = c.from;
+        b.Path.To = c.to;
         AnimatorTestAccess::Drawn(u).Balls[0].X = c.x;
         const auto hands = ComputeHands(u);
         // Within the stage, a pixel in from its edge.

@@ -4,6 +4,7 @@
 #include "animator/core/Layout.h"
 #include "animator/core/Pictures.h"
 #include "tests/support/AnimatorTestAccess.h"
+#include "tests/support/StagePicture.h"
 
 using namespace dcd;
 
@@ -98,7 +99,7 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
                 if (sx < 0 || sy < 0 || sx >= 322 || sy >= 482) continue;
                 const uint32_t expected =
                     u.Sprites().ScaledMask.Pixel(dx, dy) == White ? plain : u.Sprites().ScaledBall.Pixel(dx, dy);
-                EXPECT_EQ(u.Stage().Pixel(sx, sy), expected) << dx << "," << dy;
+                EXPECT_EQ(StageOf(u).Pixel(sx, sy), expected) << dx << "," << dy;
             }
         }
     }
@@ -111,8 +112,9 @@ TEST(Stage, SpritesCutAHoleAndFillIt) {
     AnimatorTestAccess::Balls(u)[0].Y = 200;
     AnimatorTestAccess::Balls(u)[0].Time = 1;
     u.FrameStep();
-    EXPECT_EQ(u.Stage().Pixel(125, 225), picture);
-    EXPECT_EQ(u.Stage().Pixel(100, 200), plain | picture);
+    const Bitmap& stage = StageOf(u);
+    EXPECT_EQ(stage.Pixel(125, 225), picture);
+    EXPECT_EQ(stage.Pixel(100, 200), plain | picture);
 }
 
 TEST(Stage, MainWindowLayout) {

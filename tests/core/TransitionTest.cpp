@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "animator/core/Transition.h"
 #include "notation/Notation.h"
+#include "notation/Transition.h"
 #include "tests/support/StateGraph.h"
 
 using namespace dcd;

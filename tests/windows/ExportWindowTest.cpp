@@ -13,6 +13,7 @@
 #include "animator/StatusLine.h"
 #include "animator/core/Export.h"
 #include "animator/core/Pictures.h"
+#include "tests/support/StagePicture.h"
 #include "tests/windows/WindowFixture.h"
 
 using ZoomAndExport = WindowTest;
@@ -46,7 +47,7 @@ TEST_F(ZoomAndExport, OneTimesIsTheDefaultAndTodaysStage) {
     mainWindow().layOut(808, 580);
     EXPECT_EQ(mainWindow().stageView->geometry(), QRect(240, 8, 322, 482));
     for (int i = 0; i < 50; ++i) animator().FrameStep();
-    EXPECT_EQ(mainWindow().stageView->Image(), ImageOf(animator().Stage()));
+    EXPECT_EQ(mainWindow().stageView->Image(), ImageOf(dcd::StageOf(animator())));
 }
 
 TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {

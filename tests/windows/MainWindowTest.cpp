@@ -7,6 +7,7 @@
 #include "desktop/ErrorBox.h"
 #include "generator/core/ListBoxLines.h"
 #include "tests/support/AnimatorTestAccess.h"
+#include "tests/support/StagePicture.h"
 #include "tests/windows/WindowFixture.h"
 
 TEST(ErrorBox, AppendsAFullStopAfterCharactersAboveIt) {
@@ -63,7 +64,6 @@ TEST_F(TheMainWindow, LaysTheStageOutForTheWindowSize) {
         EXPECT_EQ(mainWindow().stageView->geometry(), c.stage) << c.w << "x" << c.h;
         EXPECT_EQ(mainWindow().patternEdit->y(), c.editTop);
         EXPECT_EQ(mainWindow().patternEdit->width(), c.editWidth);
-        EXPECT_EQ(dcd::AnimatorTestAccess::ViewWidth(animator()), c.stage.width());
     }
     mainWindow().layOut(808, 580);
     EXPECT_EQ(mainWindow().validityIcon->pos(), QPoint(479, 502));
@@ -243,7 +243,7 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
     // Outside a smaller picture the default gradient shows.
     EXPECT_EQ(animator().Sprites().Background.Pixel(10, 0), dcd::Rgb(0, 0, 1));
-    EXPECT_EQ(animator().Stage().Pixel(0, 0), dcd::Rgb(10, 200, 30));
+    EXPECT_EQ(dcd::StageOf(animator()).Pixel(0, 0), dcd::Rgb(10, 200, 30));
 
     platform.Answers = {SavePicture(dir, "ball.bmp", QSize(7, 7), QColor(0, 255, 0))};
     mainWindow().loadBallAction->trigger();

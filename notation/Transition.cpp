@@ -1,6 +1,6 @@
 // The transition throws: the walk that leads from one pattern, repeated, into
 // another, repeated, so that no two balls ever land on the same beat.
-#include "animator/core/Transition.h"
+#include "notation/Transition.h"
 
 #include <algorithm>
 #include <vector>
@@ -45,6 +45,35 @@ bool FollowsDirectly(std::string_view played, std::string_view B, size_t balls) 
         if (v > 0) ++lands[beat + static_cast<size_t>(v)];
     }
     return true;
+}
+
+// B's throw from beat l would land on the taken beat t: the nearest free beat
+// below t (above l), or failing that the nearest one above it.
+size_t FreeBeatNear(const SlotTable& S, size_t l, size_t t) {
+    for (size_t d = t - 1; d > l; --d)
+        if (!S.Taken(d)) return d;
+    size_t e = t + 1;
+    while (S.Taken(e)) ++e;
+    return e;
+}
+
+// The lead-in from the walk's throws R, whose first `head` throws are the old
+// pattern's: what was appended after them, less the new pattern's own n
+// repetitions at its end.
+std::string LeadInOf(const std::string& R, size_t head, std::string_view B, size_t n) {
+    const size_t tailLength = B.size() * n;
+    const size_t appended = R.size() - head;
+    if (appended >= tailLength) return R.substr(head, appended - tailLength);
+
+    // Fewer throws than those n repetitions were appended: the walk ended on
+    // a tail that reaches back into the old pattern. The appended throws are
+    // then the new pattern's last few throws and whole repetitions of it;
+    // with the old pattern before them they play without collision, and the
+    // few lead in. The new pattern may instead follow the old one directly
+    // when, played right after it, every beat on which a ball lands throws
+    // and no other beat does: from 531 into 441 it may, from 3302 into 3023
+    // it may not (a ball lands on the 0 and none on the 2 after it).
+    return FollowsDirectly(R.substr(0, head), B, n) ? std::string() : R.substr(head, appended % B.size());
 }
 
 }  // namespace
@@ -99,19 +128,7 @@ std::string Transition(std::string_view A, std::string_view B, int balls) {
                 append(B[k - 1]);
                 S.Mark(t);
             } else {
-                // B's throw would land on a taken beat: the nearest free beat
-                // below it, or failing that the nearest one above it.
-                size_t e = 0;
-                for (size_t d = t - 1; d > l; --d) {
-                    if (!S.Taken(d)) {
-                        e = d;
-                        break;
-                    }
-                }
-                if (e == 0) {
-                    e = t + 1;
-                    while (S.Taken(e)) ++e;
-                }
+                const size_t e = FreeBeatNear(S, l, t);
                 append(ThrowChar(static_cast<int>(e - l))[0]);
                 S.Mark(e);
             }
@@ -120,21 +137,7 @@ std::string Transition(std::string_view A, std::string_view B, int balls) {
         if (++k > b) k = 1;
     }
 
-    // The result is what was appended after the old pattern, less the new
-    // pattern's own n repetitions at its end.
-    const size_t head = a * (n + 1);
-    const size_t appended = R.size() - head;
-    if (appended >= tailLength) return R.substr(head, appended - tailLength);
-
-    // Fewer throws than those n repetitions were appended: the walk ended on
-    // a tail that reaches back into the old pattern. The appended throws are
-    // then the new pattern's last few throws and whole repetitions of it;
-    // with the old pattern before them they play without collision, and the
-    // few lead in. The new pattern may instead follow the old one directly
-    // when, played right after it, every beat on which a ball lands throws
-    // and no other beat does: from 531 into 441 it may, from 3302 into 3023
-    // it may not (a ball lands on the 0 and none on the 2 after it).
-    return FollowsDirectly(R.substr(0, head), B, n) ? std::string() : R.substr(head, appended % b);
+    return LeadInOf(R, a * (n + 1), B, n);
 }
 
 }  // namespace dcd

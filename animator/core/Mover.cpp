@@ -1,0 +1,56 @@
+#include "animator/core/Mover.h"
+
+#include <cmath>
+
+#include "animator/core/Pictures.h"
+
+namespace dcd {
+
+namespace {
+
+// The balls of a multiplex sit side by side, outwards from the hand's throw
+// point.
+double Apart(int slot, Hand h, double size) { return slot * size * (h == Hand::Left ? -1.0 : 1.0); }
+
+// How far juggler `j` of `count` stands from the middle of the stage.
+double JugglerShift(int j, int count) {
+    if (count <= 1) return 0;
+    const int middle = StageWidth / 2;
+    const int centre = static_cast<int>(StageWidth * (2.0 * j + 1) / (2.0 * count));
+    return centre - middle;
+}
+
+}  // namespace
+
+double ThrowPointX(const TuningState& tuning, int juggler, Hand hand) {
+    const double x = hand == Hand::Left ? tuning.LeftThrowX : tuning.RightThrowX;
+    return x + JugglerShift(juggler, tuning.Jugglers);
+}
+
+void MoveBall(Ball& b, const TuningState& tuning, int dwellFrames) {
+    const Flight& path = b.Path;
+    const double t = b.Time;
+    const double F = b.FlightFrames;
+    const double S = tuning.Scoop;
+    const double size = tuning.BallSize;
+    const double landing = ThrowPointX(tuning, path.ToJuggler, path.To);
+    // The catch point lies the scoop outside the landing hand's throw point.
+    const double outwards = path.To == Hand::Left ? -1 : 1;
+    const double caught = Apart(path.CatchSlot, path.To, size);
+    if (t <= F && F > 0) {
+        const double from = ThrowPointX(tuning, path.FromJuggler, path.From);
+        const double distance = landing + outwards * S - from;
+        b.X = from + std::trunc(distance * t / F);
+        const double thrown = Apart(path.ThrowSlot, path.From, size);
+        b.X += std::trunc(thrown + (caught - thrown) * t / F);
+        const double g = tuning.Gravity;
+        b.Y = (tuning.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
+    } else {
+        // A dwell is never shorter than one frame.
+        const double Dw = dwellFrames;
+        b.X = (landing + outwards * S) - outwards * std::trunc((t - F) * S / Dw);
+        b.X += caught;
+    }
+}
+
+}  // namespace dcd

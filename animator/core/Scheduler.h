@@ -1,0 +1,42 @@
+// What decides the next throws. The animator's frame loop is the same for
+// every pattern: it draws and moves each ball by its flight record, advances
+// the clocks, and lets the scheduler that plays hand out the next flights.
+// One scheduler hands throws out one at a time, as each ball comes down
+// (vanilla text, valid or not, and random juggling); the other plays
+// patterns beat by beat, every hand that throws on a beat at once.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "notation/Pattern.h"
+
+namespace dcd {
+
+struct Ball;
+struct BeatPlaying;
+
+class Scheduler {
+public:
+    virtual ~Scheduler() = default;
+    // Ball `b` has been drawn and moved on this frame. A scheduler that hands
+    // throws out one at a time catches it and gives it its next flight when
+    // its throw has run out. False when a Juggle at the end of the pass set
+    // the balls up afresh: the frame ends there, the clocks as the set-up left
+    // them.
+    virtual bool BallMoved(Ball& b, std::exception_ptr& failure) = 0;
+    // Every ball's clock has advanced: a scheduler that plays beat by beat
+    // makes the next beat's throws at the end of a beat.
+    virtual void FrameDone(std::exception_ptr& failure) = 0;
+    // The frames per beat changed from `old`; the balls' clocks are rescaled.
+    virtual void FramesPerBeatChanged(int old) = 0;
+    // Whether a lead-in may start from the balls of the moment.
+    virtual bool CanLeadOn() const = 0;
+    // The juggling state before the next beat's throws, per hand with counts,
+    // from the balls' flights: where a lead-in starts.
+    virtual JugglingState StateNow() = 0;
+    // The beats being played, when played beat by beat; null otherwise.
+    virtual const BeatPlaying* PlayedBeats() const = 0;
+};
+
+}  // namespace dcd
