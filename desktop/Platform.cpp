@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "BuildInfo.h"
 #include "desktop/PictureDialog.h"
@@ -70,6 +71,9 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLabelText(label);
         dialog.setInputMode(QInputDialog::TextInput);
+        // Wide enough for the window manager to show the title whole.
+        const QSize fits = dialog.sizeHint();
+        dialog.resize(std::max(fits.width(), TitleBarWidth(title)), fits.height());
         PlaceAboveFloatingWindows(&dialog, OpenerOf(parent), true);
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }

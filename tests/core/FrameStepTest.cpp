@@ -93,7 +93,7 @@ TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
 TEST(FrameStep, ANegativeScoopCatchesInsideAndCarriesOutward) {
     HeadlessAnimator a;
     a.Start("5");
-    a.Host.SetScoopOption(-20);
+    a.Unit.Settings().Set(Setting::Scoop, -20, ChangedBy::Juggler);
     EXPECT_EQ(a.Unit.Tuning().Scoop, -20);
     const std::vector<Position> p = Track(a, 0, 45);
     EXPECT_EQ(p[40].x, 195 - 20);
@@ -105,7 +105,7 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
     // 31 with a dwell ratio of 1: the 1 is all dwell, from the left hand's
     // catch point in to its throw point.
     HeadlessAnimator a;
-    a.Host.DwellRatio.assign(1, '1');  // (assigning "1" trips a false GCC 12 warning)
+    a.Unit.Settings().SetDwellRatioText("1", ChangedBy::Juggler);
     a.Start("31");
     const Animator& u = a.Unit;
     ASSERT_EQ(u.Balls()[1].Throw, 1);
@@ -118,7 +118,7 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
 
 TEST(FrameStep, ADwellTooShortToHaveALengthLastsOneFrame) {
     HeadlessAnimator a;
-    a.Host.DwellRatio = "0.05";  // 0.45 frames at 9 frames per beat
+    a.Unit.Settings().SetDwellRatioText("0.05", ChangedBy::Juggler);  // 0.45 frames at 9 frames per beat
     a.Start("5");
     EXPECT_EQ(a.Unit.DwellFrames(), 1);
     for (int f = 0; f < 400; ++f) {
@@ -179,7 +179,7 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     Frames(a, 14);
     EXPECT_TRUE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
-    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 9);
 
     std::vector<double> expected;
     for (int i = 0; i < 5; ++i) {
@@ -191,14 +191,13 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     EXPECT_FALSE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
     EXPECT_DOUBLE_EQ(u.Tuning().Gravity, u.ComputeGravity(7));
-    EXPECT_EQ(a.Host.FramesPerBeat, 7);
-    EXPECT_EQ(a.Host.BallDiameter, 20);
-    EXPECT_EQ(a.Host.Distance, 74);
-    EXPECT_EQ(a.Host.ScoopValue, 40);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 7);
+    EXPECT_EQ(a.Unit.Settings().BallSize(), 20);
+    EXPECT_EQ(a.Unit.Settings().HandSpan(), 74);
+    EXPECT_EQ(a.Unit.Settings().Scoop(), 40);
     EXPECT_EQ(u.Tuning().BallSize, 20);
     EXPECT_EQ(u.Tuning().HandSpan, 74);
     EXPECT_EQ(u.Tuning().Scoop, 40);
-    EXPECT_FALSE(u.SyncingOptions());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls()[i].Time, expected[i]) << i;
 }
 
