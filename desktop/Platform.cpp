@@ -111,9 +111,9 @@ QString InstalledDataFolder(const QString& executableFolder) {
 
 QString PictureFolder(const QString& kind) {
     const QString executableFolder = ThePlatform().ExecutableFolder();
-    const QString beside = executableFolder + kind;
+    QString beside = executableFolder + kind;
     if (QFileInfo(beside).isDir()) return beside;
-    const QString installed = InstalledDataFolder(executableFolder) + "/" + kind;
+    QString installed = InstalledDataFolder(executableFolder) + "/" + kind;
     if (QFileInfo(installed).isDir()) return installed;
     const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "denicomdelo/" + kind,
                                                  QStandardPaths::LocateDirectory);
@@ -121,7 +121,7 @@ QString PictureFolder(const QString& kind) {
 }
 
 QString DocumentFolder() {
-    const QString executableFolder = ThePlatform().ExecutableFolder();
+    QString executableFolder = ThePlatform().ExecutableFolder();
     const QFileInfo folder(executableFolder);
     // An installed program's folder (/usr/bin) is no place for the user's files,
     // even for a user who may write there.

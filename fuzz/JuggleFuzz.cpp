@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     HeadlessAnimator a;
     a.Unit.Initialize();
     if (!fields[1].empty()) a.Unit.Settings().SetDwellRatioText(fields[1], ChangedBy::Juggler);
-    const std::string what =
-        "'" + Printable(first) + "' then '" + Printable(second) + "' (dwell '" + Printable(a.Unit.Settings().DwellRatioText()) + "')";
+    const std::string what = "'" + Printable(first) + "' then '" + Printable(second) + "' (dwell '" +
+                             Printable(a.Unit.Settings().DwellRatioText()) + "')";
 
     bool validPlaying = Juggle(a, first) && IsValid(first);
     PlayFrames(a, framesBefore, validPlaying, what + ", first pattern");

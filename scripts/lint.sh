@@ -41,4 +41,7 @@ for f in "${files[@]}"; do
 done
 echo "== clang-tidy (${#sources[@]} files)"
 [ ${#sources[@]} -eq 0 ] && exit 0
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]}"
+# A build made with warnings as errors would turn the compiler's own warnings
+# (-Wconversion and the like, which clang words differently) into findings;
+# the checks above are what is linted.
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-error "${sources[@]}"

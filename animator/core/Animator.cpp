@@ -104,10 +104,18 @@ int Animator::DwellFrames() const { return std::max(1, static_cast<int>(tuning_.
 void Animator::SettingChanged(Setting which) {
     const int value = settings_.Value(which);
     switch (which) {
-        case Setting::FramesPerBeat: FramesPerBeatChanged(value); break;
-        case Setting::BallSize: BallDiameterChanged(value); break;
-        case Setting::HandSpan: DistanceChanged(value); break;
-        case Setting::Scoop: ScoopChanged(value); break;
+        case Setting::FramesPerBeat:
+            FramesPerBeatChanged(value);
+            break;
+        case Setting::BallSize:
+            BallDiameterChanged(value);
+            break;
+        case Setting::HandSpan:
+            DistanceChanged(value);
+            break;
+        case Setting::Scoop:
+            ScoopChanged(value);
+            break;
     }
 }
 

@@ -112,7 +112,7 @@ double CheckedDwellRatio(const JugglingSettings& settings, AnimatorHost& host, i
 
 std::string ReadPatternBox(AnimatorHost& host) {
     const std::string text = host.PatternText();
-    const std::string trimmed(TrimWhiteSpace(text));
+    std::string trimmed(TrimWhiteSpace(text));
     if (trimmed != text) host.SetPatternText(trimmed);
     return trimmed;
 }

@@ -219,9 +219,9 @@ private:
         const std::string& counts = states_[static_cast<size_t>(from)];
         next_.assign(counts.size(), '\0');
         for (int h = 0; h < hands_; ++h) {
-            for (int k = 1; k < depth_; ++k)
-                next_[static_cast<size_t>(h * depth_ + k - 1)] = counts[static_cast<size_t>(h * depth_ + k)];
-            balls_[h] = counts[static_cast<size_t>(h * depth_)];
+            const size_t row = static_cast<size_t>(h) * static_cast<size_t>(depth_);
+            for (size_t k = 1; k < static_cast<size_t>(depth_); ++k) next_[row + k - 1] = counts[row + k];
+            balls_[h] = static_cast<unsigned char>(counts[row]);
             if (balls_[h] == 0 && !allowed_[0]) return;
         }
         Choose(0, balls_[0], 0, 0, 0, 0, false);

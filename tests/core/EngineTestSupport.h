@@ -66,7 +66,8 @@ struct EngineState {
                      double(u.Retune().Pending),
                      double(u.FirstActivation()),
                      double(a.Common.Random.Seed)};
-        s.options = {a.Unit.Settings().HandSpan(), a.Unit.Settings().Scoop(), a.Unit.Settings().BallSize(), a.Unit.Settings().FramesPerBeat(), a.Host.Valid};
+        s.options = {a.Unit.Settings().HandSpan(), a.Unit.Settings().Scoop(), a.Unit.Settings().BallSize(),
+                     a.Unit.Settings().FramesPerBeat(), a.Host.Valid};
         s.stage.assign(u.Stage().Data(), u.Stage().Data() + u.Stage().Width() * u.Stage().Height());
         return s;
     }

@@ -45,7 +45,7 @@ namespace {
 QString SavePicture(const QTemporaryDir& dir, const char* name, QSize size, QColor colour) {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(colour);
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     EXPECT_TRUE(picture.save(path)) << name;
     return path;
 }
