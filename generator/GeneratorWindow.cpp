@@ -347,6 +347,7 @@ std::optional<std::string> GeneratorWindow::droppedResult(QObject* source) const
 
 std::vector<std::string> GeneratorWindow::routineLines() const {
     std::vector<std::string> lines;
+    lines.reserve(static_cast<size_t>(std::max(0, routineList_->Count())));
     for (int i = 0; i < routineList_->Count(); ++i) lines.push_back(routineList_->Line(i));
     return lines;
 }
