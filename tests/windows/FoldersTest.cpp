@@ -14,7 +14,7 @@ namespace {
 // Sets environment variables for its lifetime and puts the old values back.
 class Environment {
 public:
-    explicit Environment(std::vector<std::pair<const char*, QString>> values) {
+    explicit Environment(const std::vector<std::pair<const char*, QString>>& values) {
         for (const auto& [name, value] : values) {
             saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
             qputenv(name, value.toLocal8Bit());
