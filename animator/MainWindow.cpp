@@ -36,13 +36,13 @@ const std::array<PresetPattern, 9> Presets = {{
 }};
 
 const std::array<PresetSubmenu, 2> PresetSubmenus = {{
-    {"Synchronous", "synchronousMenu", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
-    {"Multiplex", "multiplexMenu", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+    {"&Synchronous", "synchronousMenu", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
+    {"&Multiplex", "multiplexMenu", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
 }};
 
 // ---------------------------------------------------------------- creation
 
-MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animator(*this, shared) {
+MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animator_(*this, shared) {
     setObjectName("mainWindow");
     setWindowTitle("Denicomdelo");
     QFont font = this->font();
@@ -57,43 +57,44 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
     client->setAutoFillBackground(true);
     setCentralWidget(client);
 
-    stageView = new StageView([this](int w, int h) -> const dcd::Bitmap& { return zoomedStage.picture(w, h); }, client);
-    stageView->setObjectName("stageView");
-    patternEdit = new PatternEdit(*this, client);
-    patternEdit->setObjectName("patternEdit");
-    patternEdit->setText("5");
-    patternEdit->setFixedHeight(21);
-    validityIcon = new QLabel(client);
-    validityIcon->setObjectName("validityIcon");
-    validityIcon->setFixedSize(21, 21);
-    validPicture = dcd::ValidPicture();
-    notValidPicture = dcd::NotValidPicture();
-    juggleButton = new QPushButton("Juggle", client);
-    juggleButton->setObjectName("juggleButton");
-    juggleButton->setFixedSize(75, 21);
-    juggleButton->setAutoDefault(false);
-    connect(juggleButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
-    connect(patternEdit, &QLineEdit::returnPressed, this, dcd::GuardedSlot(this, [this] { juggle(); }));
+    stageView_ =
+        new StageView([this](int w, int h) -> const dcd::Bitmap& { return zoomedStage_.picture(w, h); }, client);
+    stageView_->setObjectName("stageView");
+    patternEdit_ = new PatternEdit(*this, client);
+    patternEdit_->setObjectName("patternEdit");
+    patternEdit_->setText("5");
+    patternEdit_->setFixedHeight(21);
+    validityIcon_ = new QLabel(client);
+    validityIcon_->setObjectName("validityIcon");
+    validityIcon_->setFixedSize(21, 21);
+    validPicture_ = dcd::ValidPicture();
+    notValidPicture_ = dcd::NotValidPicture();
+    juggleButton_ = new QPushButton("Juggle", client);
+    juggleButton_->setObjectName("juggleButton");
+    juggleButton_->setFixedSize(75, 21);
+    juggleButton_->setAutoDefault(false);
+    connect(juggleButton_, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
+    connect(patternEdit_, &QLineEdit::returnPressed, this, dcd::GuardedSlot(this, [this] { juggle(); }));
     // The icon and the reason follow the text as it is typed; Juggle takes it.
-    connect(patternEdit, &QLineEdit::textChanged, this, dcd::GuardedSlot(this, [this] { patternTyped(); }));
+    connect(patternEdit_, &QLineEdit::textChanged, this, dcd::GuardedSlot(this, [this] { patternTyped(); }));
 
     createMenus();
 
-    frameTimer = new dcd::FrameTimer(this);
-    connect(frameTimer, &dcd::FrameTimer::Tick, this, [this] { frameTick(); });
+    frameTimer_ = new dcd::FrameTimer(this);
+    connect(frameTimer_, &dcd::FrameTimer::Tick, this, [this] { frameTick(); });
     createStatusArea();
 
     // Initialize
-    animator.Initialize();
+    animator_.Initialize();
     resize(808, 580 + heightBelowPatternBox());
     layOut(808, 580);
-    frameTimer->SetEnabled(true);
+    frameTimer_->SetEnabled(true);
     // The stage has the keys at start-up: Space pauses. A click on the
     // pattern box gives them to it.
-    stageView->setFocus();
+    stageView_->setFocus();
 }
 
-MainWindow::~MainWindow() { frameTimer->SetEnabled(false); }
+MainWindow::~MainWindow() { frameTimer_->SetEnabled(false); }
 
 QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)()) {
     QAction* item = menu->addAction(caption);
@@ -103,90 +104,96 @@ QAction* MainWindow::addItem(QMenu* menu, const QString& caption, const char* na
 }
 
 void MainWindow::createMenus() {
-    fileMenu = menuBar()->addMenu("File ");
-    fileMenu->setObjectName("fileMenu");
-    optionsAction = addItem(fileMenu, "Options", "optionsAction", &MainWindow::showOptions);
-    loadBackgroundAction = addItem(fileMenu, "Load Background", "loadBackgroundAction", &MainWindow::loadBackground);
-    loadBackgroundAction->setIcon(dcd::MenuPicture(2));
-    loadBallAction = addItem(fileMenu, "Load Ball", "loadBallAction", &MainWindow::loadBall);
-    loadBallAction->setIcon(dcd::MenuPicture(2));
-    exportAction = addItem(fileMenu, "Export Animation...", "exportAction", &MainWindow::exportAnimation);
-    fileMenu->addSeparator()->setObjectName("fileSeparator");
-    exitAction = addItem(fileMenu, "Exit", "exitAction", &MainWindow::exitProgram);
-    exitAction->setIcon(dcd::MenuPicture(0));
+    fileMenu_ = menuBar()->addMenu("&File ");
+    fileMenu_->setObjectName("fileMenu");
+    optionsAction_ = fileMenu_->addAction("&Options");
+    optionsAction_->setObjectName("optionsAction");
+    connect(optionsAction_, &QAction::triggered, this, &MainWindow::optionsRequested);
+    loadBackgroundAction_ = addItem(fileMenu_, "Load &Background", "loadBackgroundAction", &MainWindow::loadBackground);
+    loadBackgroundAction_->setIcon(dcd::MenuPicture(2));
+    loadBallAction_ = addItem(fileMenu_, "Load Ba&ll", "loadBallAction", &MainWindow::loadBall);
+    loadBallAction_->setIcon(dcd::MenuPicture(2));
+    exportAction_ = addItem(fileMenu_, "&Export Animation...", "exportAction", &MainWindow::exportAnimation);
+    fileMenu_->addSeparator()->setObjectName("fileSeparator");
+    exitAction_ = addItem(fileMenu_, "E&xit", "exitAction", &MainWindow::exitProgram);
+    exitAction_->setIcon(dcd::MenuPicture(0));
 
-    patternsMenu = menuBar()->addMenu("Patterns ");
-    patternsMenu->setObjectName("patternsMenu");
-    randomAction = addItem(patternsMenu, "Random", "randomAction", &MainWindow::juggleRandom);
-    randomAction->setCheckable(true);
+    patternsMenu_ = menuBar()->addMenu("&Patterns ");
+    patternsMenu_->setObjectName("patternsMenu");
+    randomAction_ = addItem(patternsMenu_, "&Random", "randomAction", &MainWindow::juggleRandom);
+    randomAction_->setCheckable(true);
     for (int i = 0; i < static_cast<int>(Presets.size()); ++i) {
-        QAction* item = patternsMenu->addAction(FromBytes(Presets[i].Caption));
+        QAction* item = patternsMenu_->addAction(FromBytes(Presets[i].Caption));
         item->setObjectName(Presets[i].Name);
         connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, i] { jugglePreset(i); }));
-        presetActions[i] = item;
+        presetActions_[i] = item;
     }
-    patternsMenu->addSeparator();
+    patternsMenu_->addSeparator();
     for (size_t m = 0; m < PresetSubmenus.size(); ++m) {
-        QMenu* submenu = patternsMenu->addMenu(PresetSubmenus[m].Caption);
+        QMenu* submenu = patternsMenu_->addMenu(PresetSubmenus[m].Caption);
         submenu->setObjectName(PresetSubmenus[m].Name);
-        presetSubmenus[m] = submenu;
+        presetSubmenus_[m] = submenu;
         for (const char* pattern : PresetSubmenus[m].Patterns) {
             QAction* item = submenu->addAction(FromBytes(pattern));
             connect(item, &QAction::triggered, this,
                     dcd::GuardedSlot(this, [this, pattern] { jugglePresetPattern(pattern); }));
-            submenuPresetActions.push_back(item);
+            submenuPresetActions_.push_back(item);
         }
     }
 
-    viewMenu = menuBar()->addMenu("View ");
-    viewMenu->setObjectName("viewMenu");
+    viewMenu_ = menuBar()->addMenu("&View ");
+    viewMenu_->setObjectName("viewMenu");
     createViewItems();
 
-    generatorAction = menuBar()->addAction("Generator");
-    generatorAction->setObjectName("generatorAction");
-    connect(generatorAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showGenerator(); }));
-    aboutAction = menuBar()->addAction(dcd::MenuPicture(1), "   ");
-    aboutAction->setObjectName("aboutAction");
-    connect(aboutAction, &QAction::triggered, this, dcd::GuardedSlot(this, [this] { showAbout(); }));
+    generatorAction_ = menuBar()->addAction("&Generator");
+    generatorAction_->setObjectName("generatorAction");
+    connect(generatorAction_, &QAction::triggered, this, &MainWindow::generatorRequested);
+    aboutAction_ = menuBar()->addAction(dcd::MenuPicture(1), "   ");
+    aboutAction_->setObjectName("aboutAction");
+    connect(aboutAction_, &QAction::triggered, this, &MainWindow::aboutRequested);
 }
 
 namespace {
 // Pixels between the rows under the stage, and under the last of them.
 constexpr int RowGap = 6;
+// The widest the status line and the state strip grow.
+constexpr int MaxBelowWidth = 780;
 }  // namespace
 
 // The status line and the state strip go under the pattern box row; the
 // window grows to hold them, so the stage keeps the figures of its layout.
 void MainWindow::createStatusArea() {
     QWidget* client = centralWidget();
-    playback = new PlaybackControls(*this, *viewMenu, *frameTimer, [this] { return dcd::FramesToNextThrow(animator); });
-    statusLine = new StatusLine(client);
-    statusLine->setObjectName("statusLine");
-    statusLine->setFixedHeight(18);
-    statusLine->offerChosen = [this](const std::string& offer) { juggleOffer(offer); };
-    connect(playback, &PlaybackControls::changed, this, [this] { showPlaying(); });
-    stateStrip = new StateStripView(client);
-    stateStrip->setObjectName("stateStrip");
-    viewMenu->addSeparator();
-    showStateStripAction = viewMenu->addAction("State Strip");
-    showStateStripAction->setObjectName("showStateStripAction");
-    showStateStripAction->setCheckable(true);
-    showStateStripAction->setChecked(true);
-    connect(showStateStripAction, &QAction::toggled, this,
+    playback_ =
+        new PlaybackControls(*this, *viewMenu_, *frameTimer_, [this] { return dcd::FramesToNextThrow(animator_); });
+    statusLine_ = new StatusLine(client);
+    statusLine_->setObjectName("statusLine");
+    // Two lines: a long reason wraps rather than losing its end.
+    statusLine_->setFixedHeight(2 * statusLine_->fontMetrics().height() + 2);
+    statusLine_->offerChosen = [this](const std::string& offer) { juggleOffer(offer); };
+    connect(playback_, &PlaybackControls::changed, this, [this] { showPlaying(); });
+    stateStrip_ = new StateStripView(client);
+    stateStrip_->setObjectName("stateStrip");
+    viewMenu_->addSeparator();
+    showStateStripAction_ = viewMenu_->addAction("State S&trip");
+    showStateStripAction_->setObjectName("showStateStripAction");
+    showStateStripAction_->setCheckable(true);
+    showStateStripAction_->setChecked(true);
+    connect(showStateStripAction_, &QAction::toggled, this,
             [this](bool shown) { dcd::Guarded(this, [&] { showStateStrip(shown); }); });
     // A click on the stage gives it the keys of the playback items.
-    stageView->setFocusPolicy(Qt::ClickFocus);
+    stageView_->setFocusPolicy(Qt::ClickFocus);
 }
 
 int MainWindow::heightBelowPatternBox() const {
-    int height = RowGap + statusLine->height() + RowGap;
-    if (showStateStripAction->isChecked()) height += RowGap + StateStripView::StripHeight;
+    int height = RowGap + statusLine_->height() + RowGap;
+    if (showStateStripAction_->isChecked()) height += RowGap + StateStripView::StripHeight;
     return height;
 }
 
 void MainWindow::showStateStrip(bool shown) {
     const int change = RowGap + StateStripView::StripHeight;
-    stateStrip->setVisible(shown);
+    stateStrip_->setVisible(shown);
     if (!isMaximized() && !isFullScreen()) {
         resize(width(), height() + (shown ? change : -change));
     } else {
@@ -196,19 +203,19 @@ void MainWindow::showStateStrip(bool shown) {
 }
 
 void MainWindow::updateStrip() {
-    stripModel.Update(animator, animator.Common(), {links.routineEntries ? links.routineEntries() : 0});
-    stateStrip->showFigures(stripModel.Figures());
+    stripModel_.Update(animator_, animator_.Common(), {links_.routineEntries ? links_.routineEntries() : 0});
+    stateStrip_->showFigures(stripModel_.Figures());
     showPlaying();
 }
 
 void MainWindow::showPlaying() {
-    const std::string& playing = stripModel.Figures().Playing;
-    const QString how = playback->statusText();
-    statusLine->showPlayback(playing.empty() ? how : FromBytes(playing) + QString(" \u00B7 ") + how);
+    const std::string& playing = stripModel_.Figures().Playing;
+    const QString how = playback_->statusText();
+    statusLine_->showPlayback(playing.empty() ? how : FromBytes(playing) + QString(" \u00B7 ") + how);
 }
 
 void MainWindow::patternTyped() {
-    const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit->text())));
+    const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit_->text())));
     if (text.empty()) return;
     bool valid = false;
     try {
@@ -217,12 +224,12 @@ void MainWindow::patternTyped() {
         // A character that is no throw, or a pattern that does not read: the
         // status line names it.
     }
-    validityIcon->setPixmap(valid ? validPicture : notValidPicture);
-    validityIcon->setToolTip(statusLine->showValidity(text, valid));
+    validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
+    validityIcon_->setToolTip(statusLine_->showValidity(text, valid));
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {
-    patternEdit->setText(FromBytes(offer));
+    patternEdit_->setText(FromBytes(offer));
     juggle();
 }
 
@@ -237,12 +244,12 @@ void MainWindow::changeEvent(QEvent* event) {
 void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window ends the program; a search still running in the
     // generator window stops at its next step instead of holding it up.
-    if (links.stopSearch) links.stopSearch();
+    emit closing();
     QMainWindow::closeEvent(event);
 }
 
 void MainWindow::windowActivated() {
-    if (animator.FirstActivation()) juggle();
+    if (animator_.FirstActivation()) juggle();
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
@@ -252,50 +259,60 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::layOut(int width, int height) {
-    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage.zoom);
+    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage_.zoom);
     if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
         resize(this->width() + (l.WindowWidth - width), this->height());
     // At 2x the picture is exactly twice the stage; the view shows what the
     // window holds of it, its vertical scroll bar beside the picture's width
     // when the window has the room.
-    const bool two = zoomedStage.zoom == dcd::StageZoom::Two;
+    const bool two = zoomedStage_.zoom == dcd::StageZoom::Two;
     const int scrollBar =
         two && l.StageHeight < 2 * dcd::StageRows
             ? std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), std::max(0, l.WindowWidth - 16 - l.StageWidth))
             : 0;
-    stageView->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
-    stageView->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
-    patternEdit->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit->height());
-    validityIcon->move(l.IconLeft, l.IconTop);
-    juggleButton->move(l.JuggleButtonLeft, l.JuggleButtonTop);
+    stageView_->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
+    stageView_->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
+    patternEdit_->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit_->height());
+    validityIcon_->move(l.IconLeft, l.IconTop);
+    juggleButton_->move(l.JuggleButtonLeft, l.JuggleButtonTop);
     // Under the pattern box row, centred under the stage, as wide as the
-    // window allows up to 780 pixels.
-    const int belowTop = l.PatternBoxTop + patternEdit->height() + RowGap;
-    const int belowWidth = std::max(l.WindowWidth - 22, 0);
-    const int belowLeft = std::max(8, l.StageLeft + l.StageWidth / 2 - belowWidth / 2);
-    statusLine->setGeometry(belowLeft, belowTop, belowWidth, statusLine->height());
-    stateStrip->setGeometry(belowLeft, belowTop + statusLine->height() + RowGap, belowWidth,
-                            StateStripView::StripHeight);
+    // window allows up to 780 pixels: a maximised window keeps the reason and
+    // what plays together under the stage.
+    const int belowTop = l.PatternBoxTop + patternEdit_->height() + RowGap;
+    const int belowWidth = std::clamp(l.WindowWidth - 22, 0, MaxBelowWidth);
+    const int belowLeft =
+        std::clamp(l.StageLeft + l.StageWidth / 2 - belowWidth / 2, 8, std::max(8, l.WindowWidth - 14 - belowWidth));
+    statusLine_->setGeometry(belowLeft, belowTop, belowWidth, statusLine_->height());
+    stateStrip_->setGeometry(belowLeft, belowTop + statusLine_->height() + RowGap, belowWidth,
+                             StateStripView::StripHeight);
 }
 
 // ---------------------------------------------------------------- commands
 
+void MainWindow::followDesktopSeparator() {
+    const QString point = QLocale().decimalPoint();
+    const bool plain = point.size() == 1 && point[0].unicode() < 128;
+    animator_.Settings().SetDecimalSeparator(plain ? static_cast<char>(point[0].unicode()) : '.');
+}
+
 void MainWindow::juggle() {
-    const uint32_t setUps = animator.SetUps();
-    animator.Juggle();
+    followDesktopSeparator();
+    const uint32_t setUps = animator_.SetUps();
+    animator_.Juggle();
     showNewPattern(setUps);
 }
 
 void MainWindow::juggleRoutineEntry(const std::string& entry) {
-    const uint32_t setUps = animator.SetUps();
-    animator.JuggleEntry(entry);
+    followDesktopSeparator();
+    const uint32_t setUps = animator_.SetUps();
+    animator_.JuggleEntry(entry);
     showNewPattern(setUps);
 }
 
 void MainWindow::showNewPattern(uint32_t setUpsBefore) {
     // Paused, balls set up afresh show the first frame at once, and the
     // animation stays paused; a smooth change goes on from the balls shown.
-    if (frameTimer->State().Paused() && animator.SetUps() != setUpsBefore) {
+    if (frameTimer_->State().Paused() && animator_.SetUps() != setUpsBefore) {
         frameTick();
         return;
     }
@@ -303,26 +320,27 @@ void MainWindow::showNewPattern(uint32_t setUpsBefore) {
     updateStrip();
 }
 
-void MainWindow::showRandomMode() { randomAction->setChecked(animator.Random().Active); }
+void MainWindow::showRandomMode() { randomAction_->setChecked(animator_.Random().Active); }
 
 void MainWindow::frameTick() {
     // No frame starts inside another; a failure in a frame (a refused routine
     // entry) is shown after it, and the frames go on behind the box.
     if (inFrame_) return;
     inFrame_ = true;
-    dcd::GuardedThenReport(this, [this] { animator.FrameStep(); });
+    dcd::GuardedThenReport(this, [this] { animator_.FrameStep(); });
     inFrame_ = false;
     showRandomMode();
-    stageView->update();
+    stageView_->update();
     updateStrip();
 }
 
 void MainWindow::juggleRandom() {
     // The item's own check mark follows random juggling, also when it is
     // refused.
-    const uint32_t setUps = animator.SetUps();
+    followDesktopSeparator();
+    const uint32_t setUps = animator_.SetUps();
     try {
-        animator.StartRandom();
+        animator_.StartRandom();
     } catch (...) {
         showRandomMode();
         throw;
@@ -333,19 +351,13 @@ void MainWindow::juggleRandom() {
 void MainWindow::jugglePreset(int index) { jugglePresetPattern(Presets.at(static_cast<size_t>(index)).Pattern); }
 
 void MainWindow::jugglePresetPattern(const char* pattern) {
-    patternEdit->setText(FromBytes(pattern));
-    animator.StopRandom();
+    patternEdit_->setText(FromBytes(pattern));
+    animator_.StopRandom();
     showRandomMode();  // also when the pattern is refused
     juggle();
 }
 
-void MainWindow::showOptions() { links.showOptions(); }
-
 void MainWindow::exitProgram() { close(); }
-
-void MainWindow::showGenerator() { links.showGenerator(); }
-
-void MainWindow::showAbout() { links.showAbout(); }
 
 QString MainWindow::choosePicture(const char* folder) {
     return dcd::ThePlatform().OpenPictureFile(this, dcd::PictureFolder(folder));
@@ -364,48 +376,36 @@ QImage ReadPicture(const QString& path) {
 void MainWindow::loadBackground() {
     const QString path = choosePicture("backgrounds");
     if (path.isEmpty()) return;
-    animator.LoadBackground(dcd::BitmapFromImage(ReadPicture(path)));
-    stageView->update();
+    animator_.LoadBackground(dcd::BitmapFromImage(ReadPicture(path)));
+    stageView_->update();
 }
 
 void MainWindow::loadBall() {
     const QString path = choosePicture("balls");
-    if (!path.isEmpty()) animator.LoadBall(dcd::BitmapFromImage(ReadPicture(path)));
+    if (!path.isEmpty()) animator_.LoadBall(dcd::BitmapFromImage(ReadPicture(path)));
 }
 
 bool MainWindow::patternDragOver(QObject* source) const {
-    return links.patternDraggable && links.patternDraggable(source);
+    return links_.patternDraggable && links_.patternDraggable(source);
 }
 
 void MainWindow::patternDragDrop(QObject* sender, QObject* source) {
-    if (!qobject_cast<QLineEdit*>(sender) || !links.droppedPattern) return;
-    const std::optional<std::string> pattern = links.droppedPattern(source);
+    if (!qobject_cast<QLineEdit*>(sender) || !links_.droppedPattern) return;
+    const std::optional<std::string> pattern = links_.droppedPattern(source);
     if (!pattern) return;
-    patternEdit->setText(FromBytes(*pattern));
+    patternEdit_->setText(FromBytes(*pattern));
     juggle();
 }
 
 // ---------------------------------------------------------------- animator host
 
-std::string MainWindow::PatternText() { return ToBytes(patternEdit->text()); }
+std::string MainWindow::PatternText() { return ToBytes(patternEdit_->text()); }
 
-void MainWindow::SetPatternText(const std::string& text) { patternEdit->setText(FromBytes(text)); }
-
-std::string MainWindow::DwellRatioText() { return links.dwellRatioText(); }
-
-char MainWindow::DecimalSeparator() {
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-}
-
-void MainWindow::SetFramesPerBeatOption(int value) { links.setFramesPerBeat(value); }
-void MainWindow::SetBallDiameterOption(int value) { links.setBallDiameter(value); }
-void MainWindow::SetDistanceOption(int value) { links.setDistance(value); }
-void MainWindow::SetScoopOption(int value) { links.setScoop(value); }
+void MainWindow::SetPatternText(const std::string& text) { patternEdit_->setText(FromBytes(text)); }
 
 void MainWindow::ShowValidity(bool valid) {
-    validityIcon->setPixmap(valid ? validPicture : notValidPicture);
-    validityIcon->setToolTip(statusLine->showValidity(animator.Playing().Siteswap, valid));
+    validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
+    validityIcon_->setToolTip(statusLine_->showValidity(animator_.Playing().Siteswap, valid));
 }
 
 void MainWindow::Beep() { dcd::ThePlatform().Beep(); }
@@ -413,7 +413,7 @@ void MainWindow::Beep() { dcd::ThePlatform().Beep(); }
 void MainWindow::ShowMessage(const std::string& text) { dcd::ThePlatform().ShowMessage(this, FromBytes(text)); }
 
 void MainWindow::EndOfPass(bool transitionPass) {
-    if (links.endOfPass) links.endOfPass(transitionPass);
+    if (links_.endOfPass) links_.endOfPass(transitionPass);
 }
 
 }  // namespace dcd

@@ -50,20 +50,10 @@ struct PresetSubmenu {
 // "Synchronous" and "Multiplex".
 extern const std::array<PresetSubmenu, 2> PresetSubmenus;
 
-// What the main window reaches in the other windows. Start-up fills it in
+// What the main window asks of the other windows. Start-up hands it over
 // (app/Program.cpp) once every window exists, so this window includes none
 // of theirs.
 struct MainWindowLinks {
-    std::function<void()> showOptions;
-    std::function<void()> showAbout;
-    std::function<void()> showGenerator;
-    // The Options window's dwell ratio text, and its four spin edits (a
-    // changed value runs the spin edit's handler).
-    std::function<std::string()> dwellRatioText;
-    std::function<void(int)> setFramesPerBeat;
-    std::function<void(int)> setBallDiameter;
-    std::function<void(int)> setDistance;
-    std::function<void(int)> setScoop;
     // Whether a drag from `source` may drop a pattern here (the generator's
     // result list with one line selected), and the pattern a drop from
     // `source` juggles (its first selected line), if any.
@@ -72,11 +62,12 @@ struct MainWindowLinks {
     // The routine's lines as listed, and how many there are.
     std::function<std::vector<std::string>()> routineLines;
     std::function<int()> routineEntries;
-    // Routine performance's end-of-pass rule (it may juggle the next entry).
+    // Routine performance's end-of-pass rule (it may juggle the next entry,
+    // and throws when that entry is refused).
     std::function<void(bool transitionPass)> endOfPass;
-    // Stops a search that runs in the generator window.
-    std::function<void()> stopSearch;
 };
+
+struct MainWindowTestAccess;
 
 class MainWindow : public QMainWindow, private dcd::AnimatorHost {
     Q_OBJECT
@@ -84,47 +75,11 @@ public:
     explicit MainWindow(dcd::SharedState& shared);
     ~MainWindow() override;
 
-    // The other windows, as this one reaches them.
-    MainWindowLinks links;
-
-    dcd::Animator animator;
-    ZoomedStage zoomedStage{animator};
-
-    // ---- controls ----
-    StageView* stageView = nullptr;
-    PatternEdit* patternEdit = nullptr;
-    QLabel* validityIcon = nullptr;
-    QPixmap validPicture;
-    QPixmap notValidPicture;
-    QPushButton* juggleButton = nullptr;
-    dcd::FrameTimer* frameTimer = nullptr;
-    QMenu* fileMenu = nullptr;
-    QAction* optionsAction = nullptr;
-    QAction* loadBackgroundAction = nullptr;
-    QAction* loadBallAction = nullptr;
-    QAction* exportAction = nullptr;
-    QAction* exitAction = nullptr;
-    QMenu* patternsMenu = nullptr;
-    QAction* randomAction = nullptr;
-    std::array<QAction*, 9> presetActions{};
-    std::array<QMenu*, 2> presetSubmenus{};
-    // The submenus' items, submenu by submenu, in menu order.
-    std::vector<QAction*> submenuPresetActions;
-    QMenu* viewMenu = nullptr;
-    QAction* zoomOneAction = nullptr;
-    QAction* zoomTwoAction = nullptr;
-    QAction* zoomFitAction = nullptr;
-    QAction* showHandsAction = nullptr;
-    QAction* colourBallsAction = nullptr;  // each ball its own colour
-    QAction* generatorAction = nullptr;
-    QAction* aboutAction = nullptr;
-
-    // ---- under the pattern box: playing, why a pattern fails, the state strip ----
-    PlaybackControls* playback = nullptr;  // its items are in the View menu
-    StatusLine* statusLine = nullptr;
-    StateStripView* stateStrip = nullptr;
-    QAction* showStateStripAction = nullptr;
-    dcd::StateStrip stripModel;
+    void setLinks(MainWindowLinks links) { links_ = std::move(links); }
+    // The juggling settings the Options window edits.
+    dcd::JugglingSettings& settings() { return animator_.Settings(); }
+    // The animation's timer (a search may pause it).
+    dcd::FrameTimer& frameTimer() { return *frameTimer_; }
 
     // ---- handlers (they throw; the connections show failures in the error box) ----
     void windowActivated();
@@ -140,10 +95,7 @@ public:
     void jugglePreset(int index);
     // Puts a pattern in the box and juggles it, ending random juggling.
     void jugglePresetPattern(const char* pattern);
-    void showOptions();
     void exitProgram();
-    void showGenerator();
-    void showAbout();
     void loadBackground();
     void loadBall();
     void exportAnimation();
@@ -155,7 +107,15 @@ public:
     // Puts an offer of the status line into the pattern box and juggles it.
     void juggleOffer(const std::string& offer);
 
-    void stopTimer() { frameTimer->SetEnabled(false); }
+    void stopTimer() { frameTimer_->SetEnabled(false); }
+
+signals:
+    // File > Options, the About item and Generator.
+    void optionsRequested();
+    void aboutRequested();
+    void generatorRequested();
+    // The window closes: a search still running elsewhere should stop.
+    void closing();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -163,6 +123,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend struct MainWindowTestAccess;
+
     void createMenus();
     void createViewItems();
     // What "Export Animation" writes: what is juggled now, as it looks now.
@@ -176,6 +138,9 @@ private:
     void showPlaying();
     // After a command took a pattern (set-ups counted before it).
     void showNewPattern(uint32_t setUpsBefore);
+    // The dwell ratio reads with the desktop's decimal separator (beside "."),
+    // as it is when a command runs.
+    void followDesktopSeparator();
     // The validity icon and the reason for the pattern box's text as typed.
     void patternTyped();
     QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
@@ -185,16 +150,52 @@ private:
     // AnimatorHost
     std::string PatternText() override;
     void SetPatternText(const std::string& text) override;
-    std::string DwellRatioText() override;
-    char DecimalSeparator() override;
-    void SetFramesPerBeatOption(int value) override;
-    void SetBallDiameterOption(int value) override;
-    void SetDistanceOption(int value) override;
-    void SetScoopOption(int value) override;
     void ShowValidity(bool valid) override;
     void Beep() override;
     void ShowMessage(const std::string& text) override;
     void EndOfPass(bool transitionPass) override;
+
+    // The other windows, as this one reaches them.
+    MainWindowLinks links_;
+
+    dcd::Animator animator_;
+    ZoomedStage zoomedStage_{animator_};
+
+    // ---- controls ----
+    StageView* stageView_ = nullptr;
+    PatternEdit* patternEdit_ = nullptr;
+    QLabel* validityIcon_ = nullptr;
+    QPixmap validPicture_;
+    QPixmap notValidPicture_;
+    QPushButton* juggleButton_ = nullptr;
+    dcd::FrameTimer* frameTimer_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* optionsAction_ = nullptr;
+    QAction* loadBackgroundAction_ = nullptr;
+    QAction* loadBallAction_ = nullptr;
+    QAction* exportAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QMenu* patternsMenu_ = nullptr;
+    QAction* randomAction_ = nullptr;
+    std::array<QAction*, 9> presetActions_{};
+    std::array<QMenu*, 2> presetSubmenus_{};
+    // The submenus' items, submenu by submenu, in menu order.
+    std::vector<QAction*> submenuPresetActions_;
+    QMenu* viewMenu_ = nullptr;
+    QAction* zoomOneAction_ = nullptr;
+    QAction* zoomTwoAction_ = nullptr;
+    QAction* zoomFitAction_ = nullptr;
+    QAction* showHandsAction_ = nullptr;
+    QAction* colourBallsAction_ = nullptr;  // each ball its own colour
+    QAction* generatorAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+
+    // ---- under the pattern box: playing, why a pattern fails, the state strip ----
+    PlaybackControls* playback_ = nullptr;  // its items are in the View menu
+    StatusLine* statusLine_ = nullptr;
+    StateStripView* stateStrip_ = nullptr;
+    QAction* showStateStripAction_ = nullptr;
+    dcd::StateStrip stripModel_;
 
     bool inFrame_ = false;
     QString exportFolder_;

@@ -11,6 +11,7 @@
 #include "animator/MainWindow.h"
 #include "animator/StatusLine.h"
 #include "animator/core/Export.h"
+#include "animator/core/ExportFileName.h"
 #include "desktop/Platform.h"
 #include "generator/core/Routine.h"
 #include "notation/Notation.h"
@@ -18,7 +19,7 @@
 namespace dcd {
 
 dcd::ExportRequest MainWindow::exportRequest() {
-    const dcd::Animator& a = animator;
+    const dcd::Animator& a = animator_;
     if (a.FirstActivation() || a.Playing().Siteswap.empty())
         throw dcd::Error("Nothing is juggled yet, so there is nothing to export");
     if (a.Random().Active)
@@ -29,10 +30,10 @@ dcd::ExportRequest MainWindow::exportRequest() {
     char dwell[40];
     std::snprintf(dwell, sizeof dwell, "%.17g", a.Tuning().DwellRatio);
     request.DwellRatio = dwell;
-    if (animator.Common().RoutineActive) {
-        const std::vector<std::string> lines = links.routineLines();
+    if (animator_.Common().RoutineActive) {
+        const std::vector<std::string> lines = links_.routineLines();
         request.Routine = true;
-        request.Cycles = std::max(1, static_cast<int>(animator.Common().CyclesPerPattern));
+        request.Cycles = std::max(1, static_cast<int>(animator_.Common().CyclesPerPattern));
         for (size_t i = 0; i < lines.size(); ++i) {
             const std::string& line = lines[i];
             request.Entries.push_back(dcd::HasMarker(line) ? dcd::WithoutMarker(line) : line);
@@ -58,23 +59,19 @@ dcd::ExportRequest MainWindow::exportRequest() {
     request.Look.Background = a.Sprites().Background;
     request.Look.BallPicture = a.Sprites().BallPicture;
     request.Look.BallMask = a.Sprites().BallMask;
-    request.Look.Hands = zoomedStage.hands;
-    request.Look.Colours = zoomedStage.colours;
-    request.Look.Scale = zoomedStage.exportScale(stageView->height());
+    request.Look.Hands = zoomedStage_.hands;
+    request.Look.Colours = zoomedStage_.colours;
+    request.Look.Scale = zoomedStage_.exportScale(stageView_->height());
     return request;
 }
 
 namespace {
 
-// The name the save dialog suggests: the pattern when it makes a plain file
-// name, otherwise what is exported.
+// The name the save dialog suggests: one made from the pattern, or
+// "routine.gif".
 QString SuggestedName(const dcd::ExportRequest& request) {
     if (request.Routine) return "routine.gif";
-    const std::string& pattern = request.Entries.front();
-    const bool plain = pattern.size() <= 64 && std::all_of(pattern.begin(), pattern.end(), [](char c) {
-                           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z');
-                       });
-    return plain ? dcd::FromBytes(pattern) + ".gif" : QString("pattern.gif");
+    return dcd::FromBytes(dcd::ExportBaseName(request.Entries.front())) + ".gif";
 }
 
 }  // namespace
@@ -106,10 +103,10 @@ void MainWindow::exportAnimation() {
                 progress.setValue(static_cast<int>(f * 1000));
                 return !progress.wasCanceled();
             });
-        statusLine->showNote(QString("Saved %1, %2 KB, %3 frames")
-                                 .arg(QFileInfo(path).fileName())
-                                 .arg((result.Bytes + 512) / 1024)
-                                 .arg(result.Pictures));
+        statusLine_->showNote(QString("Saved %1, %2 KB, %3 frames")
+                                  .arg(QFileInfo(path).fileName())
+                                  .arg((result.Bytes + 512) / 1024)
+                                  .arg(result.Pictures));
     } catch (const dcd::ExportCancelled&) {
         // Nothing was written.
     }

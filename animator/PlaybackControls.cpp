@@ -10,13 +10,13 @@ namespace dcd {
 PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer,
                                    std::function<int()> framesToNextThrow)
     : QObject(&window), window_(window), timer_(timer), framesToNextThrow_(std::move(framesToNextThrow)) {
-    pauseAction = addItem(menu, "Pause", "pauseAction", Qt::Key_Space);
+    pauseAction = addItem(menu, "&Pause", "pauseAction", Qt::Key_Space);
     pauseAction->setCheckable(true);
     connect(pauseAction, &QAction::triggered, this,
             dcd::GuardedSlot(&window_, [this] { timer_.SetPaused(pauseAction->isChecked()); }));
-    nextFrameAction = addItem(menu, "Next Frame", "nextFrameAction", Qt::Key_Right);
+    nextFrameAction = addItem(menu, "&Next Frame", "nextFrameAction", Qt::Key_Right);
     connect(nextFrameAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Step(1); }));
-    nextBeatAction = addItem(menu, "Next Beat", "nextBeatAction", QKeySequence(Qt::SHIFT | Qt::Key_Right));
+    nextBeatAction = addItem(menu, "Next &Beat", "nextBeatAction", QKeySequence(Qt::SHIFT | Qt::Key_Right));
     connect(nextBeatAction, &QAction::triggered, this,
             dcd::GuardedSlot(&window_, [this] { timer_.Step(framesToNextThrow_()); }));
 
@@ -35,9 +35,9 @@ PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer
                 dcd::GuardedSlot(&window_, [this, index] { timer_.SetSpeedIndex(index); }));
         speedActions[i] = item;
     }
-    fasterAction = addItem(menu, "Faster", "fasterAction", Qt::Key_BracketRight);
+    fasterAction = addItem(menu, "&Faster", "fasterAction", Qt::Key_BracketRight);
     connect(fasterAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Faster(); }));
-    slowerAction = addItem(menu, "Slower", "slowerAction", Qt::Key_BracketLeft);
+    slowerAction = addItem(menu, "&Slower", "slowerAction", Qt::Key_BracketLeft);
     connect(slowerAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Slower(); }));
 
     connect(&timer_, &dcd::FrameTimer::PlaybackChanged, this, [this] {

@@ -2,6 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
 
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
@@ -13,17 +15,43 @@ namespace dcd {
 
 namespace {
 
-// A label that ends its text with "..." where it does not fit; the text
-// stays whole (and is the tooltip).
-class ElidingLabel : public QLabel {
+// A label that wraps its text onto a second line, between words, and ends
+// it with "..." where two lines do not hold it; the text stays whole (and is
+// the tooltip).
+class TwoLineLabel : public QLabel {
 public:
     using QLabel::QLabel;
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+        const QRect room = contentsRect();
+        const QString whole = text();
+        QTextLayout layout(whole, font());
+        QTextOption wrap;
+        wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(wrap);
+        layout.beginLayout();
+        QTextLine first = layout.createLine();
+        if (!first.isValid()) {
+            layout.endLayout();
+            return;
+        }
+        first.setLineWidth(room.width());
+        layout.endLayout();
+        const int firstLength = first.textLength();
+        if (firstLength >= whole.size()) {
+            painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, whole);
+            return;
+        }
+        const int lineHeight = fontMetrics().height();
+        const int top = room.top() + std::max(0, (room.height() - 2 * lineHeight) / 2);
+        const QString rest = whole.mid(firstLength);
+        painter.drawText(QRect(room.left(), top, room.width(), lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         whole.left(firstLength).trimmed());
+        painter.drawText(QRect(room.left(), top + lineHeight, room.width(), lineHeight),
+                         Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(rest, Qt::ElideRight, room.width()));
     }
 };
 
@@ -33,7 +61,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    reasonLabel = new ElidingLabel(this);
+    reasonLabel = new TwoLineLabel(this);
     reasonLabel->setObjectName("reasonLabel");
     reasonLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     offersLabel = new QLabel(this);

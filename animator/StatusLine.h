@@ -17,7 +17,7 @@ class StatusLine : public QWidget {
 public:
     explicit StatusLine(QWidget* parent);
 
-    QLabel* reasonLabel = nullptr;  // shows "..." where the reason does not fit
+    QLabel* reasonLabel = nullptr;  // two lines; "..." where the reason does not fit them
     QLabel* offersLabel = nullptr;
     QLabel* playbackLabel = nullptr;
 

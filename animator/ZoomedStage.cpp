@@ -34,38 +34,38 @@ double ZoomedStage::exportScale(int viewHeight) const {
 void MainWindow::createViewItems() {
     auto* zoomGroup = new QActionGroup(this);
     const auto zoomItem = [&](const char* caption, const char* name, dcd::StageZoom zoom) {
-        QAction* item = viewMenu->addAction(caption);
+        QAction* item = viewMenu_->addAction(caption);
         item->setObjectName(name);
         item->setCheckable(true);
-        item->setChecked(zoom == zoomedStage.zoom);
+        item->setChecked(zoom == zoomedStage_.zoom);
         zoomGroup->addAction(item);
         connect(item, &QAction::triggered, this, dcd::GuardedSlot(this, [this, zoom] { setZoom(zoom); }));
         return item;
     };
-    zoomOneAction = zoomItem("Zoom 1x", "zoomOneAction", dcd::StageZoom::One);
-    zoomTwoAction = zoomItem("Zoom 2x", "zoomTwoAction", dcd::StageZoom::Two);
-    zoomFitAction = zoomItem("Fit Window", "zoomFitAction", dcd::StageZoom::Fit);
-    viewMenu->addSeparator();
-    showHandsAction = viewMenu->addAction("Show Hands");
-    showHandsAction->setObjectName("showHandsAction");
-    showHandsAction->setCheckable(true);
-    connect(showHandsAction, &QAction::toggled, this,
-            dcd::GuardedSlot(this, [this] { showHands(showHandsAction->isChecked()); }));
-    colourBallsAction = viewMenu->addAction("Colour Balls");
-    colourBallsAction->setObjectName("colourBallsAction");
-    colourBallsAction->setCheckable(true);
-    connect(colourBallsAction, &QAction::toggled, this, dcd::GuardedSlot(this, [this] {
-                zoomedStage.colours = colourBallsAction->isChecked();
-                stageView->update();
+    zoomOneAction_ = zoomItem("Zoom &1x", "zoomOneAction", dcd::StageZoom::One);
+    zoomTwoAction_ = zoomItem("Zoom &2x", "zoomTwoAction", dcd::StageZoom::Two);
+    zoomFitAction_ = zoomItem("Fit &Window", "zoomFitAction", dcd::StageZoom::Fit);
+    viewMenu_->addSeparator();
+    showHandsAction_ = viewMenu_->addAction("Show &Hands");
+    showHandsAction_->setObjectName("showHandsAction");
+    showHandsAction_->setCheckable(true);
+    connect(showHandsAction_, &QAction::toggled, this,
+            dcd::GuardedSlot(this, [this] { showHands(showHandsAction_->isChecked()); }));
+    colourBallsAction_ = viewMenu_->addAction("&Colour Balls");
+    colourBallsAction_->setObjectName("colourBallsAction");
+    colourBallsAction_->setCheckable(true);
+    connect(colourBallsAction_, &QAction::toggled, this, dcd::GuardedSlot(this, [this] {
+                zoomedStage_.colours = colourBallsAction_->isChecked();
+                stageView_->update();
             }));
 }
 
 void MainWindow::setZoom(dcd::StageZoom zoom) {
-    const dcd::StageZoom before = zoomedStage.zoom;
-    zoomedStage.zoom = zoom;
-    QAction* item = zoom == dcd::StageZoom::One   ? zoomOneAction
-                    : zoom == dcd::StageZoom::Two ? zoomTwoAction
-                                                  : zoomFitAction;
+    const dcd::StageZoom before = zoomedStage_.zoom;
+    zoomedStage_.zoom = zoom;
+    QAction* item = zoom == dcd::StageZoom::One   ? zoomOneAction_
+                    : zoom == dcd::StageZoom::Two ? zoomTwoAction_
+                                                  : zoomFitAction_;
     item->setChecked(true);
     const bool framed = !isMaximized() && !isFullScreen();
     // At 2x the window grows to hold the stage, as far as the screen's
@@ -99,13 +99,13 @@ void MainWindow::setZoom(dcd::StageZoom zoom) {
     }
     const QSize outer = frameGeometry().size();
     layOut(outer.width(), outer.height() - heightBelowPatternBox());
-    stageView->update();
+    stageView_->update();
 }
 
 void MainWindow::showHands(bool shown) {
-    zoomedStage.hands = shown;
-    if (showHandsAction->isChecked() != shown) showHandsAction->setChecked(shown);
-    stageView->update();
+    zoomedStage_.hands = shown;
+    if (showHandsAction_->isChecked() != shown) showHandsAction_->setChecked(shown);
+    stageView_->update();
 }
 
 }  // namespace dcd

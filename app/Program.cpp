@@ -3,9 +3,9 @@
 #include <QTimer>
 
 #include "animator/MainWindow.h"
+#include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "generator/GeneratorWindow.h"
-#include "generator/LineListView.h"
 #include "options/AboutWindow.h"
 #include "options/OptionsWindow.h"
 
@@ -14,47 +14,31 @@ namespace dcd {
 Program::Program() {
     main_ = std::make_unique<MainWindow>(shared);
     about_ = std::make_unique<AboutWindow>();
-    options_ = std::make_unique<OptionsWindow>(main_->animator);
-    generator_ = std::make_unique<GeneratorWindow>(shared, search, *main_->frameTimer);
+    options_ = std::make_unique<OptionsWindow>(main_->settings());
+    generator_ = std::make_unique<GeneratorWindow>(shared, search, main_->frameTimer());
     connectMainWindow();
-    generator_->jugglePattern = [this](const std::string& text) { main_->juggleRoutineEntry(text); };
+    generator_->setJugglePattern([this](const std::string& text) { main_->juggleRoutineEntry(text); });
 }
 
 void Program::connectMainWindow() {
-    MainWindowLinks& links = main_->links;
-    links.showOptions = [this] {
-        options_->show();
-        options_->raise();
-    };
-    links.showAbout = [this] { ThePlatform().ExecModal(about_.get()); };
-    links.showGenerator = [this] { generator_->show(); };
-    links.dwellRatioText = [this] { return ToBytes(options_->dwellRatioEdit->text()); };
-    links.setFramesPerBeat = [this](int value) { options_->framesPerBeatSpin->SetValue(value); };
-    links.setBallDiameter = [this](int value) { options_->ballDiameterSpin->SetValue(value); };
-    links.setDistance = [this](int value) { options_->distanceSpin->SetValue(value); };
-    links.setScoop = [this](int value) { options_->scoopSpin->SetValue(value); };
-    // A pattern is dragged from the result list (both lists are line lists:
-    // the one pressed last tells them apart) with exactly one line selected.
-    links.patternDraggable = [this](QObject* source) {
-        return qobject_cast<LineListView*>(source) != nullptr && generator_->resultList->SelCount() == 1 &&
-               !generator_->routine().DraggingFromRoutine;
-    };
-    links.droppedPattern = [this](QObject* source) -> std::optional<std::string> {
-        if (!qobject_cast<LineListView*>(source)) return std::nullopt;
-        const LineListView& results = *generator_->resultList;
-        for (int i = 0; i < results.Count(); ++i)
-            if (results.Selected(i)) return results.Line(i);
-        return std::nullopt;
-    };
-    links.routineLines = [this] {
-        const LineListView& routine = *generator_->routineList;
-        std::vector<std::string> lines;
-        for (int i = 0; i < routine.Count(); ++i) lines.push_back(routine.Line(i));
-        return lines;
-    };
-    links.routineEntries = [this] { return generator_->routineList->Count(); };
+    // Failures show in the error box over the main window.
+    MainWindow* main = main_.get();
+    QObject::connect(main, &MainWindow::optionsRequested, options_.get(), GuardedSlot(main, [this] {
+                         options_->show();
+                         options_->raise();
+                     }));
+    QObject::connect(main, &MainWindow::aboutRequested, about_.get(),
+                     GuardedSlot(main, [this] { ThePlatform().ExecModal(about_.get()); }));
+    QObject::connect(main, &MainWindow::generatorRequested, generator_.get(),
+                     GuardedSlot(main, [this] { generator_->showBeside(*main_); }));
+    QObject::connect(main, &MainWindow::closing, generator_.get(), GuardedSlot(main, [this] { generator_->stop(); }));
+    MainWindowLinks links;
+    links.patternDraggable = [this](QObject* source) { return generator_->dragsOneResult(source); };
+    links.droppedPattern = [this](QObject* source) { return generator_->droppedResult(source); };
+    links.routineLines = [this] { return generator_->routineLines(); };
+    links.routineEntries = [this] { return generator_->routineEntries(); };
     links.endOfPass = [this](bool transitionPass) { generator_->endOfPass(transitionPass); };
-    links.stopSearch = [this] { generator_->stop(); };
+    main_->setLinks(std::move(links));
 }
 
 Program::~Program() {

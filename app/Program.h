@@ -34,7 +34,8 @@ public:
     void show();
 
 private:
-    // Hands the main window what it reaches in the others.
+    // Connects the main window's requests to the other windows and hands it
+    // what it asks of them.
     void connectMainWindow();
 
     std::unique_ptr<MainWindow> main_;

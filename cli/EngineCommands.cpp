@@ -208,7 +208,7 @@ int RunTrace(const Args& args) {
     animator.Host.DwellSource = "--dwell";
     if (const std::string* value = p.Find("--dwell")) {
         CheckDwellOption(*value);
-        animator.Host.DwellRatio = *value;
+        animator.Unit.Settings().SetDwellRatioText(*value, ChangedBy::Juggler);
     }
     CheckPatternText(p.positional[0]);
     try {

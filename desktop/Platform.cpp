@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QUrl>
+#include <algorithm>
 
 #include "BuildInfo.h"
 #include "desktop/PictureDialog.h"
@@ -70,6 +71,9 @@ public:
         dialog.setWindowTitle(title);
         dialog.setLabelText(label);
         dialog.setInputMode(QInputDialog::TextInput);
+        // Wide enough for the window manager to show the title whole.
+        const QSize fits = dialog.sizeHint();
+        dialog.resize(std::max(fits.width(), TitleBarWidth(title)), fits.height());
         PlaceAboveFloatingWindows(&dialog, OpenerOf(parent), true);
         return dialog.exec() == QDialog::Accepted ? dialog.textValue() : QString();
     }
@@ -107,9 +111,9 @@ QString InstalledDataFolder(const QString& executableFolder) {
 
 QString PictureFolder(const QString& kind) {
     const QString executableFolder = ThePlatform().ExecutableFolder();
-    const QString beside = executableFolder + kind;
+    QString beside = executableFolder + kind;
     if (QFileInfo(beside).isDir()) return beside;
-    const QString installed = InstalledDataFolder(executableFolder) + "/" + kind;
+    QString installed = InstalledDataFolder(executableFolder) + "/" + kind;
     if (QFileInfo(installed).isDir()) return installed;
     const QString found = QStandardPaths::locate(QStandardPaths::GenericDataLocation, "denicomdelo/" + kind,
                                                  QStandardPaths::LocateDirectory);
@@ -117,7 +121,7 @@ QString PictureFolder(const QString& kind) {
 }
 
 QString DocumentFolder() {
-    const QString executableFolder = ThePlatform().ExecutableFolder();
+    QString executableFolder = ThePlatform().ExecutableFolder();
     const QFileInfo folder(executableFolder);
     // An installed program's folder (/usr/bin) is no place for the user's files,
     // even for a user who may write there.

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QString>
 #include <QWidget>
 
 namespace dcd {
@@ -12,6 +14,17 @@ inline void MakeFloatingDialog(QWidget* window) {
     window->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint |
                            Qt::CustomizeWindowHint);
     window->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+// The width a window needs for its title bar to show `title` whole. A window
+// manager's title bar shows the window's icon and up to three buttons beside
+// the title, with gaps, and draws the title in a bold face of about the
+// desktop's size.
+inline int TitleBarWidth(const QString& title) {
+    constexpr int buttonsAndIcon = 110;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    return QFontMetrics(bold).horizontalAdvance(title) + buttonsAndIcon;
 }
 
 // The window a box or dialog belongs to: the one its parent is in, or else

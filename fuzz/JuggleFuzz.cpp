@@ -58,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     HeadlessAnimator a;
     a.Unit.Initialize();
-    if (!fields[1].empty()) a.Host.DwellRatio = fields[1];
-    const std::string what =
-        "'" + Printable(first) + "' then '" + Printable(second) + "' (dwell '" + Printable(a.Host.DwellRatio) + "')";
+    if (!fields[1].empty()) a.Unit.Settings().SetDwellRatioText(fields[1], ChangedBy::Juggler);
+    const std::string what = "'" + Printable(first) + "' then '" + Printable(second) + "' (dwell '" +
+                             Printable(a.Unit.Settings().DwellRatioText()) + "')";
 
     bool validPlaying = Juggle(a, first) && IsValid(first);
     PlayFrames(a, framesBefore, validPlaying, what + ", first pattern");

@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,53 +27,34 @@ namespace dcd {
 
 class FrameTimer;
 
+struct GeneratorWindowTestAccess;
+
 class GeneratorWindow : public QMainWindow, private dcd::RoutineHost {
     Q_OBJECT
 public:
     // The animation's timer pauses during a search when the user asks.
     GeneratorWindow(dcd::SharedState& shared, dcd::GeneratorSettings& search, dcd::FrameTimer& animationTimer);
-
-    // Puts a pattern into the main window's pattern box and juggles it;
-    // start-up connects it.
-    std::function<void(const std::string&)> jugglePattern;
     ~GeneratorWindow() override;
 
-    // ---- search controls ----
-    QGroupBox* propsGroup = nullptr;
-    dcd::SpinEdit* propsSpin = nullptr;
-    QGroupBox* periodGroup = nullptr;
-    dcd::SpinEdit* periodSpin = nullptr;
-    QGroupBox* maxThrowGroup = nullptr;
-    dcd::SpinEdit* maxThrowSpin = nullptr;
-    QGroupBox* excludedGroup = nullptr;
-    QLineEdit* excludedEdit = nullptr;
-    QPushButton* compileButton = nullptr;
-    QPushButton* stopButton = nullptr;
-    LineListView* resultList = nullptr;
-    QLabel* foundLabel = nullptr;  // "1,234 found", "stopped after 2,466,736", why none was found
+    // Puts a pattern into the main window's pattern box and juggles it
+    // (throws when it is refused); start-up hands it over.
+    void setJugglePattern(std::function<void(const std::string&)> juggle) { jugglePattern_ = std::move(juggle); }
 
-    // ---- routine group ----
-    QGroupBox* routineGroup = nullptr;
-    QToolButton* closeRoutineButton = nullptr;
-    LineListView* routineList = nullptr;
-    QLabel* cyclesLabel = nullptr;
-    dcd::SpinEdit* cyclesSpin = nullptr;
-    QPushButton* performButton = nullptr;
+    // Shows the window and brings it to the front; the first time it is put
+    // beside `main` (or under its menu bar where the screen has no room).
+    void showBeside(const QMainWindow& main);
+    // Where a window of outer size `own` goes beside `main`.
+    static QPoint placeBeside(const QMainWindow& main, QSize own);
 
-    // ---- menus ----
-    QAction* saveListAsAction = nullptr;
-    QAction* saveRoutineAsAction = nullptr;
-    QAction* openRoutineAction = nullptr;
-    QAction* exitAction = nullptr;
-    QAction* includeNonPrimesAction = nullptr;
-    QAction* includeConsecutiveOnesAction = nullptr;
-    QAction* synchronousAction = nullptr;
-    // Options > Multiplex: None (data 1), up to 2, 3 or 4 balls a throw.
-    QActionGroup* multiplexGroup = nullptr;
-    QAction* stopAnimationAction = nullptr;
-    QAction* createRoutineAction = nullptr;
-    QMenu* resultMenu = nullptr;   // result list: Select All, Copy
-    QMenu* routineMenu = nullptr;  // routine list: Add..., Delete Selected, Rotate Selected, Copy, Select All, Shuffle
+    // ---- what the main window asks, through start-up ----
+    // Whether a drag from `source` carries one pattern of the result list.
+    bool dragsOneResult(QObject* source) const;
+    // The pattern a drop from `source` juggles: the result list's first
+    // selected line, if the drag comes from a line list.
+    std::optional<std::string> droppedResult(QObject* source) const;
+    // The routine's lines as listed, and how many there are.
+    std::vector<std::string> routineLines() const;
+    int routineEntries() const;
 
     // ---- handlers ----
     void compile();
@@ -114,6 +96,7 @@ public:
     dcd::RoutineEditor& routine() { return *routine_; }
 
 private:
+    friend struct GeneratorWindowTestAccess;
     class ResultSink;
 
     void createControls();
@@ -140,6 +123,45 @@ private:
     std::unique_ptr<dcd::RoutineEditor> routine_;
     bool searching_ = false;
     int clientWidth_ = 0;
+    bool placed_ = false;
+    std::function<void(const std::string&)> jugglePattern_;
+
+    // ---- search controls ----
+    QGroupBox* propsGroup_ = nullptr;
+    dcd::SpinEdit* propsSpin_ = nullptr;
+    QGroupBox* periodGroup_ = nullptr;
+    dcd::SpinEdit* periodSpin_ = nullptr;
+    QGroupBox* maxThrowGroup_ = nullptr;
+    dcd::SpinEdit* maxThrowSpin_ = nullptr;
+    QGroupBox* excludedGroup_ = nullptr;
+    QLineEdit* excludedEdit_ = nullptr;
+    QPushButton* compileButton_ = nullptr;
+    QPushButton* stopButton_ = nullptr;
+    LineListView* resultList_ = nullptr;
+    QLabel* foundLabel_ = nullptr;  // "1,234 found", "stopped after 2,466,736", why none was found
+
+    // ---- routine group ----
+    QGroupBox* routineGroup_ = nullptr;
+    QToolButton* closeRoutineButton_ = nullptr;
+    LineListView* routineList_ = nullptr;
+    QLabel* cyclesLabel_ = nullptr;
+    dcd::SpinEdit* cyclesSpin_ = nullptr;
+    QPushButton* performButton_ = nullptr;
+
+    // ---- menus ----
+    QAction* saveListAsAction_ = nullptr;
+    QAction* saveRoutineAsAction_ = nullptr;
+    QAction* openRoutineAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* includeNonPrimesAction_ = nullptr;
+    QAction* includeConsecutiveOnesAction_ = nullptr;
+    QAction* synchronousAction_ = nullptr;
+    // Options > Multiplex: None (data 1), up to 2, 3 or 4 balls a throw.
+    QActionGroup* multiplexGroup_ = nullptr;
+    QAction* stopAnimationAction_ = nullptr;
+    QAction* createRoutineAction_ = nullptr;
+    QMenu* resultMenu_ = nullptr;   // result list: Select All, Copy
+    QMenu* routineMenu_ = nullptr;  // routine list: Add..., Delete Selected, Rotate Selected, Copy, Select All, Shuffle
 };
 
 }  // namespace dcd

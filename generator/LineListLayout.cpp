@@ -12,8 +12,10 @@
 namespace dcd {
 
 void LineListView::doItemsLayout() {
-    // Nothing to lay out: the scroll ranges and a repaint are all a change needs.
-    QAbstractItemView::doItemsLayout();
+    // Nothing to lay out: the scroll ranges and a repaint are all a change
+    // needs. QListView's own layout (an item at a time) is passed over on
+    // purpose.
+    QAbstractItemView::doItemsLayout();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 void LineListView::updateGeometries() {
@@ -25,7 +27,8 @@ void LineListView::updateGeometries() {
     horizontalScrollBar()->setSingleStep(ItemHeight);
     horizontalScrollBar()->setPageStep(std::max(1, view.width()));
     horizontalScrollBar()->setRange(0, model_.Count() > 0 ? std::max(0, model_.ScrollWidth - view.width()) : 0);
-    QAbstractItemView::updateGeometries();
+    // QListView's ranges would count its own items; these are the list's.
+    QAbstractItemView::updateGeometries();  // NOLINT(bugprone-parent-virtual-call)
 }
 
 int LineListView::horizontalOffset() const { return horizontalScrollBar()->value(); }

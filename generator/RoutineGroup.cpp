@@ -17,7 +17,7 @@ namespace dcd {
 
 namespace {
 
-// closeRoutineButton's picture: a small black cross, 13 x 11, on a clear ground.
+// The close routine button's picture: a small black cross, 13 x 11, on a clear ground.
 QPixmap SmallCross() {
     QPixmap p(13, 11);
     p.fill(Qt::transparent);
@@ -33,57 +33,58 @@ std::string LocalPath(const QString& name) { return QFile::encodeName(name).toSt
 }  // namespace
 
 void GeneratorWindow::createRoutineGroup() {
-    routineGroup = new QGroupBox("Routine", centralWidget());
-    routineGroup->setObjectName("routineGroup");
-    routineGroup->setGeometry(0, 256, 206, 217);
-    routineGroup->setCursor(dcd::ClubCursor());
+    routineGroup_ = new QGroupBox("Routine", centralWidget());
+    routineGroup_->setObjectName("routineGroup");
+    routineGroup_->setGeometry(0, 256, 206, 217);
+    routineGroup_->setCursor(dcd::ClubCursor());
 
-    closeRoutineButton = new QToolButton(routineGroup);
-    closeRoutineButton->setObjectName("closeRoutineButton");
-    closeRoutineButton->setGeometry(184, 8, 19, 19);
-    closeRoutineButton->setIcon(SmallCross());
-    closeRoutineButton->setIconSize(QSize(13, 11));
-    closeRoutineButton->setAutoRaise(true);
-    connect(closeRoutineButton, &QToolButton::clicked, this, dcd::GuardedSlot(this, [this] { closeRoutine(); }));
+    closeRoutineButton_ = new QToolButton(routineGroup_);
+    closeRoutineButton_->setObjectName("closeRoutineButton");
+    closeRoutineButton_->setGeometry(184, 8, 19, 19);
+    closeRoutineButton_->setIcon(SmallCross());
+    closeRoutineButton_->setIconSize(QSize(13, 11));
+    closeRoutineButton_->setAutoRaise(true);
+    connect(closeRoutineButton_, &QToolButton::clicked, this, dcd::GuardedSlot(this, [this] { closeRoutine(); }));
 
-    routineList = new LineListView(routineGroup);
-    routineList->setObjectName("routineList");
-    routineList->setGeometry(8, 16, 113, 193);
-    routineList->setAcceptDrops(true);
-    routineList->setDragDropMode(QAbstractItemView::DragDrop);
-    routineList->setCursor(dcd::ClubCursor());
-    routineList->OnMouseDown = [this] { routineListPressed(); };
-    routineList->OnDragStart = [this] { routineListPressed(); };
-    routineList->OnDragOver = [this](QObject* source) { return routineDragOver(source); };
-    routineList->OnDragDrop = [this](QObject* source, QPoint point) {
+    routineList_ = new LineListView(routineGroup_);
+    routineList_->setObjectName("routineList");
+    routineList_->setGeometry(8, 16, 113, 193);
+    routineList_->setAcceptDrops(true);
+    routineList_->setDragDropMode(QAbstractItemView::DragDrop);
+    routineList_->setCursor(dcd::ClubCursor());
+    routineList_->OnMouseDown = [this] { routineListPressed(); };
+    routineList_->OnDragStart = [this] { routineListPressed(); };
+    routineList_->OnDragOver = [this](QObject* source) { return routineDragOver(source); };
+    routineList_->OnDragDrop = [this](QObject* source, QPoint point) {
         dcd::Guarded(this, [&] { routineDragDrop(source, point); });
     };
     // Lines that are not valid siteswaps show red, with the reason as their
     // tooltip: a performance holds on them.
-    routineList->Model().LineNote = [](std::string_view line) {
+    routineList_->Model().LineNote = [](std::string_view line) {
         std::string why = dcd::WhyEntryNotValid(line);
         if (!why.empty()) why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
         return why;
     };
-    routineList->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(routineList, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { routineMenu->popup(routineList->viewport()->mapToGlobal(at)); });
+    routineList_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(routineList_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { routineMenu_->popup(routineList_->viewport()->mapToGlobal(at)); });
 
-    cyclesLabel = new QLabel("Cycles", routineGroup);
-    cyclesLabel->move(147, 64);
-    cyclesSpin = new dcd::SpinEdit(dcd::CyclesRange.Min, dcd::CyclesRange.Max, dcd::CyclesRange.Default, routineGroup);
-    cyclesSpin->setObjectName("cyclesSpin");
-    cyclesSpin->setGeometry(144, 80, 41, 22);
-    connect(cyclesSpin, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { cyclesChanged(); }));
+    cyclesLabel_ = new QLabel("Cycles", routineGroup_);
+    cyclesLabel_->move(147, 64);
+    cyclesSpin_ =
+        new dcd::SpinEdit(dcd::CyclesRange.Min, dcd::CyclesRange.Max, dcd::CyclesRange.Default, routineGroup_);
+    cyclesSpin_->setObjectName("cyclesSpin");
+    cyclesSpin_->setGeometry(144, 80, 41, 22);
+    connect(cyclesSpin_, &dcd::SpinEdit::Change, this, dcd::GuardedSlot(this, [this] { cyclesChanged(); }));
 
-    performButton = new QPushButton("Perform", routineGroup);
-    performButton->setObjectName("performButton");
-    performButton->setGeometry(125, 128, 75, 25);
-    performButton->setEnabled(false);
-    performButton->setCursor(dcd::ClubCursor());
-    connect(performButton, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { performOrHold(); }));
+    performButton_ = new QPushButton("Perform", routineGroup_);
+    performButton_->setObjectName("performButton");
+    performButton_->setGeometry(125, 128, 75, 25);
+    performButton_->setEnabled(false);
+    performButton_->setCursor(dcd::ClubCursor());
+    connect(performButton_, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { performOrHold(); }));
 
-    routineGroup->hide();
+    routineGroup_->hide();
 }
 
 // ---------------------------------------------------------------- editing
@@ -91,7 +92,7 @@ void GeneratorWindow::createRoutineGroup() {
 void GeneratorWindow::createRoutine() { ShowRoutineGroup(); }
 
 void GeneratorWindow::closeRoutine() {
-    routineGroup->hide();
+    routineGroup_->hide();
     fitToContents();
 }
 
@@ -103,9 +104,9 @@ bool GeneratorWindow::routineDragOver(QObject* source) const {
 
 void GeneratorWindow::routineDragDrop(QObject* source, QPoint point) {
     if (!qobject_cast<LineListView*>(source)) return;
-    const int top = routineList->indexAt(QPoint(1, 1)).isValid() ? routineList->indexAt(QPoint(1, 1)).row() : 0;
+    const int top = routineList_->indexAt(QPoint(1, 1)).isValid() ? routineList_->indexAt(QPoint(1, 1)).row() : 0;
     routine_->DragDrop(
-        dcd::RoutineDropPosition(point.y(), routineList->viewport()->height(), top, routineList->Count()));
+        dcd::RoutineDropPosition(point.y(), routineList_->viewport()->height(), top, routineList_->Count()));
 }
 
 void GeneratorWindow::addRoutineEntry() {
@@ -119,15 +120,15 @@ void GeneratorWindow::selectAllRoutine() { routine_->SelectAll(); }
 void GeneratorWindow::shuffleRoutine() { routine_->Shuffle(); }
 
 void GeneratorWindow::copyRoutine() {
-    if (!routineList->selectionModel()->hasSelection()) return;
-    dcd::ThePlatform().SetClipboardText(dcd::ClipboardText(*routineList, false));
+    if (!routineList_->selectionModel()->hasSelection()) return;
+    dcd::ThePlatform().SetClipboardText(dcd::ClipboardText(*routineList_, false));
 }
 
 // ---------------------------------------------------------------- performance
 
 void GeneratorWindow::performOrHold() { routine_->PerformOrHold(); }
 
-void GeneratorWindow::cyclesChanged() { routine_->CyclesChanged(cyclesSpin->Value()); }
+void GeneratorWindow::cyclesChanged() { routine_->CyclesChanged(cyclesSpin_->Value()); }
 
 void GeneratorWindow::endOfPass(bool transitionPass) { routine_->EndOfPass(transitionPass); }
 
@@ -145,22 +146,22 @@ void GeneratorWindow::openRoutine() {
 
 // ---------------------------------------------------------------- routine host
 
-void GeneratorWindow::SetPerformCaption(const std::string& caption) { performButton->setText(FromBytes(caption)); }
+void GeneratorWindow::SetPerformCaption(const std::string& caption) { performButton_->setText(FromBytes(caption)); }
 
-void GeneratorWindow::SetPerformEnabled(bool enabled) { performButton->setEnabled(enabled); }
+void GeneratorWindow::SetPerformEnabled(bool enabled) { performButton_->setEnabled(enabled); }
 
-void GeneratorWindow::SetSaveRoutineEnabled(bool enabled) { saveRoutineAsAction->setEnabled(enabled); }
+void GeneratorWindow::SetSaveRoutineEnabled(bool enabled) { saveRoutineAsAction_->setEnabled(enabled); }
 
 void GeneratorWindow::ShowRoutineGroup() {
-    routineGroup->show();
+    routineGroup_->show();
     fitToContents();
 }
 
-int GeneratorWindow::CyclesValue() { return cyclesSpin->Value(); }
+int GeneratorWindow::CyclesValue() { return cyclesSpin_->Value(); }
 
 void GeneratorWindow::JugglePattern(const std::string& text) {
     // A refusal goes back to the routine, which holds and names the entry.
-    if (jugglePattern) jugglePattern(text);
+    if (jugglePattern_) jugglePattern_(text);
 }
 
 }  // namespace dcd

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Checks the sources against .clang-format (clang-format --dry-run --Werror)
-# and .clang-tidy (clang-tidy on every .cpp the build compiles, in a build
-# folder of its own, build/lint, configured with the windows, tests and
-# benchmarks). Exits non-zero on the first kind of finding.
+# and .clang-tidy (clang-tidy on every .cpp the build compiles). clang-tidy
+# reads a build folder's compile commands: LINT_BUILD names one that is
+# configured already with CMAKE_EXPORT_COMPILE_COMMANDS=ON (the test command
+# passes its Release build, so no other build is configured); without it a
+# folder of its own, build/lint, is configured with the windows, tests and
+# benchmarks. Exits non-zero on the first kind of finding.
 #   scripts/lint.sh              every source
 #   scripts/lint.sh FILE...      the files given (.cpp and .h)
 #   LINT_SKIP_TIDY=1 scripts/lint.sh   only the format
+#   LINT_BUILD=build/test scripts/lint.sh   clang-tidy with that build's commands
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,8 +26,13 @@ clang-format --dry-run --Werror "${files[@]}"
 
 # clang-tidy reads the compile commands; configuring writes them and the
 # generated headers (BuildInfo.h), so nothing needs to be built.
-build=build/lint
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+build=${LINT_BUILD:-build/lint}
+if [ -z "${LINT_BUILD:-}" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+elif [ ! -f "$build/compile_commands.json" ]; then
+  echo "$build has no compile_commands.json: configure it with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" >&2
+  exit 2
+fi
 sources=()
 for f in "${files[@]}"; do
   case "$f" in
@@ -32,4 +41,7 @@ for f in "${files[@]}"; do
 done
 echo "== clang-tidy (${#sources[@]} files)"
 [ ${#sources[@]} -eq 0 ] && exit 0
-run-clang-tidy -quiet -p "$build" -j "$(nproc)" "${sources[@]}"
+# A build made with warnings as errors would turn the compiler's own warnings
+# (-Wconversion and the like, which clang words differently) into findings;
+# the checks above are what is linted.
+run-clang-tidy -quiet -p "$build" -j "$(nproc)" -extra-arg=-Wno-error "${sources[@]}"

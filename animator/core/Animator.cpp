@@ -1,4 +1,4 @@
-// Start-up, the shared operations, the Options handlers and the pictures of
+// Start-up, the shared operations, the settings' handlers and the pictures of
 // the animator. The Juggle command, the frame step, transitions and random
 // juggling live in files of their own.
 #include "animator/core/Animator.h"
@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "animator/core/EngineSupport.h"
 #include "animator/core/Pictures.h"
 
 namespace dcd {
@@ -31,6 +32,10 @@ double ParseDwellRatio(const std::string& text, char separator) {
 Animator::Animator(AnimatorHost& host, SharedState& common) : host_(host), common_(common) {
     sprites_.BallPicture = MakeBuiltinBall();
     sprites_.BallMask = MakeBuiltinMask();
+    // The animator's own writes are in force already.
+    settings_.Listen([this](Setting which, ChangedBy by) {
+        if (by == ChangedBy::Juggler) SettingChanged(which);
+    });
 }
 
 void Animator::Initialize() {
@@ -44,7 +49,6 @@ void Animator::Initialize() {
     tuning_.DwellRatio = 0.5;
     ballCount_ = 5;
     random_.Active = false;
-    syncingOptions_ = true;
     tuning_.StageHeight = StageRows;
     firstActivation_ = true;
     playing_.SmoothChange = false;
@@ -90,6 +94,35 @@ double Animator::ComputeGravity(int F) const {
 
 int Animator::DwellFrames() const { return std::max(1, static_cast<int>(tuning_.FramesPerBeat * tuning_.DwellRatio)); }
 
+void Animator::SettingChanged(Setting which) {
+    const int value = settings_.Value(which);
+    switch (which) {
+        case Setting::FramesPerBeat:
+            FramesPerBeatChanged(value);
+            break;
+        case Setting::BallSize:
+            BallDiameterChanged(value);
+            break;
+        case Setting::HandSpan:
+            DistanceChanged(value);
+            break;
+        case Setting::Scoop:
+            ScoopChanged(value);
+            break;
+    }
+}
+
+double Animator::CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) const {
+    return dcd::CheckedDwellRatio(settings_, host, highest, what);
+}
+
+void Animator::ShowSettings(const HighestThrowSettings& derived) {
+    settings_.Set(Setting::FramesPerBeat, derived.FramesPerBeat, ChangedBy::Animator);
+    settings_.Set(Setting::BallSize, derived.BallSize, ChangedBy::Animator);
+    settings_.Set(Setting::HandSpan, derived.HandSpan, ChangedBy::Animator);
+    settings_.Set(Setting::Scoop, derived.Scoop, ChangedBy::Animator);
+}
+
 void Animator::DistanceChanged(int value) {
     tuning_.HandSpan = value;
     UpdateThrowPositions();
@@ -104,7 +137,6 @@ void Animator::BallDiameterChanged(int value) {
 }
 
 void Animator::FramesPerBeatChanged(int value) {
-    if (syncingOptions_) return;
     const int old = tuning_.FramesPerBeat;
     tuning_.FramesPerBeat = static_cast<uint8_t>(value);
     RescaleBallTimes(old);

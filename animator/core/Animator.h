@@ -1,7 +1,8 @@
 // The juggling animator: its state (balls, pattern, tuning), the Juggle
 // command, the frame step, transitions and random juggling. No windowing code
 // lives here; the window (or a test, or the command line) supplies an
-// AnimatorHost for what the animator reads from and writes to its controls.
+// AnimatorHost for the pattern box and the boxes the animator shows; the
+// juggling settings are the animator's JugglingSettings.
 #pragma once
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "animator/core/Bitmap.h"
+#include "animator/core/JugglingSettings.h"
 #include "animator/core/Scheduler.h"
 #include "generator/core/SharedState.h"
 #include "notation/Notation.h"
@@ -63,18 +65,8 @@ public:
     // The main window's pattern box.
     virtual std::string PatternText() = 0;
     virtual void SetPatternText(const std::string& text) = 0;
-    // The Options window's "Dwell Ratio" text, and the desktop's decimal
-    // separator (both "." and this one are read).
-    virtual std::string DwellRatioText() = 0;
-    virtual char DecimalSeparator() { return '.'; }
     // Where the user sets the dwell ratio, as a refusal names it.
     virtual std::string DwellRatioSource() { return "the Options window's Dwell Ratio box"; }
-    // The Options window's spin edits. Writing a value that differs from the
-    // shown one runs that control's change handler at once.
-    virtual void SetFramesPerBeatOption(int value) = 0;
-    virtual void SetBallDiameterOption(int value) = 0;
-    virtual void SetDistanceOption(int value) = 0;
-    virtual void SetScoopOption(int value) = 0;
     // The validity icon: the valid or the not-valid picture.
     virtual void ShowValidity(bool valid) = 0;
     // The system beep and a plain message box.
@@ -98,8 +90,8 @@ struct HighestThrowSettings {
     int32_t Scoop = 0;
 };
 
-// The figures every frame is drawn with: the four values the Options window
-// shows, the gravity and dwell ratio, the highest throw they were derived
+// The figures every frame is drawn with: the four whole-number settings (a
+// retune moves them gradually), the gravity and dwell ratio, the highest throw they were derived
 // from, and the throw positions the hand span and ball size give.
 struct TuningState {
     uint8_t FramesPerBeat = 0;
@@ -218,11 +210,12 @@ public:
     // sets the balls up afresh as after any pattern.
     void StopRandom() { random_.Active = false; }
 
-    // ---- Options window handlers ----
-    void DistanceChanged(int value);
-    void ScoopChanged(int value);
-    void BallDiameterChanged(int value);
-    void FramesPerBeatChanged(int value);
+    // ---- the juggling settings ----
+    // What the animator reads; the animator writes the sizes it derives for
+    // each pattern, and follows the juggler's changes at once (those to the
+    // frames per beat rescale the balls' clocks).
+    JugglingSettings& Settings() { return settings_; }
+    const JugglingSettings& Settings() const { return settings_; }
 
     // ---- pictures and the view ----
     // Replaces the background (used at its own size; outside a smaller
@@ -250,8 +243,6 @@ public:
     const DrawnFrame& Drawn() const { return drawn_; }
     // Nothing has been juggled yet: the first activation's Juggle is due.
     bool FirstActivation() const { return firstActivation_; }
-    // The animator is writing its own values into the Options window.
-    bool SyncingOptions() const { return syncingOptions_; }
     // Counts the patterns taken (a Juggle that went through, random juggling
     // started): views that follow the animation start afresh when it moves.
     uint32_t PatternStarts() const { return patternStarts_; }
@@ -271,6 +262,18 @@ public:
 
 private:
     friend struct AnimatorTestAccess;
+
+    // ---- the juggler's changes to the settings ----
+    void SettingChanged(Setting which);
+    void DistanceChanged(int value);
+    void ScoopChanged(int value);
+    void BallDiameterChanged(int value);
+    void FramesPerBeatChanged(int value);
+    // The settings' dwell ratio, checked for a pattern whose highest throw is
+    // `highest` (refusals name the host's source).
+    double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) const;
+    // Writes the sizes derived for a highest throw into the settings.
+    void ShowSettings(const HighestThrowSettings& derived);
 
     // ---- shared operations ----
     void UpdateThrowPositions();
@@ -357,6 +360,7 @@ private:
 
     AnimatorHost& host_;
     SharedState& common_;
+    JugglingSettings settings_;
 
     std::array<Ball, MaxBalls> balls_{};
     uint8_t ballCount_ = 0;
@@ -366,7 +370,6 @@ private:
     RandomSchedule random_;
     SpriteSet sprites_;
     DrawnFrame drawn_;
-    bool syncingOptions_ = false;
     bool firstActivation_ = false;
     uint32_t patternStarts_ = 0;
     uint32_t setUps_ = 0;

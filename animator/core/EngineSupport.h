@@ -18,12 +18,12 @@ struct PatternToTake {
     bool Valid = false;
 };
 
-// Reads the host's dwell ratio as typed and checks that the animator can use
-// it: a number above 0 and below `highest`, the highest throw it will be used
+// Reads the settings' dwell ratio as typed and checks that the animator can
+// use it: a number above 0 and below `highest`, the highest throw it will be used
 // with (at the highest throw the gravity formula divides by zero). `what`
 // names that throw in the message; a refusal also names where the value comes
-// from.
-double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what);
+// from (the host's source).
+double CheckedDwellRatio(const JugglingSettings& settings, AnimatorHost& host, int highest, const char* what);
 
 // The pattern box's text without the white space around it; a box that had
 // some gets the trimmed text back.

@@ -56,7 +56,7 @@ ExportSimulation::ExportSimulation(const ExportRequest& request)
     CheckRequest(request_);
     HeadlessAnimator& a = *animator_;
     Animator& u = a.Unit;
-    a.Host.DwellRatio = request_.DwellRatio;
+    a.Unit.Settings().SetDwellRatioText(request_.DwellRatio, ChangedBy::Juggler);
     a.Host.DwellSource = request_.DwellSource;
     u.Initialize();
     const ExportLook& look = request_.Look;
@@ -76,11 +76,12 @@ ExportSimulation::ExportSimulation(const ExportRequest& request)
     JuggleEntry(0);
 
     if (!request_.Routine) {
-        // The Options window's values, as the spin edits set them.
-        if (look.FramesPerBeat) a.Host.SetFramesPerBeatOption(*look.FramesPerBeat);
-        if (look.BallSize) a.Host.SetBallDiameterOption(*look.BallSize);
-        if (look.HandSpan) a.Host.SetDistanceOption(*look.HandSpan);
-        if (look.Scoop) a.Host.SetScoopOption(*look.Scoop);
+        // The window's settings, as the juggler sets them.
+        JugglingSettings& settings = a.Unit.Settings();
+        if (look.FramesPerBeat) settings.Set(Setting::FramesPerBeat, *look.FramesPerBeat, ChangedBy::Juggler);
+        if (look.BallSize) settings.Set(Setting::BallSize, *look.BallSize, ChangedBy::Juggler);
+        if (look.HandSpan) settings.Set(Setting::HandSpan, *look.HandSpan, ChangedBy::Juggler);
+        if (look.Scoop) settings.Set(Setting::Scoop, *look.Scoop, ChangedBy::Juggler);
     }
 }
 
@@ -106,7 +107,7 @@ void ExportSimulation::Step() {
 
 std::string ExportSimulation::StateKey() const {
     const Animator& u = animator_->Unit;
-    const HeadlessHost& h = animator_->Host;
+    const JugglingSettings& settings = u.Settings();
     std::vector<std::tuple<double, double, double, double, double, double>> balls;
     for (int i = 0; i < u.BallCount(); ++i) {
         const Ball& b = u.Balls()[i];
@@ -137,11 +138,10 @@ std::string ExportSimulation::StateKey() const {
                   int(play.PlayingTransition),
                   int(retune.Pending),
                   int(retune.Running),
-                  int(u.SyncingOptions()),
-                  h.FramesPerBeat,
-                  h.BallDiameter,
-                  h.Distance,
-                  h.ScoopValue,
+                  settings.FramesPerBeat(),
+                  settings.BallSize(),
+                  settings.HandSpan(),
+                  settings.Scoop(),
                   static_cast<int>(entry_),
                   cycleCount_})
         Put(key, v);

@@ -110,12 +110,7 @@ void Animator::FinishRetune() {
     tuning_.FramesPerBeat = retune_.Target.FramesPerBeat;
     RescaleBallTimes(old);
     tuning_.Gravity = ComputeGravity(tuning_.FramesPerBeat);
-    syncingOptions_ = true;
-    host_.SetFramesPerBeatOption(tuning_.FramesPerBeat);
-    host_.SetBallDiameterOption(retune_.Target.BallSize);
-    host_.SetDistanceOption(retune_.Target.HandSpan);
-    host_.SetScoopOption(retune_.Target.Scoop);
-    syncingOptions_ = false;
+    ShowSettings(retune_.Target);
 }
 
 bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {

@@ -1,8 +1,6 @@
 // An AnimatorHost without windows, for the command line and the tests: it
-// keeps the pattern box and the Options window's values as plain fields and
-// runs the animator's Options handlers the way the real spin edits do (only
-// when a written value differs from the shown one, after pulling it into the
-// control's range).
+// keeps the pattern box and what the animator shows as plain fields. The
+// juggling settings are the animator's (Unit.Settings()).
 #pragma once
 
 #include <functional>
@@ -10,22 +8,13 @@
 #include <vector>
 
 #include "animator/core/Animator.h"
-#include "notation/SettingRanges.h"
 
 namespace dcd {
 
 class HeadlessHost : public AnimatorHost {
 public:
-    // The animator is attached after construction (it needs the host first).
-    void Attach(Animator* unit) { unit_ = unit; }
-
     std::string Pattern = "5";
-    std::string DwellRatio = DefaultDwellRatio;
-    char Separator = '.';
     std::string DwellSource = "the Options window's Dwell Ratio box";
-    // The Options window's spin edits, at their design values.
-    int Distance = DistanceRange.Default, ScoopValue = ScoopRange.Default, BallDiameter = BallDiameterRange.Default,
-        FramesPerBeat = FramesPerBeatRange.Default;
 
     bool Valid = true;
     int Beeps = 0;
@@ -34,22 +23,13 @@ public:
 
     std::string PatternText() override { return Pattern; }
     void SetPatternText(const std::string& text) override { Pattern = text; }
-    std::string DwellRatioText() override { return DwellRatio; }
-    char DecimalSeparator() override { return Separator; }
     std::string DwellRatioSource() override { return DwellSource; }
-    void SetFramesPerBeatOption(int value) override;
-    void SetBallDiameterOption(int value) override;
-    void SetDistanceOption(int value) override;
-    void SetScoopOption(int value) override;
     void ShowValidity(bool valid) override { Valid = valid; }
     void Beep() override { ++Beeps; }
     void ShowMessage(const std::string& text) override { Messages.push_back(text); }
     void EndOfPass(bool transitionPass) override {
         if (OnEndOfPass) OnEndOfPass(transitionPass);
     }
-
-private:
-    Animator* unit_ = nullptr;
 };
 
 // An animator with its own headless host and common unit, started as the
@@ -58,7 +38,6 @@ struct HeadlessAnimator {
     SharedState Common;
     HeadlessHost Host;
     Animator Unit{Host, Common};
-    HeadlessAnimator() { Host.Attach(&Unit); }
     // Initialize, and the first activation's Juggle of `pattern`.
     void Start(const std::string& pattern = "5");
 };

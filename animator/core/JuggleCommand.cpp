@@ -89,8 +89,8 @@ HighestThrowSettings SettingsForHighestThrow(int highest) {
     return s;
 }
 
-double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
-    const std::string text = host.DwellRatioText();
+double CheckedDwellRatio(const JugglingSettings& settings, AnimatorHost& host, int highest, const char* what) {
+    const std::string& text = settings.DwellRatioText();
     // Each refusal says where the value comes from; the first sentence is the
     // refusal itself.
     const auto refuse = [&host](std::string message) {
@@ -100,7 +100,7 @@ double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) {
     };
     double dwell = 0;
     try {
-        dwell = ParseDwellRatio(text, host.DecimalSeparator());
+        dwell = settings.DwellRatio();
     } catch (const Error& e) {
         throw refuse(e.what());
     }
@@ -252,20 +252,14 @@ void Animator::TakeTargets(const PatternToTake& pattern, double dwell) {
 void Animator::ApplyTargetsNow(int oldFramesPerBeat) {
     const HighestThrowSettings& target = retune_.Target;
     tuning_.FramesPerBeat = target.FramesPerBeat;
-    syncingOptions_ = false;
     if (playing_.SmoothChange) RescaleBallTimes(oldFramesPerBeat);
-    syncingOptions_ = true;
-    host_.SetFramesPerBeatOption(target.FramesPerBeat);
-    syncingOptions_ = false;
     tuning_.Gravity = retune_.TargetGravity;
     tuning_.BallSize = target.BallSize;
     RescaleSprites();
-    host_.SetBallDiameterOption(target.BallSize);
     tuning_.HandSpan = target.HandSpan;
-    host_.SetDistanceOption(target.HandSpan);
     tuning_.Scoop = target.Scoop;
-    host_.SetScoopOption(target.Scoop);
     UpdateThrowPositions();
+    ShowSettings(target);
 }
 
 void Animator::StartRetune() {

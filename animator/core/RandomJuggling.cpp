@@ -46,19 +46,14 @@ void Animator::StartRandomWith(Seed seed) {
     // The settings for the highest throw, applied at once.
     const HighestThrowSettings settings = SettingsForHighestThrow(tuning_.MaxThrow);
     tuning_.FramesPerBeat = settings.FramesPerBeat;
-    syncingOptions_ = true;
-    host_.SetFramesPerBeatOption(tuning_.FramesPerBeat);
-    syncingOptions_ = false;
     tuning_.DwellRatio = dwell;
     tuning_.Gravity = ComputeGravity(tuning_.FramesPerBeat);
     tuning_.BallSize = settings.BallSize;
-    host_.SetBallDiameterOption(tuning_.BallSize);
     RescaleSprites();
     tuning_.HandSpan = settings.HandSpan;
-    host_.SetDistanceOption(tuning_.HandSpan);
     tuning_.Scoop = settings.Scoop;
-    host_.SetScoopOption(tuning_.Scoop);
     UpdateThrowPositions();
+    ShowSettings(settings);
 
     // The balls, one beat apart, the first in the left hand.
     for (int j = 1; j <= ballCount_; ++j) {

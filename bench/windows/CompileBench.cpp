@@ -27,6 +27,7 @@
 #include "app/Program.h"
 #include "generator/GeneratorWindow.h"
 #include "generator/core/GeneratorSearch.h"
+#include "tests/support/WindowTestAccess.h"
 
 using dcd::GeneratorWindow;
 using dcd::MainWindow;
@@ -125,7 +126,8 @@ int main(int argc, char** argv) {
 
     dcd::Program program;
     program.mainWindow().windowActivated();
-    GeneratorWindow& generator = program.generatorWindow();
+    // The generator window's controls, as the window tests reach them.
+    dcd::GeneratorWindowTestAccess generator(program.generatorWindow());
     generator.propsSpin->SetValue(props);
     generator.periodSpin->SetValue(period);
     generator.maxThrowSpin->SetValue(maxThrow);
@@ -135,7 +137,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     qint64 lastFrame = -1, longestGap = 0, lastGrowth = 0, longestWait = 0;
-    QObject::connect(program.mainWindow().frameTimer, &dcd::FrameTimer::Tick, [&] {
+    QObject::connect(&program.mainWindow().frameTimer(), &dcd::FrameTimer::Tick, [&] {
         const qint64 now = clock.nsecsElapsed();
         if (lastFrame >= 0) longestGap = std::max(longestGap, now - lastFrame);
         lastFrame = now;

@@ -23,10 +23,10 @@ inline void ExpectSettingsForHighestThrowFive(const HeadlessAnimator& a) {
     EXPECT_EQ(u.Tuning().LeftThrowX, 102);
     EXPECT_EQ(u.Tuning().RightThrowX, 195);
     EXPECT_DOUBLE_EQ(u.Tuning().Gravity, 3376 / (40.5 * 40.5));
-    EXPECT_EQ(a.Host.FramesPerBeat, 9);
-    EXPECT_EQ(a.Host.BallDiameter, 25);
-    EXPECT_EQ(a.Host.Distance, 93);
-    EXPECT_EQ(a.Host.ScoopValue, 51);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 9);
+    EXPECT_EQ(a.Unit.Settings().BallSize(), 25);
+    EXPECT_EQ(a.Unit.Settings().HandSpan(), 93);
+    EXPECT_EQ(a.Unit.Settings().Scoop(), 51);
 }
 
 // Everything a refused command must leave as it was.
@@ -66,7 +66,8 @@ struct EngineState {
                      double(u.Retune().Pending),
                      double(u.FirstActivation()),
                      double(a.Common.Random.Seed)};
-        s.options = {a.Host.Distance, a.Host.ScoopValue, a.Host.BallDiameter, a.Host.FramesPerBeat, a.Host.Valid};
+        s.options = {a.Unit.Settings().HandSpan(), a.Unit.Settings().Scoop(), a.Unit.Settings().BallSize(),
+                     a.Unit.Settings().FramesPerBeat(), a.Host.Valid};
         s.stage.assign(StageOf(u).Data(), StageOf(u).Data() + StageOf(u).Width() * StageOf(u).Height());
         return s;
     }

@@ -94,7 +94,7 @@ TEST(FrameStep, OddThrowsCrossAndEvenThrowsStay) {
 TEST(FrameStep, ANegativeScoopCatchesInsideAndCarriesOutward) {
     HeadlessAnimator a;
     a.Start("5");
-    a.Host.SetScoopOption(-20);
+    a.Unit.Settings().Set(Setting::Scoop, -20, ChangedBy::Juggler);
     EXPECT_EQ(a.Unit.Tuning().Scoop, -20);
     const std::vector<Position> p = Track(a, 0, 45);
     EXPECT_EQ(p[40].x, 195 - 20);
@@ -106,7 +106,7 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
     // 31 with a dwell ratio of 1: the 1 is all dwell, from the left hand's
     // catch point in to its throw point.
     HeadlessAnimator a;
-    a.Host.DwellRatio.assign(1, '1');  // (assigning "1" trips a false GCC 12 warning)
+    a.Unit.Settings().SetDwellRatioText("1", ChangedBy::Juggler);
     a.Start("31");
     const Animator& u = a.Unit;
     ASSERT_EQ(u.Balls()[1].Throw, 1);
@@ -119,7 +119,7 @@ TEST(FrameStep, AThrowNoLongerThanTheDwellHasNoFlight) {
 
 TEST(FrameStep, ADwellTooShortToHaveALengthLastsOneFrame) {
     HeadlessAnimator a;
-    a.Host.DwellRatio = "0.05";  // 0.45 frames at 9 frames per beat
+    a.Unit.Settings().SetDwellRatioText("0.05", ChangedBy::Juggler);  // 0.45 frames at 9 frames per beat
     a.Start("5");
     EXPECT_EQ(a.Unit.DwellFrames(), 1);
     for (int f = 0; f < 400; ++f) {
@@ -181,7 +181,7 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     Frames(a, 14);
     EXPECT_TRUE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
-    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 9);
 
     // The clocks at 9 frames a beat, rescaled to 7 (truncated: -6 becomes
     // -4) and advanced by the frame.
@@ -192,14 +192,13 @@ TEST(FrameStep, TheThirtiethRetuneFrameSwitchesToTheTargets) {
     EXPECT_FALSE(u.Retune().Running);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 7);
     EXPECT_DOUBLE_EQ(u.Tuning().Gravity, 1.630720927424224);  // 3376 / (6.5 * 7)^2
-    EXPECT_EQ(a.Host.FramesPerBeat, 7);
-    EXPECT_EQ(a.Host.BallDiameter, 20);
-    EXPECT_EQ(a.Host.Distance, 74);
-    EXPECT_EQ(a.Host.ScoopValue, 40);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 7);
+    EXPECT_EQ(a.Unit.Settings().BallSize(), 20);
+    EXPECT_EQ(a.Unit.Settings().HandSpan(), 74);
+    EXPECT_EQ(a.Unit.Settings().Scoop(), 40);
     EXPECT_EQ(u.Tuning().BallSize, 20);
     EXPECT_EQ(u.Tuning().HandSpan, 74);
     EXPECT_EQ(u.Tuning().Scoop, 40);
-    EXPECT_FALSE(u.SyncingOptions());
     for (int i = 0; i < 5; ++i) EXPECT_EQ(u.Balls()[i].Time, expected[static_cast<size_t>(i)]) << i;
 }
 

@@ -31,7 +31,6 @@ void Frames(HeadlessAnimator& a, int count) {
 TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
     HeadlessAnimator a;
     a.Unit.Initialize();
-    EXPECT_TRUE(a.Unit.SyncingOptions());
     a.Host.Pattern = "5";
     a.Unit.Juggle();
     const Animator& u = a.Unit;
@@ -40,7 +39,6 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
     ExpectSettingsForHighestThrowFive(a);
     EXPECT_EQ(u.Sprites().ScaledBall.Width(), 25);
     EXPECT_EQ(u.Sprites().ScaledMask.Height(), 25);
-    EXPECT_FALSE(u.SyncingOptions());
     EXPECT_FALSE(u.FirstActivation());
     EXPECT_FALSE(u.Playing().SmoothChange);
     EXPECT_TRUE(a.Host.Valid);
@@ -84,10 +82,10 @@ TEST(JuggleCommand, TargetsFollowTheHighestThrow) {
         EXPECT_EQ(u.Tuning().BallSize, c.size);
         EXPECT_EQ(u.Tuning().HandSpan, c.span);
         EXPECT_EQ(u.Tuning().Scoop, c.scoop);
-        EXPECT_EQ(a.Host.FramesPerBeat, c.fpb);
-        EXPECT_EQ(a.Host.BallDiameter, c.size);
-        EXPECT_EQ(a.Host.Distance, c.span);
-        EXPECT_EQ(a.Host.ScoopValue, c.scoop);
+        EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), c.fpb);
+        EXPECT_EQ(a.Unit.Settings().BallSize(), c.size);
+        EXPECT_EQ(a.Unit.Settings().HandSpan(), c.span);
+        EXPECT_EQ(a.Unit.Settings().Scoop(), c.scoop);
     }
 }
 
@@ -164,7 +162,7 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     // gravity for the frames per beat still in force.
     EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
     EXPECT_EQ(u.Tuning().BallSize, 25);
-    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 9);
     EXPECT_EQ(u.Retune().Target.FramesPerBeat, 7);
     EXPECT_EQ(u.Retune().Target.BallSize, 20);
     EXPECT_EQ(u.Retune().Target.HandSpan, 74);
@@ -200,7 +198,7 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     EXPECT_EQ(passes[1], std::make_pair(false, true));
     Frames(a, 30);
     EXPECT_EQ(u.Tuning().FramesPerBeat, 9);
-    EXPECT_EQ(a.Host.FramesPerBeat, 9);
+    EXPECT_EQ(a.Unit.Settings().FramesPerBeat(), 9);
     EXPECT_EQ(u.Tuning().BallSize, 25);
 }
 
@@ -282,7 +280,7 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
         a.Start("5");
         Frames(a, 60);
         a.Host.Pattern = c.pattern;
-        a.Host.DwellRatio = c.dwell;
+        a.Unit.Settings().SetDwellRatioText(c.dwell, ChangedBy::Juggler);
         const EngineState before = EngineState::Of(a);
         ExpectError([&] { a.Unit.Juggle(); }, c.message);
         EXPECT_TRUE(EngineState::Of(a) == before);
@@ -357,8 +355,8 @@ TEST(JuggleCommand, LimitsThatStillFit) {
     HeadlessAnimator a;
     a.Start(std::string(255, '3'));
     EXPECT_EQ(a.Unit.BallCount(), 3);
-    a.Host.DwellRatio = "0,25";  // the desktop's separator also reads
-    a.Host.Separator = ',';
+    a.Unit.Settings().SetDwellRatioText("0,25", ChangedBy::Juggler);  // the desktop's separator also reads
+    a.Unit.Settings().SetDecimalSeparator(',');
     Juggle(a, "\xBB");  // 100 balls
     EXPECT_EQ(a.Unit.BallCount(), 100);
     EXPECT_EQ(a.Unit.Tuning().DwellRatio, 0.25);

@@ -28,6 +28,7 @@ void StartRandom(HeadlessAnimator& a, const std::string& pattern, uint32_t seed)
 std::vector<int> ThrowsHandedOut(HeadlessAnimator& a, int more) {
     Animator& u = a.Unit;
     std::vector<int> throws;
+    throws.reserve(static_cast<size_t>(u.BallCount() + more));
     for (int i = 0; i < u.BallCount(); ++i) throws.push_back(static_cast<int>(u.Balls()[i].Throw));
     for (int i = 0; i < more; ++i) {
         throws.push_back(u.Random().NextThrow);
@@ -88,9 +89,9 @@ TEST(RandomJuggling, BallCountsAtTheEdges) {
         EXPECT_EQ(u.BallCount(), c.balls);
         EXPECT_EQ(u.Tuning().MaxThrow, c.maxThrow);
         EXPECT_EQ(u.Tuning().FramesPerBeat, c.fpb);
-        EXPECT_EQ(a.Host.BallDiameter, c.size);
-        EXPECT_EQ(a.Host.Distance, c.span);
-        EXPECT_EQ(a.Host.ScoopValue, c.scoop);
+        EXPECT_EQ(a.Unit.Settings().BallSize(), c.size);
+        EXPECT_EQ(a.Unit.Settings().HandSpan(), c.span);
+        EXPECT_EQ(a.Unit.Settings().Scoop(), c.scoop);
         if (c.onlyThrow) {
             for (int t : ThrowsHandedOut(a, 200)) ASSERT_EQ(t, c.onlyThrow);
         }
@@ -207,7 +208,7 @@ TEST(RandomJuggling, RefusalsChangeNothing) {
         a.Start("531");
         for (int f = 0; f < 30; ++f) a.Unit.FrameStep();
         a.Host.Pattern = c.pattern;
-        a.Host.DwellRatio = c.dwell;
+        a.Unit.Settings().SetDwellRatioText(c.dwell, ChangedBy::Juggler);
         const EngineState before = EngineState::Of(a);
         ExpectError([&] { a.Unit.StartRandom(); }, c.message);
         EXPECT_TRUE(EngineState::Of(a) == before);

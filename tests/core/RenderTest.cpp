@@ -98,7 +98,7 @@ TEST(Renderer, TwiceAsLargeIsDrawnFromThePictureWithEdgesAsHard) {
     a.Start("1");
     const uint32_t plain = Rgb(0x10, 0x60, 0x90);
     a.Unit.LoadBackground(Bitmap(322, 482, plain));
-    a.Host.SetBallDiameterOption(20);
+    a.Unit.Settings().Set(Setting::BallSize, 20, ChangedBy::Juggler);
     Ball& b = AnimatorTestAccess::Drawn(a.Unit).Balls[0];
     b = Ball{};
     b.X = 100;

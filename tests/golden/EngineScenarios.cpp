@@ -86,8 +86,8 @@ struct Run {
             out += "/";
         }
         out += " next ";
-        for (int v : {FramesToNextThrow(u), int(a.Host.Valid), a.Host.FramesPerBeat, a.Host.BallDiameter,
-                      a.Host.Distance, a.Host.ScoopValue})
+        for (int v : {FramesToNextThrow(u), int(a.Host.Valid), a.Unit.Settings().FramesPerBeat(),
+                      a.Unit.Settings().BallSize(), a.Unit.Settings().HandSpan(), a.Unit.Settings().Scoop()})
             add(std::to_string(v));
         for (const std::string& m : a.Host.Messages) {
             out += " msg ";
@@ -139,7 +139,9 @@ void Scenario(const std::string& line) {
         std::string pattern;
         while (in >> word) {
             if (word == "--dwell") {
-                in >> r.a.Host.DwellRatio;
+                std::string ratio;
+                in >> ratio;
+                r.a.Unit.Settings().SetDwellRatioText(ratio, dcd::ChangedBy::Juggler);
                 continue;
             }
             frames = std::stoll(word);

@@ -13,7 +13,6 @@ struct AnimatorTestAccess {
     static PlayingSequence& Playing(Animator& a) { return a.playing_; }
     static TuningState& Tuning(Animator& a) { return a.tuning_; }
     static DrawnFrame& Drawn(Animator& a) { return a.drawn_; }
-    static bool& SyncingOptions(Animator& a) { return a.syncingOptions_; }
     static void UpdateThrowPositions(Animator& a) { a.UpdateThrowPositions(); }
     static void RescaleBallTimes(Animator& a, int old) { a.RescaleBallTimes(old); }
 };

@@ -160,7 +160,7 @@ inline std::string TransitionFault(const Pattern& from, const Pattern& to, const
     const Played p = Play(from, warm, t.From.Mirrored, t.Beats, to, t.ToMirrored, toCycles);
     const Played next = Play(from, warm + 2, t.From.Mirrored, {}, to, false, 0);
     const size_t highest = static_cast<size_t>(std::max(HighestValue(from.Beats), 1));
-    const std::string fault = SiteFault(p.Beats, highest, p.Beats.size() - static_cast<size_t>(HighestValue(to.Beats)));
+    std::string fault = SiteFault(p.Beats, highest, p.Beats.size() - static_cast<size_t>(HighestValue(to.Beats)));
     if (!fault.empty()) return fault;
 
     // Whose turn: the hand FROM would use next, then alternating.

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "desktop/ErrorBox.h"
+#include "desktop/WindowFlags.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace {
@@ -77,7 +78,7 @@ TEST_F(Boxes, AnErrorBoxFloatsAboveTheOptionsWindowCentredOnIt) {
 TEST_F(Boxes, MessagesAndFileDialogsFloatAboveTheirWindow) {
     ShowAt(mainWindow(), QPoint(0, 0));
     ShowAt(generatorWindow(), QPoint(250, 120));
-    const Shown message = WhileShowing([&] { dcd::ThePlatform().ShowMessage(mainWindow().juggleButton, "note"); });
+    const Shown message = WhileShowing([&] { dcd::ThePlatform().ShowMessage(mainUi().juggleButton, "note"); });
     ASSERT_TRUE(message.found);
     EXPECT_TRUE(message.flags & Qt::WindowStaysOnTopHint);
     EXPECT_EQ(message.parent, &mainWindow());
@@ -127,6 +128,14 @@ TEST_F(Boxes, TheGeneratorWindowIsWideEnoughForItsTitle) {
     const int title = QFontMetrics(bold).horizontalAdvance(generatorWindow().windowTitle());
     generatorWindow().show();
     EXPECT_GE(generatorWindow().width(), title + 110);
-    generatorWindow().createRoutineAction->trigger();
+    generatorUi().createRoutineAction->trigger();
     EXPECT_GE(generatorWindow().width(), title + 110);
+}
+
+TEST_F(Boxes, TheAskingDialogIsWideEnoughForItsTitle) {
+    ShowAt(generatorWindow(), QPoint(150, 100));
+    const Shown ask =
+        WhileShowing([&] { dcd::ThePlatform().AskText(&generatorWindow(), "Add to Routine", "Pattern:"); });
+    ASSERT_TRUE(ask.found);
+    EXPECT_GE(ask.frame.width(), dcd::TitleBarWidth("Add to Routine"));
 }

@@ -42,62 +42,61 @@ QImage ImageOf(const dcd::Bitmap& b) {
 
 TEST_F(ZoomAndExport, OneTimesIsTheDefaultAndTodaysStage) {
     Start();
-    EXPECT_TRUE(mainWindow().zoomOneAction->isChecked());
-    EXPECT_FALSE(mainWindow().showHandsAction->isChecked());
+    EXPECT_TRUE(mainUi().zoomOneAction->isChecked());
+    EXPECT_FALSE(mainUi().showHandsAction->isChecked());
     mainWindow().layOut(808, 580);
-    EXPECT_EQ(mainWindow().stageView->geometry(), QRect(240, 8, 322, 482));
+    EXPECT_EQ(mainUi().stageView->geometry(), QRect(240, 8, 322, 482));
     for (int i = 0; i < 50; ++i) animator().FrameStep();
-    EXPECT_EQ(mainWindow().stageView->Image(), ImageOf(dcd::StageOf(animator())));
+    EXPECT_EQ(mainUi().stageView->Image(), ImageOf(dcd::StageOf(animator())));
 }
 
 TEST_F(ZoomAndExport, ZoomsFollowTheWindowAndDrawTheStageAtItsSize) {
     Start();
     for (int i = 0; i < 50; ++i) animator().FrameStep();
     struct Case {
-        QAction* MainWindow::*item;
+        const char* item;  // the View menu item's name
         int w, h;
         QSize stage;
     };
     const Case cases[] = {
-        {&MainWindow::zoomFitAction, 1280, 881, QSize(482, 721)},
-        {&MainWindow::zoomFitAction, 1000, 700, QSize(361, 540)},  // a resize is followed
-        {&MainWindow::zoomTwoAction, 1400, 1200, QSize(644, 964)},
-        {&MainWindow::zoomTwoAction, 1280, 881, QSize(644, 721)},  // 2x all the same: the stage scrolls
-        {&MainWindow::zoomOneAction, 1400, 1200, QSize(322, 482)},
+        {"zoomFitAction", 1280, 881, QSize(482, 721)},
+        {"zoomFitAction", 1000, 700, QSize(361, 540)},  // a resize is followed
+        {"zoomTwoAction", 1400, 1200, QSize(644, 964)},
+        {"zoomTwoAction", 1280, 881, QSize(644, 721)},  // 2x all the same: the stage scrolls
+        {"zoomOneAction", 1400, 1200, QSize(322, 482)},
     };
     for (const Case& c : cases) {
-        (mainWindow().*c.item)->trigger();
-        EXPECT_TRUE((mainWindow().*c.item)->isChecked());
+        QAction* item = mainWindow().findChild<QAction*>(c.item);
+        ASSERT_NE(item, nullptr) << c.item;
+        item->trigger();
+        EXPECT_TRUE(item->isChecked());
         mainWindow().layOut(c.w, c.h);
-        const QSize view = mainWindow().stageView->size();
-        const bool scrolls = c.item == &MainWindow::zoomTwoAction && c.stage.height() < 964;
+        const QSize view = mainUi().stageView->size();
+        const bool scrolls = item == mainUi().zoomTwoAction && c.stage.height() < 964;
         // A scrolling stage has its vertical scroll bar beside the picture's width.
         EXPECT_EQ(view.height(), c.stage.height()) << c.w << "x" << c.h;
-        EXPECT_EQ(view.width() - (scrolls ? mainWindow().stageView->verticalScroll->width() : 0), c.stage.width())
+        EXPECT_EQ(view.width() - (scrolls ? mainUi().stageView->verticalScroll->width() : 0), c.stage.width())
             << c.w << "x" << c.h;
         // The picture shown is drawn at the stage's size (1x: the 322 x 482 stage).
-        const QImage shown = mainWindow().stageView->Image();
-        const bool two = c.item == &MainWindow::zoomTwoAction;
-        EXPECT_EQ(shown.size(), c.item == &MainWindow::zoomOneAction ? QSize(322, 482)
-                                : two                                ? QSize(644, 964)
-                                                                     : c.stage);
-        EXPECT_EQ(mainWindow().stageView->verticalScroll->isVisibleTo(mainWindow().stageView),
-                  two && c.stage.height() < 964);
+        const QImage shown = mainUi().stageView->Image();
+        const bool two = item == mainUi().zoomTwoAction;
+        EXPECT_EQ(shown.size(), item == mainUi().zoomOneAction ? QSize(322, 482) : two ? QSize(644, 964) : c.stage);
+        EXPECT_EQ(mainUi().stageView->verticalScroll->isVisibleTo(mainUi().stageView), two && c.stage.height() < 964);
     }
     // Hands show at any zoom, and only when asked for.
-    mainWindow().zoomOneAction->trigger();
-    const QImage without = mainWindow().stageView->Image().copy();
-    mainWindow().showHandsAction->trigger();
-    EXPECT_TRUE(mainWindow().showHandsAction->isChecked());
-    EXPECT_NE(mainWindow().stageView->Image(), without);
-    mainWindow().showHandsAction->trigger();
-    EXPECT_EQ(mainWindow().stageView->Image(), without);
+    mainUi().zoomOneAction->trigger();
+    const QImage without = mainUi().stageView->Image().copy();
+    mainUi().showHandsAction->trigger();
+    EXPECT_TRUE(mainUi().showHandsAction->isChecked());
+    EXPECT_NE(mainUi().stageView->Image(), without);
+    mainUi().showHandsAction->trigger();
+    EXPECT_EQ(mainUi().stageView->Image(), without);
     // So do coloured balls, off by default.
-    EXPECT_FALSE(mainWindow().colourBallsAction->isChecked());
-    mainWindow().colourBallsAction->trigger();
-    EXPECT_NE(mainWindow().stageView->Image(), without);
-    mainWindow().colourBallsAction->trigger();
-    EXPECT_EQ(mainWindow().stageView->Image(), without);
+    EXPECT_FALSE(mainUi().colourBallsAction->isChecked());
+    mainUi().colourBallsAction->trigger();
+    EXPECT_NE(mainUi().stageView->Image(), without);
+    mainUi().colourBallsAction->trigger();
+    EXPECT_EQ(mainUi().stageView->Image(), without);
 }
 
 TEST_F(ZoomAndExport, TwoTimesGrowsTheWindowWithinTheScreenAndOneTimesGivesItsSizeBack) {
@@ -105,30 +104,30 @@ TEST_F(ZoomAndExport, TwoTimesGrowsTheWindowWithinTheScreenAndOneTimesGivesItsSi
     mainWindow().show();
     QApplication::processEvents();
     const QSize before = mainWindow().size();
-    const QRect stage = mainWindow().stageView->geometry();
-    mainWindow().zoomTwoAction->trigger();
+    const QRect stage = mainUi().stageView->geometry();
+    mainUi().zoomTwoAction->trigger();
     QApplication::processEvents();
     const QRect room = mainWindow().screen()->availableGeometry();
     EXPECT_TRUE(room.contains(mainWindow().frameGeometry()))
         << room.height() << " " << mainWindow().frameGeometry().height();
     EXPECT_GE(mainWindow().height(), before.height());
     // Exact: the picture is twice the stage, whatever the view shows of it.
-    EXPECT_EQ(mainWindow().stageView->Image().size(), QSize(644, 964));
-    EXPECT_GE(mainWindow().stageView->height(), 482);
-    mainWindow().zoomOneAction->trigger();
+    EXPECT_EQ(mainUi().stageView->Image().size(), QSize(644, 964));
+    EXPECT_GE(mainUi().stageView->height(), 482);
+    mainUi().zoomOneAction->trigger();
     QApplication::processEvents();
     EXPECT_EQ(mainWindow().size(), before);
-    EXPECT_EQ(mainWindow().stageView->geometry(), stage);
+    EXPECT_EQ(mainUi().stageView->geometry(), stage);
 }
 
 TEST_F(ZoomAndExport, ExportsOneSeamlessLoopThatQtReadsBack) {
     Start();
     Juggle("531");
-    mainWindow().showHandsAction->trigger();
+    mainUi().showHandsAction->trigger();
     QTemporaryDir dir;
     const QString path = dir.filePath("531.gif");
     platform.Answers = {path};
-    mainWindow().exportAction->trigger();
+    mainUi().exportAction->trigger();
     ASSERT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
 
     QImageReader reader(path);
@@ -166,25 +165,25 @@ TEST_F(ZoomAndExport, ExportsOneSeamlessLoopThatQtReadsBack) {
 TEST_F(ZoomAndExport, ExportsAtTheZoomAndRefusesRandomJuggling) {
     Start();
     Juggle("744");
-    mainWindow().zoomTwoAction->trigger();
+    mainUi().zoomTwoAction->trigger();
     QTemporaryDir dir;
     platform.Answers = {dir.filePath("744"), ""};
-    mainWindow().exportAction->trigger();  // no ending: a GIF
+    mainUi().exportAction->trigger();  // no ending: a GIF
     QImageReader reader(dir.filePath("744.gif"));
     EXPECT_EQ(reader.size(), QSize(644, 964));
     EXPECT_EQ(reader.imageCount(), 21);
-    mainWindow().exportAction->trigger();  // cancelled: nothing happens
+    mainUi().exportAction->trigger();  // cancelled: nothing happens
     EXPECT_TRUE(platform.Errors.isEmpty());
 
-    mainWindow().randomAction->trigger();
-    mainWindow().exportAction->trigger();
+    mainUi().randomAction->trigger();
+    mainUi().exportAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].contains("Random juggling never comes back")) << platform.Errors[0].toStdString();
     EXPECT_EQ(platform.DialogFolders.size(), 2);  // no dialog for the refusal
 
     // A pattern that is no siteswap has no loop either: refused before the dialog.
     Juggle("543");
-    mainWindow().exportAction->trigger();
+    mainUi().exportAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 2);
     EXPECT_TRUE(platform.Errors[1].startsWith("Denicomdelo|543 is not a valid siteswap"))
         << platform.Errors[1].toStdString();
@@ -196,9 +195,9 @@ TEST_F(ZoomAndExport, SuggestsANameInTheLastFolderAndSaysWhatWasSaved) {
     Juggle("97531");
     QTemporaryDir dir;
     platform.Answers = {dir.filePath("first.gif"), ""};
-    mainWindow().exportAction->trigger();
+    mainUi().exportAction->trigger();
     ASSERT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
-    const QLabel& note = *mainWindow().statusLine->reasonLabel;
+    const QLabel& note = *mainUi().statusLine->reasonLabel;
     const dcd::ExportResult expected = [&] {
         QTemporaryDir again;
         dcd::ExportRequest request;
@@ -211,13 +210,21 @@ TEST_F(ZoomAndExport, SuggestsANameInTheLastFolderAndSaysWhatWasSaved) {
     EXPECT_EQ(expected.Pictures, 30u);
     // The next dialog opens in that folder, with the pattern's name.
     Juggle("744");
-    mainWindow().exportAction->trigger();
+    mainUi().exportAction->trigger();
     ASSERT_EQ(platform.DialogFolders.size(), 2);
     EXPECT_EQ(platform.DialogFolders[1], QDir(dir.path()).filePath("744.gif"));
     EXPECT_TRUE(note.text().isEmpty());  // a new pattern replaced the note
     // A pattern that makes no plain file name is suggested as "pattern.gif".
     Juggle("~1");
-    mainWindow().exportAction->trigger();
+    mainUi().exportAction->trigger();
     ASSERT_EQ(platform.DialogFolders.size(), 3);
     EXPECT_TRUE(platform.DialogFolders[2].endsWith("/pattern.gif")) << platform.DialogFolders[2].toStdString();
+    // Synchronous and multiplex patterns get names of their own.
+    Juggle("(6x,4)*");
+    mainUi().exportAction->trigger();
+    Juggle("24[54]");
+    mainUi().exportAction->trigger();
+    ASSERT_EQ(platform.DialogFolders.size(), 5);
+    EXPECT_TRUE(platform.DialogFolders[3].endsWith("/6x,4-star.gif")) << platform.DialogFolders[3].toStdString();
+    EXPECT_TRUE(platform.DialogFolders[4].endsWith("/24-54-.gif")) << platform.DialogFolders[4].toStdString();
 }

@@ -14,7 +14,7 @@ namespace {
 // Sets environment variables for its lifetime and puts the old values back.
 class Environment {
 public:
-    explicit Environment(std::vector<std::pair<const char*, QString>> values) {
+    explicit Environment(const std::vector<std::pair<const char*, QString>>& values) {
         for (const auto& [name, value] : values) {
             saved_.push_back({name, qEnvironmentVariableIsSet(name), qgetenv(name)});
             qputenv(name, value.toLocal8Bit());
@@ -127,12 +127,12 @@ TEST_F(TheFileDialogs, OpenInAWritableFolderAndPicturesWhereTheyAre) {
     // Installed in a folder the user cannot write to (here one that is gone).
     platform.Folder = root.filePath("usr/bin/");
 
-    generatorWindow().compileButton->click();
-    generatorWindow().saveListAsAction->trigger();
-    generatorWindow().saveRoutineAsAction->setEnabled(true);  // as when the routine has entries
-    generatorWindow().saveRoutineAsAction->trigger();
-    generatorWindow().openRoutineAction->trigger();
-    mainWindow().loadBackgroundAction->trigger();
+    generatorUi().compileButton->click();
+    generatorUi().saveListAsAction->trigger();
+    generatorUi().saveRoutineAsAction->setEnabled(true);  // as when the routine has entries
+    generatorUi().saveRoutineAsAction->trigger();
+    generatorUi().openRoutineAction->trigger();
+    mainUi().loadBackgroundAction->trigger();
     EXPECT_EQ(platform.DialogFolders.join('|').toStdString(),
               QStringList({documents, documents, documents, installed}).join('|').toStdString());
 }

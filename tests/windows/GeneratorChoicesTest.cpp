@@ -39,9 +39,10 @@ using GeneratorChoices = WindowTest;
 
 TEST_F(GeneratorChoices, ListTheSearchTheyChoose) {
     GeneratorWindow& w = generatorWindow();
+    dcd::GeneratorWindowTestAccess ui = generatorUi();
     ASSERT_NE(MultiplexItem(w, 1), nullptr);
     EXPECT_TRUE(MultiplexItem(w, 1)->isChecked());  // none at first
-    EXPECT_FALSE(w.synchronousAction->isChecked());
+    EXPECT_FALSE(ui.synchronousAction->isChecked());
     const struct {
         int Props, Period, MaxThrow;
         bool Sync;
@@ -50,27 +51,27 @@ TEST_F(GeneratorChoices, ListTheSearchTheyChoose) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Props << " " << c.Period << " " << c.MaxThrow << " " << c.Sync << " "
                                         << c.Multiplex);
-        w.propsSpin->SetValue(c.Props);
-        w.periodSpin->SetValue(c.Period);
-        w.maxThrowSpin->SetValue(c.MaxThrow);
-        w.synchronousAction->setChecked(c.Sync);
+        ui.propsSpin->SetValue(c.Props);
+        ui.periodSpin->SetValue(c.Period);
+        ui.maxThrowSpin->SetValue(c.MaxThrow);
+        ui.synchronousAction->setChecked(c.Sync);
         MultiplexItem(w, c.Multiplex)->trigger();
         EXPECT_TRUE(MultiplexItem(w, c.Multiplex)->isChecked());
-        w.compileButton->click();
+        ui.compileButton->click();
         const std::vector<std::string> expected = CoreListing(c.Props, c.Period, c.MaxThrow, c.Sync, c.Multiplex);
         EXPECT_FALSE(expected.empty());
-        EXPECT_EQ(w.resultList->Model().Lines(), expected);
+        EXPECT_EQ(ui.resultList->Model().Lines(), expected);
         EXPECT_EQ(w.progress().FoundCount, static_cast<int>(expected.size()));
-        EXPECT_TRUE(w.saveListAsAction->isEnabled());
+        EXPECT_TRUE(ui.saveListAsAction->isEnabled());
     }
     // Back to vanilla: the defaults' listing.
-    w.synchronousAction->setChecked(false);
+    ui.synchronousAction->setChecked(false);
     MultiplexItem(w, 1)->trigger();
-    w.propsSpin->SetValue(3);
-    w.periodSpin->SetValue(3);
-    w.maxThrowSpin->SetValue(7);
-    w.compileButton->click();
-    EXPECT_EQ(w.resultList->Model().Lines(),
+    ui.propsSpin->SetValue(3);
+    ui.periodSpin->SetValue(3);
+    ui.maxThrowSpin->SetValue(7);
+    ui.compileButton->click();
+    EXPECT_EQ(ui.resultList->Model().Lines(),
               std::vector<std::string>({"720", "630", "612", "603", "531", "522", "504", "441"}));
 }
 
@@ -78,43 +79,45 @@ TEST_F(GeneratorChoices, ListTheSearchTheyChoose) {
 // does: a timer fires while it runs, and Stop ends it with what was found.
 TEST_F(GeneratorChoices, AMultiplexCompileKeepsTheWindowAnswering) {
     GeneratorWindow& w = generatorWindow();
-    w.propsSpin->SetValue(4);
-    w.periodSpin->SetValue(12);
-    w.maxThrowSpin->SetValue(8);
-    w.synchronousAction->setChecked(true);
+    dcd::GeneratorWindowTestAccess ui = generatorUi();
+    ui.propsSpin->SetValue(4);
+    ui.periodSpin->SetValue(12);
+    ui.maxThrowSpin->SetValue(8);
+    ui.synchronousAction->setChecked(true);
     MultiplexItem(w, 2)->trigger();
     int ticks = 0;
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
     ticker.start(5);
-    QTimer::singleShot(200, w.stopButton, [&] {
+    QTimer::singleShot(200, ui.stopButton, [&] {
         EXPECT_TRUE(w.searching());
-        w.stopButton->click();
+        ui.stopButton->click();
     });
-    w.compileButton->click();
+    ui.compileButton->click();
     EXPECT_FALSE(w.searching());
     EXPECT_GT(ticks, 5);
-    EXPECT_TRUE(w.foundLabel->text().startsWith("stopped after")) << w.foundLabel->text().toStdString();
-    EXPECT_EQ(w.resultList->Count(), w.progress().FoundCount);
-    EXPECT_TRUE(w.compileButton->isEnabled());
+    EXPECT_TRUE(ui.foundLabel->text().startsWith("stopped after")) << ui.foundLabel->text().toStdString();
+    EXPECT_EQ(ui.resultList->Count(), w.progress().FoundCount);
+    EXPECT_TRUE(ui.compileButton->isEnabled());
 }
 
 // Settings the search cannot take on are refused through the error box, and
 // the window is ready for the next Compile.
 TEST_F(GeneratorChoices, TooManyStatesIsAnError) {
     GeneratorWindow& w = generatorWindow();
-    w.propsSpin->SetValue(20);
-    w.maxThrowSpin->SetValue(39);
+    dcd::GeneratorWindowTestAccess ui = generatorUi();
+    ui.propsSpin->SetValue(20);
+    ui.maxThrowSpin->SetValue(39);
     MultiplexItem(w, 4)->trigger();
-    mainWindow().frameTimer->SetEnabled(true);
-    w.stopAnimationAction->setChecked(true);
-    w.compileButton->click();
+    mainUi().frameTimer->SetEnabled(true);
+    ui.stopAnimationAction->setChecked(true);
+    ui.compileButton->click();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].contains("too many")) << platform.Errors[0].toStdString();
     EXPECT_FALSE(w.searching());
-    EXPECT_TRUE(w.compileButton->isEnabled());
-    EXPECT_FALSE(w.stopButton->isEnabled());
-    EXPECT_TRUE(mainWindow().frameTimer->Enabled());
+    EXPECT_TRUE(ui.compileButton->isEnabled());
+    EXPECT_FALSE(ui.stopButton->isEnabled());
+    EXPECT_TRUE(mainUi().frameTimer->Enabled());
 }
 
 // Lines of varying width are kept packed, across blocks, and stay whole when

@@ -33,13 +33,13 @@ protected:
     void SetUp() override {
         WindowTest::SetUp();
         generatorWindow().show();
-        generatorWindow().createRoutineAction->trigger();
+        generatorUi().createRoutineAction->trigger();
     }
     void Compile(int props, int period, int highest) {
-        generatorWindow().propsSpin->SetValue(props);
-        generatorWindow().periodSpin->SetValue(period);
-        generatorWindow().maxThrowSpin->SetValue(highest);
-        generatorWindow().compileButton->click();
+        generatorUi().propsSpin->SetValue(props);
+        generatorUi().periodSpin->SetValue(period);
+        generatorUi().maxThrowSpin->SetValue(highest);
+        generatorUi().compileButton->click();
         // Back in the event loop the list lays itself out (a Compile that
         // ends before its first dispatch has had no chance to).
         QApplication::processEvents();
@@ -48,8 +48,8 @@ protected:
 
 TEST_F(TheLineLists, TheRightButtonLeavesTheSelectionForThePopupMenu) {
     Compile(3, 3, 7);  // 720 630 612 603 531 522 504 441
-    LineListView& results = *generatorWindow().resultList;
-    LineListView& routine = *generatorWindow().routineList;
+    LineListView& results = *generatorUi().resultList;
+    LineListView& routine = *generatorUi().routineList;
     for (int row : {0, 4, 7}) results.SetSelected(row, true);
     generatorWindow().resultListPressed();
     generatorWindow().routineDragDrop(&results, QPoint(5, 5));  // 720 531 441
@@ -86,7 +86,7 @@ TEST_F(TheLineLists, ResultsShowWholeInTheListsFont) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.period);
         Compile(c.props, c.period, c.highest);
-        LineListView& results = *generatorWindow().resultList;
+        LineListView& results = *generatorUi().resultList;
         ASSERT_GT(results.Count(), 0);
         // The item's text starts inside the focus frame's margin on each side.
         const int margins = 2 * (results.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &results) + 1);
@@ -105,13 +105,13 @@ TEST_F(TheLineLists, ResultsShowWholeInTheListsFont) {
 TEST_F(TheLineLists, ADoubleClickedResultIsJuggledAsOneDraggedOntoThePatternBox) {
     Start();
     Compile(3, 3, 7);
-    LineListView& results = *generatorWindow().resultList;
+    LineListView& results = *generatorUi().resultList;
     DoubleClick(results, 6);  // 504
-    EXPECT_EQ(mainWindow().patternEdit->text(), "504");
+    EXPECT_EQ(mainUi().patternEdit->text(), "504");
     EXPECT_EQ(animator().Playing().Siteswap, "504");
     EXPECT_TRUE(platform.Errors.isEmpty());
     // A double-click in the routine list juggles nothing.
-    generatorWindow().routineList->Append("441");
-    DoubleClick(*generatorWindow().routineList, 0);
+    generatorUi().routineList->Append("441");
+    DoubleClick(*generatorUi().routineList, 0);
     EXPECT_EQ(animator().Playing().Siteswap, "504");
 }

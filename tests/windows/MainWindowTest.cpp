@@ -1,9 +1,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QKeySequence>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include "animator/StateStripView.h"
+#include "animator/StatusLine.h"
 #include "desktop/ErrorBox.h"
 #include "generator/core/ListBoxLines.h"
 #include "tests/support/AnimatorTestAccess.h"
@@ -42,7 +46,7 @@ namespace {
 QString SavePicture(const QTemporaryDir& dir, const char* name, QSize size, QColor colour) {
     QImage picture(size, QImage::Format_RGB32);
     picture.fill(colour);
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     EXPECT_TRUE(picture.save(path)) << name;
     return path;
 }
@@ -61,29 +65,29 @@ TEST_F(TheMainWindow, LaysTheStageOutForTheWindowSize) {
     };
     for (const auto& c : cases) {
         mainWindow().layOut(c.w, c.h);
-        EXPECT_EQ(mainWindow().stageView->geometry(), c.stage) << c.w << "x" << c.h;
-        EXPECT_EQ(mainWindow().patternEdit->y(), c.editTop);
-        EXPECT_EQ(mainWindow().patternEdit->width(), c.editWidth);
+        EXPECT_EQ(mainUi().stageView->geometry(), c.stage) << c.w << "x" << c.h;
+        EXPECT_EQ(mainUi().patternEdit->y(), c.editTop);
+        EXPECT_EQ(mainUi().patternEdit->width(), c.editWidth);
     }
     mainWindow().layOut(808, 580);
-    EXPECT_EQ(mainWindow().validityIcon->pos(), QPoint(479, 502));
-    EXPECT_EQ(mainWindow().juggleButton->pos(), QPoint(506, 502));
+    EXPECT_EQ(mainUi().validityIcon->pos(), QPoint(479, 502));
+    EXPECT_EQ(mainUi().juggleButton->pos(), QPoint(506, 502));
 }
 
 TEST_F(TheMainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
     EXPECT_EQ(mainWindow().windowTitle(), "Denicomdelo");
-    EXPECT_EQ(mainWindow().patternEdit->text(), "5");
-    EXPECT_EQ(mainWindow().juggleButton->text(), "Juggle");
-    EXPECT_EQ(mainWindow().fileMenu->title(), "File ");
-    EXPECT_EQ(mainWindow().patternsMenu->title(), "Patterns ");
-    EXPECT_EQ(mainWindow().aboutAction->text(), "   ");
-    EXPECT_EQ(mainWindow().generatorAction->text(), "Generator");
+    EXPECT_EQ(mainUi().patternEdit->text(), "5");
+    EXPECT_EQ(mainUi().juggleButton->text(), "Juggle");
+    EXPECT_EQ(mainUi().fileMenu->title(), "&File ");
+    EXPECT_EQ(mainUi().patternsMenu->title(), "&Patterns ");
+    EXPECT_EQ(mainUi().aboutAction->text(), "   ");
+    EXPECT_EQ(mainUi().generatorAction->text(), "&Generator");
     // Random, the nine presets, a separator and the Synchronous and Multiplex submenus.
-    ASSERT_EQ(mainWindow().patternsMenu->actions().size(), 13);
-    EXPECT_EQ(mainWindow().patternsMenu->actions()[0]->text(), "Random");
-    EXPECT_EQ(mainWindow().patternsMenu->actions()[2]->objectName(), "N11");
+    ASSERT_EQ(mainUi().patternsMenu->actions().size(), 13);
+    EXPECT_EQ(mainUi().patternsMenu->actions()[0]->text(), "&Random");
+    EXPECT_EQ(mainUi().patternsMenu->actions()[2]->objectName(), "N11");
     // The valid picture shows from creation on.
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), mainUi().validPicture.toImage());
     EXPECT_TRUE(animator().FirstActivation());
 }
 
@@ -91,16 +95,16 @@ TEST_F(TheMainWindow, FirstActivationJugglesFiveAndFillsTheOptions) {
     Start();
     EXPECT_FALSE(animator().FirstActivation());
     EXPECT_EQ(animator().Playing().Sequence, "5");
-    EXPECT_EQ(optionsWindow().framesPerBeatSpin->Value(), 9);
-    EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 25);
-    EXPECT_EQ(optionsWindow().distanceSpin->Value(), 93);
-    EXPECT_EQ(optionsWindow().scoopSpin->Value(), 51);
+    EXPECT_EQ(optionsUi().framesPerBeatSpin->Value(), 9);
+    EXPECT_EQ(optionsUi().ballDiameterSpin->Value(), 25);
+    EXPECT_EQ(optionsUi().distanceSpin->Value(), 93);
+    EXPECT_EQ(optionsUi().scoopSpin->Value(), 51);
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     EXPECT_EQ(animator().Tuning().BallSize, 25);
     EXPECT_EQ(animator().Tuning().LeftThrowX, 102);
     EXPECT_EQ(animator().Tuning().RightThrowX, 195);
     // Later activations change nothing.
-    mainWindow().patternEdit->setText("3");
+    mainUi().patternEdit->setText("3");
     mainWindow().windowActivated();
     EXPECT_EQ(animator().Playing().Siteswap, "5");
 }
@@ -111,7 +115,7 @@ TEST_F(TheMainWindow, RefusesALeadingZeroWithABeepAndTheMessage) {
     EXPECT_EQ(platform.Beeps, 1);
     ASSERT_EQ(platform.Messages.size(), 1);
     EXPECT_EQ(platform.Messages[0], "You cannot start a siteswap with a '0'");
-    EXPECT_EQ(mainWindow().patternEdit->text(), "5");
+    EXPECT_EQ(mainUi().patternEdit->text(), "5");
     EXPECT_TRUE(platform.Errors.isEmpty());
 }
 
@@ -128,29 +132,29 @@ TEST_F(TheMainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
 TEST_F(TheMainWindow, ShowsWhetherThePatternIsValid) {
     Start();
     Juggle("}|{zyxw");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().notValidPicture.toImage());
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), mainUi().notValidPicture.toImage());
     Juggle("531");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), mainUi().validPicture.toImage());
 }
 
 TEST_F(TheMainWindow, PresetsPutTheirPatternInTheBoxAndJuggleIt) {
     Start();
-    mainWindow().randomAction->trigger();
+    mainUi().randomAction->trigger();
     EXPECT_TRUE(animator().Random().Active);
-    mainWindow().presetActions[1]->trigger();  // "~1"
-    EXPECT_EQ(mainWindow().patternEdit->text(), "~1");
+    mainUi().presetActions[1]->trigger();  // "~1"
+    EXPECT_EQ(mainUi().patternEdit->text(), "~1");
     EXPECT_FALSE(animator().Random().Active);
     EXPECT_EQ(animator().BallCount(), 20);
     EXPECT_EQ(animator().Tuning().MaxThrow, 39);
-    mainWindow().presetActions[0]->trigger();  // "5 ball routine"
+    mainUi().presetActions[0]->trigger();  // "5 ball routine"
     EXPECT_EQ(animator().Playing().Siteswap.size(), 86u);
     EXPECT_EQ(animator().BallCount(), 5);
 }
 
 TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnimationGoingOn) {
     Start();
-    for (const char* entry : {"531", "051", "5X", ""}) generatorWindow().routineList->Append(entry);
-    generatorWindow().cyclesSpin->SetValue(1);
+    for (const char* entry : {"531", "051", "5X", ""}) generatorUi().routineList->Append(entry);
+    generatorUi().cyclesSpin->SetValue(1);
     generatorWindow().performOrHold();
     EXPECT_EQ(animator().Playing().Siteswap, "531");
     // Frames while the box is up: each one moves the balls on.
@@ -174,8 +178,8 @@ TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnim
     EXPECT_TRUE(platform.Messages.isEmpty());
     EXPECT_EQ(platform.Beeps, 0);
     // Held: Perform again, the last good pattern goes on, no more boxes.
-    EXPECT_EQ(generatorWindow().performButton->text(), "Perform");
-    EXPECT_EQ(mainWindow().patternEdit->text(), "531");
+    EXPECT_EQ(generatorUi().performButton->text(), "Perform");
+    EXPECT_EQ(mainUi().patternEdit->text(), "531");
     for (int more = 0; more < 3000; ++more) mainWindow().frameTick();
     QCoreApplication::processEvents();
     EXPECT_EQ(platform.Errors.size(), 1);
@@ -185,7 +189,7 @@ TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnim
 
 TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
     Start();
-    optionsWindow().dwellRatioEdit->setText("0,5");
+    optionsUi().dwellRatioEdit->setText("0,5");
     QLocale::setDefault(QLocale(QLocale::German));
     Juggle("531");
     QLocale::setDefault(QLocale::c());
@@ -195,12 +199,12 @@ TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
 
 TEST_F(TheMainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
     Start();
-    LineListView& results = *generatorWindow().resultList;
+    LineListView& results = *generatorUi().resultList;
     for (const char* line : {"531", "441", "522"}) results.Append(line);
     EXPECT_FALSE(mainWindow().patternDragOver(&results));  // nothing selected
     results.SetSelected(1, true);
     EXPECT_TRUE(mainWindow().patternDragOver(&results));
-    EXPECT_FALSE(mainWindow().patternDragOver(mainWindow().juggleButton));  // not a list
+    EXPECT_FALSE(mainWindow().patternDragOver(mainUi().juggleButton));  // not a list
     generatorWindow().routine().DraggingFromRoutine = true;
     EXPECT_FALSE(mainWindow().patternDragOver(&results));
     generatorWindow().routine().DraggingFromRoutine = false;
@@ -208,25 +212,26 @@ TEST_F(TheMainWindow, AcceptsASinglePatternDraggedFromTheResultList) {
     EXPECT_FALSE(mainWindow().patternDragOver(&results));  // two lines
     results.SetSelected(2, false);
 
-    mainWindow().patternDragDrop(mainWindow().patternEdit, &results);
-    EXPECT_EQ(mainWindow().patternEdit->text(), "441");
+    mainWindow().patternDragDrop(mainUi().patternEdit, &results);
+    EXPECT_EQ(mainUi().patternEdit->text(), "441");
     EXPECT_EQ(animator().Playing().Siteswap, "441");
     // The text comes from the result list even when the routine list is the source.
     results.SetSelected(1, false);
     results.SetSelected(0, true);
-    mainWindow().patternDragDrop(mainWindow().patternEdit, generatorWindow().routineList);
+    mainWindow().patternDragDrop(mainUi().patternEdit, generatorUi().routineList);
     EXPECT_EQ(animator().Playing().Siteswap, "531");
 }
 
 TEST_F(TheMainWindow, OpensTheOtherWindows) {
-    mainWindow().optionsAction->trigger();
+    mainUi().optionsAction->trigger();
     EXPECT_TRUE(optionsWindow().isVisible());
-    mainWindow().generatorAction->trigger();
+    mainUi().generatorAction->trigger();
     EXPECT_TRUE(generatorWindow().isVisible());
-    mainWindow().aboutAction->trigger();
+    mainUi().aboutAction->trigger();
     EXPECT_EQ(platform.ModalShows, 1);
     EXPECT_TRUE(optionsWindow().windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_TRUE(generatorWindow().windowFlags() & Qt::WindowStaysOnTopHint);
+    // The generator window is one of its own, not above every other.
+    EXPECT_FALSE(generatorWindow().windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
@@ -238,7 +243,7 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     ASSERT_TRUE(QDir(dir.path()).mkpath("backgrounds") && QDir(dir.path()).mkpath("balls"));
 
     platform.Answers = {SavePicture(dir, "back.png", QSize(10, 5), QColor(10, 200, 30))};
-    mainWindow().loadBackgroundAction->trigger();
+    mainUi().loadBackgroundAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/backgrounds");
     EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
     // Outside a smaller picture the default gradient shows.
@@ -246,7 +251,7 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     EXPECT_EQ(dcd::StageOf(animator()).Pixel(0, 0), dcd::Rgb(10, 200, 30));
 
     platform.Answers = {SavePicture(dir, "ball.bmp", QSize(7, 7), QColor(0, 255, 0))};
-    mainWindow().loadBallAction->trigger();
+    mainUi().loadBallAction->trigger();
     EXPECT_EQ(platform.DialogFolders.last(), dir.path() + "/balls");
     const int centre = animator().Tuning().BallSize / 2;
     EXPECT_EQ(animator().Sprites().ScaledBall.Pixel(centre, centre), dcd::Rgb(0, 255, 0));
@@ -259,13 +264,13 @@ TEST_F(TheMainWindow, LoadsBackgroundAndBallPictures) {
     bad.write("not a picture");
     bad.close();
     platform.Answers = {badPath};
-    mainWindow().loadBackgroundAction->trigger();
+    mainUi().loadBackgroundAction->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].contains("notes.png"));
     EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
 
     // Cancelling changes nothing.
-    mainWindow().loadBackgroundAction->trigger();
+    mainUi().loadBackgroundAction->trigger();
     EXPECT_EQ(animator().Sprites().Background.Pixel(9, 4), dcd::Rgb(10, 200, 30));
 }
 
@@ -299,4 +304,103 @@ TEST(TheAboutWindow, ShowsTheProgramAndOpensOnlyWebPages) {
     const Case cases[] = {{"https://example.org/x", true}, {"http://example.org", true},  {"file:///etc/passwd", false},
                           {"javascript:alert(1)", false},  {"ftp://example.org/", false}, {"https://", false}};
     for (const auto& c : cases) EXPECT_EQ(dcd::IsWebAddress(c.address), c.web) << c.address;
+}
+
+namespace {
+
+// The mnemonic letters of a menu's items (or a menu bar's menus), each once:
+// a letter given twice makes the test fail.
+void ExpectDistinctMnemonics(const QList<QAction*>& items, const QString& where) {
+    QSet<QChar> letters;
+    for (const QAction* item : items) {
+        if (item->isSeparator()) continue;
+        const QString text = item->menu() ? item->menu()->title() : item->text();
+        const qsizetype at = text.indexOf('&');
+        if (at < 0 || at + 1 >= text.size()) continue;
+        const QChar letter = text[at + 1].toLower();
+        EXPECT_FALSE(letters.contains(letter)) << where.toStdString() << ": '" << QString(letter).toStdString() << "'";
+        letters.insert(letter);
+    }
+}
+
+}  // namespace
+
+TEST_F(TheMainWindow, MenusHaveDistinctMnemonics) {
+    // Alt and a letter open each menu of the menu bar.
+    const std::vector<std::pair<QMenu*, Qt::Key>> menus = {
+        {mainUi().fileMenu, Qt::Key_F}, {mainUi().patternsMenu, Qt::Key_P}, {mainUi().viewMenu, Qt::Key_V}};
+    for (const auto& [menu, key] : menus)
+        EXPECT_EQ(QKeySequence::mnemonic(menu->title()), QKeySequence(Qt::ALT | key)) << menu->title().toStdString();
+    EXPECT_EQ(QKeySequence::mnemonic(mainUi().generatorAction->text()), QKeySequence(Qt::ALT | Qt::Key_G));
+    ExpectDistinctMnemonics(mainWindow().menuBar()->actions(), "menu bar");
+    for (QMenu* menu : {mainUi().fileMenu, mainUi().patternsMenu, mainUi().viewMenu})
+        ExpectDistinctMnemonics(menu->actions(), menu->title());
+    // Every File item has one, and the View menu's items but the speeds.
+    for (const QAction* item : mainUi().fileMenu->actions()) {
+        if (!item->isSeparator()) {
+            EXPECT_TRUE(item->text().contains('&')) << item->text().toStdString();
+        }
+    }
+    for (const QAction* item : mainUi().viewMenu->actions()) {
+        if (!item->isSeparator() && !item->objectName().endsWith("SpeedAction")) {
+            EXPECT_TRUE(item->text().contains('&')) << item->text().toStdString();
+        }
+    }
+    EXPECT_TRUE(mainUi().randomAction->text().contains('&'));
+
+    QMenuBar& generatorBar = *generatorWindow().menuBar();
+    ExpectDistinctMnemonics(generatorBar.actions(), "generator menu bar");
+    for (const QAction* bar : generatorBar.actions()) {
+        ASSERT_NE(bar->menu(), nullptr);
+        EXPECT_FALSE(QKeySequence::mnemonic(bar->menu()->title()).isEmpty()) << bar->menu()->title().toStdString();
+        ExpectDistinctMnemonics(bar->menu()->actions(), bar->menu()->title());
+    }
+}
+
+TEST_F(TheMainWindow, KeepsTheStatusLineAndStripTogetherUnderTheStage) {
+    Start();
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{808, 580}, Case{1280, 900}, Case{1920, 1100}}) {
+        mainWindow().layOut(c.width, c.height);
+        const QRect stage = mainUi().stageView->geometry();
+        for (const QWidget* row :
+             {static_cast<QWidget*>(mainUi().statusLine), static_cast<QWidget*>(mainUi().stateStrip)}) {
+            const QRect r = row->geometry();
+            EXPECT_LE(r.width(), 780) << c.width;
+            EXPECT_GE(r.left(), 8) << c.width;
+            EXPECT_LE(r.right(), c.width - 8) << c.width;
+            EXPECT_LE(std::abs(r.center().x() - stage.center().x()), 2) << c.width;
+        }
+    }
+}
+
+TEST_F(TheMainWindow, ALongReasonWrapsOntoASecondLine) {
+    Start();
+    StatusLine& status = *mainUi().statusLine;
+    QLabel& reason = *status.reasonLabel;
+    const int line = reason.fontMetrics().height();
+    EXPECT_GE(status.height(), 2 * line);
+    // The rows the label inks, top to bottom.
+    const auto inkedRows = [&](const QString& text) {
+        reason.setText(text);
+        reason.resize(300, status.height());
+        const QImage picture = reason.grab().toImage();
+        int first = -1, last = -1;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (qGray(picture.pixel(x, y)) < 100) {
+                    if (first < 0) first = y;
+                    last = y;
+                    break;
+                }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    const int shortReason = inkedRows("Not a valid siteswap");
+    EXPECT_GT(shortReason, 0);
+    EXPECT_LE(shortReason, line);
+    EXPECT_GT(inkedRows("Not a valid siteswap: on beat 1 both hands throw an odd throw in a pair, which lands on the "
+                        "pair's empty beat; make it even or add a cross"),
+              line);
 }

@@ -51,15 +51,15 @@ using TheOptionsWindow = WindowTest;
 TEST_F(TheOptionsWindow, ShowsItsControlsWithTheirDesignValues) {
     EXPECT_EQ(optionsWindow().windowTitle(), "Options");
     EXPECT_EQ(optionsWindow().size(), QSize(217, 265));
-    EXPECT_EQ(optionsWindow().handPositionsGroup->title(), "Hand Positions");
-    EXPECT_EQ(optionsWindow().distanceSpin->Value(), 50);
-    EXPECT_EQ(optionsWindow().scoopSpin->Value(), 30);
-    EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 20);
-    EXPECT_EQ(optionsWindow().framesPerBeatSpin->Value(), 7);
-    EXPECT_EQ(optionsWindow().dwellRatioEdit->text(), "0.5");
-    EXPECT_FALSE(optionsWindow().framesPerBeatSpin->EditorEnabled());
-    EXPECT_EQ(optionsWindow().noteLabel->text(), "only take effect when juggle is restarted");
-    EXPECT_EQ(optionsWindow().closeButton->text(), "&Close");
+    EXPECT_EQ(optionsUi().handPositionsGroup->title(), "Hand Positions");
+    EXPECT_EQ(optionsUi().distanceSpin->Value(), 50);
+    EXPECT_EQ(optionsUi().scoopSpin->Value(), 30);
+    EXPECT_EQ(optionsUi().ballDiameterSpin->Value(), 20);
+    EXPECT_EQ(optionsUi().framesPerBeatSpin->Value(), 7);
+    EXPECT_EQ(optionsUi().dwellRatioEdit->text(), "0.5");
+    EXPECT_FALSE(optionsUi().framesPerBeatSpin->EditorEnabled());
+    EXPECT_EQ(optionsUi().noteLabel->text(), "only take effect when juggle is restarted");
+    EXPECT_EQ(optionsUi().closeButton->text(), "&Close");
     // Created before the first Juggle: nothing reached the animator.
     EXPECT_EQ(animator().Tuning().HandSpan, 50);
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 8);
@@ -67,26 +67,26 @@ TEST_F(TheOptionsWindow, ShowsItsControlsWithTheirDesignValues) {
 
 TEST_F(TheOptionsWindow, ChangesReachTheAnimatorAtOnce) {
     Start();
-    optionsWindow().ballDiameterSpin->SetValue(20);
-    optionsWindow().distanceSpin->SetValue(100);
+    optionsUi().ballDiameterSpin->SetValue(20);
+    optionsUi().distanceSpin->SetValue(100);
     EXPECT_EQ(animator().Tuning().HandSpan, 100);
     EXPECT_EQ(animator().Tuning().LeftThrowX, 101);
     EXPECT_EQ(animator().Tuning().RightThrowX, 201);
 
-    optionsWindow().scoopSpin->SetValue(-40);
+    optionsUi().scoopSpin->SetValue(-40);
     EXPECT_EQ(animator().Tuning().Scoop, -40);
 
     // A typed diameter takes effect with every keystroke, even outside the range.
-    optionsWindow().ballDiameterSpin->Editor()->setText("80");
+    optionsUi().ballDiameterSpin->Editor()->setText("80");
     EXPECT_EQ(animator().Tuning().BallSize, 80);
     EXPECT_EQ(animator().Sprites().ScaledBall.Width(), 80);
     QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
-    QApplication::sendEvent(optionsWindow().ballDiameterSpin, &out);
-    EXPECT_EQ(optionsWindow().ballDiameterSpin->Value(), 50);
+    QApplication::sendEvent(optionsUi().ballDiameterSpin, &out);
+    EXPECT_EQ(optionsUi().ballDiameterSpin->Value(), 50);
     EXPECT_EQ(animator().Tuning().BallSize, 50);
 
     // An emptied distance reads as 0 while it is empty.
-    optionsWindow().distanceSpin->Editor()->setText("");
+    optionsUi().distanceSpin->Editor()->setText("");
     EXPECT_EQ(animator().Tuning().HandSpan, 0);
 }
 
@@ -96,28 +96,27 @@ TEST_F(TheOptionsWindow, FramesPerBeatRescalesTheBallsUnlessTheProgramWritesIt) 
     ball.Throw = 3;
     ball.Time = 20;
     dcd::AnimatorTestAccess::Tuning(animator()).FramesPerBeat = 8;
-    optionsWindow().framesPerBeatSpin->SetValue(8);
+    optionsUi().framesPerBeatSpin->SetValue(8);
     dcd::AnimatorTestAccess::Tuning(animator()).FramesPerBeat = 8;
     ball.Time = 20;
-    optionsWindow().framesPerBeatSpin->stepBy(1);  // the user's arrow: 8 -> 9
+    optionsUi().framesPerBeatSpin->stepBy(1);  // the user's arrow: 8 -> 9
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     EXPECT_EQ(ball.FlightFrames, 22);
     EXPECT_EQ(ball.Time, 22);
 
-    // The program's own write is ignored by the handler.
-    dcd::AnimatorTestAccess::SyncingOptions(animator()) = true;
-    optionsWindow().framesPerBeatSpin->SetValue(20);
-    dcd::AnimatorTestAccess::SyncingOptions(animator()) = false;
+    // The animator's own write is shown and changes nothing in it.
+    animator().Settings().Set(dcd::Setting::FramesPerBeat, 20, dcd::ChangedBy::Animator);
+    EXPECT_EQ(optionsUi().framesPerBeatSpin->Value(), 20);
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     EXPECT_EQ(ball.Time, 22);
 }
 
 TEST_F(TheOptionsWindow, ClosingHidesAndKeepsTheValues) {
-    mainWindow().optionsAction->trigger();
-    optionsWindow().distanceSpin->SetValue(120);
-    optionsWindow().closeButton->click();
+    mainUi().optionsAction->trigger();
+    optionsUi().distanceSpin->SetValue(120);
+    optionsUi().closeButton->click();
     EXPECT_FALSE(optionsWindow().isVisible());
-    mainWindow().optionsAction->trigger();
+    mainUi().optionsAction->trigger();
     EXPECT_TRUE(optionsWindow().isVisible());
-    EXPECT_EQ(optionsWindow().distanceSpin->Value(), 120);
+    EXPECT_EQ(optionsUi().distanceSpin->Value(), 120);
 }

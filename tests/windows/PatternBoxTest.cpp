@@ -10,11 +10,11 @@ using ThePatternBox = WindowTest;
 
 TEST_F(ThePatternBox, EnterJugglesAsTheButtonDoes) {
     Start();
-    mainWindow().patternEdit->setText("744");
-    QTest::keyClick(mainWindow().patternEdit, Qt::Key_Return);
+    mainUi().patternEdit->setText("744");
+    QTest::keyClick(mainUi().patternEdit, Qt::Key_Return);
     EXPECT_EQ(animator().Playing().Siteswap, "744");
-    mainWindow().patternEdit->setText("5A");
-    QTest::keyClick(mainWindow().patternEdit, Qt::Key_Enter);
+    mainUi().patternEdit->setText("5A");
+    QTest::keyClick(mainUi().patternEdit, Qt::Key_Enter);
     EXPECT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(animator().Playing().Siteswap, "744");
 }
@@ -22,12 +22,12 @@ TEST_F(ThePatternBox, EnterJugglesAsTheButtonDoes) {
 TEST_F(ThePatternBox, AResultPastedWithItsLineEndIsJuggledAndShownTrimmed) {
     Start();
     QGuiApplication::clipboard()->setText("97531\r\n");
-    mainWindow().patternEdit->selectAll();
-    mainWindow().patternEdit->paste();
-    mainWindow().juggleButton->click();
+    mainUi().patternEdit->selectAll();
+    mainUi().patternEdit->paste();
+    mainUi().juggleButton->click();
     EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
     EXPECT_EQ(animator().Playing().Siteswap, "97531");
-    EXPECT_EQ(mainWindow().patternEdit->text(), "97531");
+    EXPECT_EQ(mainUi().patternEdit->text(), "97531");
 }
 
 TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
@@ -57,7 +57,7 @@ TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
     }
     // The dwell ratio's refusal says where it is set.
     platform.Errors.clear();
-    optionsWindow().dwellRatioEdit->setText("0");
+    optionsUi().dwellRatioEdit->setText("0");
     Juggle("531");
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(platform.Errors[0],
@@ -67,7 +67,7 @@ TEST_F(ThePatternBox, ARefusedCharacterIsShownVisiblyWithWhatToWrite) {
 
 TEST_F(ThePatternBox, TheRandomItemIsCheckedWhileRandomJugglingRuns) {
     Start();
-    QAction& random = *mainWindow().randomAction;
+    QAction& random = *mainUi().randomAction;
     EXPECT_FALSE(random.isChecked());
     random.trigger();
     EXPECT_TRUE(animator().Random().Active);
@@ -80,23 +80,23 @@ TEST_F(ThePatternBox, TheRandomItemIsCheckedWhileRandomJugglingRuns) {
     EXPECT_FALSE(random.isChecked());
 
     random.trigger();
-    mainWindow().presetActions[1]->trigger();
+    mainUi().presetActions[1]->trigger();
     EXPECT_FALSE(random.isChecked());
 
     // A pattern juggled from the generator window.
     random.trigger();
-    generatorWindow().resultList->Append("441");
+    generatorUi().resultList->Append("441");
     generatorWindow().juggleResult(0);
     EXPECT_EQ(animator().Playing().Siteswap, "441");
     EXPECT_FALSE(random.isChecked());
 
     // Random juggling that is refused leaves the item unchecked.
-    optionsWindow().dwellRatioEdit->setText("x");
+    optionsUi().dwellRatioEdit->setText("x");
     random.trigger();
     EXPECT_FALSE(animator().Random().Active);
     EXPECT_FALSE(random.isChecked());
 }
 
 TEST_F(ThePatternBox, TheFileMenuLoadsABackground) {
-    EXPECT_EQ(mainWindow().loadBackgroundAction->text(), "Load Background");
+    EXPECT_EQ(mainUi().loadBackgroundAction->text(), "Load &Background");
 }

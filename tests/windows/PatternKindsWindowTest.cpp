@@ -17,14 +17,12 @@ namespace {
 
 class PatternKinds : public WindowTest {
 protected:
-    StatusLine& status() { return *mainWindow().statusLine; }
-    bool IconValid() { return mainWindow().validityIcon->pixmap().toImage() == mainWindow().validPicture.toImage(); }
-    bool IconNotValid() {
-        return mainWindow().validityIcon->pixmap().toImage() == mainWindow().notValidPicture.toImage();
-    }
+    StatusLine& status() { return *mainUi().statusLine; }
+    bool IconValid() { return mainUi().validityIcon->pixmap().toImage() == mainUi().validPicture.toImage(); }
+    bool IconNotValid() { return mainUi().validityIcon->pixmap().toImage() == mainUi().notValidPicture.toImage(); }
     // Types into the box as a juggler does, replacing what it held.
     void Type(const char* text) {
-        QLineEdit& box = *mainWindow().patternEdit;
+        QLineEdit& box = *mainUi().patternEdit;
         box.setFocus();
         box.selectAll();
         QTest::keyClicks(&box, text);
@@ -70,13 +68,13 @@ TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
         if (*c.reason == '\0') {
             EXPECT_TRUE(IconValid()) << c.typed;
             EXPECT_EQ(reason, "") << c.typed;
-            EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << c.typed;
+            EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap") << c.typed;
             EXPECT_TRUE(status().offersLabel->isHidden()) << c.typed;
             continue;
         }
         EXPECT_TRUE(IconNotValid()) << c.typed;
         EXPECT_NE(reason.find(c.reason), std::string::npos) << c.typed << ": " << reason;
-        EXPECT_EQ(mainWindow().validityIcon->toolTip().toStdString(), reason) << c.typed;
+        EXPECT_EQ(mainUi().validityIcon->toolTip().toStdString(), reason) << c.typed;
         EXPECT_EQ(!status().offers().empty(), c.offers) << c.typed;
         EXPECT_LE(status().offers().size(), 3u) << c.typed;
         for (const std::string& offer : status().offers()) {
@@ -96,29 +94,29 @@ TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
 TEST_F(PatternKinds, APatternWithNoBallsHasNothingToJuggle) {
     Start();
     for (const char* text : {"(0,0)", "[0 0]"}) {
-        mainWindow().patternEdit->setText(text);
+        mainUi().patternEdit->setText(text);
         EXPECT_TRUE(IconValid()) << text;
-        EXPECT_EQ(mainWindow().validityIcon->toolTip().toStdString(),
+        EXPECT_EQ(mainUi().validityIcon->toolTip().toStdString(),
                   "A valid siteswap, but a pattern with no balls has nothing to juggle")
             << text;
         platform.Errors.clear();
-        mainWindow().juggleButton->click();
+        mainUi().juggleButton->click();
         ASSERT_EQ(platform.Errors.size(), 1) << text;
         EXPECT_EQ(platform.Errors[0].toStdString(),
                   "Denicomdelo|'" + std::string(text) +
                       "' cannot be juggled: a pattern with no balls has nothing to juggle.");
         EXPECT_EQ(animator().Playing().Siteswap, "5") << text;
     }
-    mainWindow().patternEdit->setText("0");
+    mainUi().patternEdit->setText("0");
     EXPECT_TRUE(IconValid());
-    EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap");
+    EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap");
 }
 
 // Twelve throws of 35, all landing on one crowded site: the status line's
 // search stops at its budget and says so; `check` searches them all.
 TEST_F(PatternKinds, AnOffersSearchCutShortSaysSo) {
     Start();
-    mainWindow().patternEdit->setText("[zzzzzzzz][zzzz]");
+    mainUi().patternEdit->setText("[zzzzzzzz][zzzz]");
     EXPECT_TRUE(IconNotValid());
     EXPECT_TRUE(status().offers().empty());
     EXPECT_FALSE(status().offersLabel->isHidden());
@@ -128,19 +126,19 @@ TEST_F(PatternKinds, AnOffersSearchCutShortSaysSo) {
     EXPECT_FALSE(whole.Cut);
     EXPECT_GT(whole.Work, dcd::StatusLineRepairBudget);
     // A short search is not cut.
-    mainWindow().patternEdit->setText("(4x,4)");
+    mainUi().patternEdit->setText("(4x,4)");
     EXPECT_EQ(status().offers().size(), 3u);
     EXPECT_FALSE(status().offersLabel->text().contains("cut short"));
 }
 
 TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
     Start();
-    mainWindow().patternEdit->setText("(4,3)");
+    mainUi().patternEdit->setText("(4,3)");
     ASSERT_FALSE(status().offers().empty());
     const std::string first = status().offers()[0];
     EXPECT_TRUE(status().offersLabel->text().contains(QString("<a href=\"0\">%1</a>").arg(first.c_str())));
     emit status().offersLabel->linkActivated("0");
-    EXPECT_EQ(mainWindow().patternEdit->text().toStdString(), first);
+    EXPECT_EQ(mainUi().patternEdit->text().toStdString(), first);
     EXPECT_TRUE(IconValid());
     EXPECT_TRUE(status().reasonLabel->text().isEmpty());
     EXPECT_TRUE(status().offers().empty());
@@ -148,39 +146,39 @@ TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
 
 TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
     Start();
-    QMenu& patterns = *mainWindow().patternsMenu;
+    QMenu& patterns = *mainUi().patternsMenu;
     // Random, the vanilla presets as they were, a separator, the submenus.
     const QList<QAction*> items = patterns.actions();
     ASSERT_EQ(items.size(), 1 + 9 + 1 + 2);
-    for (int i = 0; i < 9; ++i) EXPECT_EQ(items[1 + i], mainWindow().presetActions[static_cast<size_t>(i)]);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(items[1 + i], mainUi().presetActions[static_cast<size_t>(i)]);
     EXPECT_TRUE(items[10]->isSeparator());
     const std::vector<std::pair<QString, std::vector<std::string>>> expected = {
-        {"Synchronous", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
-        {"Multiplex", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+        {"&Synchronous", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
+        {"&Multiplex", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
     };
     size_t at = 0;
     for (size_t m = 0; m < expected.size(); ++m) {
         QMenu* submenu = items[11 + static_cast<int>(m)]->menu();
         ASSERT_NE(submenu, nullptr);
-        EXPECT_EQ(submenu, mainWindow().presetSubmenus[m]);
+        EXPECT_EQ(submenu, mainUi().presetSubmenus[m]);
         EXPECT_EQ(submenu->title(), expected[m].first);
         const QList<QAction*> presets = submenu->actions();
         ASSERT_EQ(presets.size(), static_cast<int>(expected[m].second.size()));
         for (int i = 0; i < presets.size(); ++i, ++at) {
             const std::string& pattern = expected[m].second[static_cast<size_t>(i)];
             EXPECT_EQ(presets[i]->text().toStdString(), pattern);
-            ASSERT_EQ(mainWindow().submenuPresetActions.at(at), presets[i]);
+            ASSERT_EQ(mainUi().submenuPresetActions.at(at), presets[i]);
             // Each puts its pattern in the box, shown valid, and ends random
             // juggling (started from a vanilla box).
-            mainWindow().patternEdit->setText("531");
-            mainWindow().randomAction->trigger();
+            mainUi().patternEdit->setText("531");
+            mainUi().randomAction->trigger();
             ASSERT_TRUE(animator().Random().Active);
             presets[i]->trigger();
-            EXPECT_EQ(mainWindow().patternEdit->text().toStdString(), pattern);
+            EXPECT_EQ(mainUi().patternEdit->text().toStdString(), pattern);
             EXPECT_FALSE(animator().Random().Active) << pattern;
-            EXPECT_FALSE(mainWindow().randomAction->isChecked()) << pattern;
+            EXPECT_FALSE(mainUi().randomAction->isChecked()) << pattern;
             EXPECT_TRUE(IconValid()) << pattern;
-            EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap") << pattern;
+            EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap") << pattern;
         }
     }
 }
@@ -190,7 +188,7 @@ TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
     QTemporaryDir dir;
     OpenRoutineFile(dir, "(4,2x)*\r\n(4,3)\r\n[43]23\r\n(2x,[22x]\r\n");
     // Only the lines that are not valid show red, with the reason.
-    const LinesModel& model = generatorWindow().routineList->Model();
+    const LinesModel& model = generatorUi().routineList->Model();
     for (int row : {0, 2}) EXPECT_FALSE(model.data(model.index(row), Qt::ForegroundRole).isValid()) << row;
     EXPECT_TRUE(model.data(model.index(1), Qt::ForegroundRole).isValid());
     EXPECT_TRUE(model.data(model.index(1), Qt::ToolTipRole)
@@ -199,13 +197,13 @@ TEST_F(PatternKinds, TheRoutineListTakesEntriesOfEveryKind) {
     EXPECT_TRUE(model.data(model.index(3), Qt::ToolTipRole).toString().contains("position 10"));
 
     // Add... takes a synchronous entry and refuses one that is not valid.
-    QAction* add = generatorWindow().routineMenu->actions().front();
+    QAction* add = generatorUi().routineMenu->actions().front();
     platform.Answers = {"([44x],2)*", "(4x,4)"};
     add->trigger();
     add->trigger();
     ASSERT_EQ(platform.Errors.size(), 1);
     EXPECT_TRUE(platform.Errors[0].startsWith("Denicomdelo|(4x,4) is not a valid siteswap: right hand, beat 5: the 4x"))
         << platform.Errors[0].toStdString();
-    EXPECT_EQ(generatorWindow().routineList->Model().Lines(),
+    EXPECT_EQ(generatorUi().routineList->Model().Lines(),
               (std::vector<std::string>{"(4,2x)*", "(4,3)", "[43]23", "(2x,[22x]", "([44x],2)*"}));
 }

@@ -15,8 +15,8 @@ namespace {
 
 class PlayingWindow : public WindowTest {
 protected:
-    PlaybackControls& playback() { return *mainWindow().playback; }
-    dcd::FrameTimer& timer() { return *mainWindow().frameTimer; }
+    PlaybackControls& playback() { return *mainUi().playback; }
+    dcd::FrameTimer& timer() { return *mainUi().frameTimer; }
     // The first ball's clock: it moves by one each frame.
     double Clock() { return animator().Balls()[0].Time; }
     // A ball is at its throw: its clock reads 0.
@@ -31,7 +31,7 @@ protected:
 
 TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     Start();
-    mainWindow().frameTimer->SetEnabled(true);
+    mainUi().frameTimer->SetEnabled(true);
     for (int i = 0; i < 200; ++i) mainWindow().frameTick();
     EXPECT_FALSE(playback().nextFrameAction->isEnabled());
 
@@ -40,13 +40,13 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     EXPECT_FALSE(timer().Waiting());
     EXPECT_TRUE(playback().pauseAction->isChecked());
     EXPECT_TRUE(playback().nextFrameAction->isEnabled());
-    EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().startsWith(QString("5 \u00B7 Paused at 1")));
+    EXPECT_TRUE(mainUi().statusLine->playbackLabel->text().startsWith(QString("5 \u00B7 Paused at 1")));
 
-    const QImage before = mainWindow().stageView->Image().copy();
+    const QImage before = mainUi().stageView->Image().copy();
     const double clock = Clock();
     playback().nextFrameAction->trigger();
     EXPECT_EQ(Clock(), clock + 1);
-    EXPECT_NE(mainWindow().stageView->Image(), before);
+    EXPECT_NE(mainUi().stageView->Image(), before);
     playback().nextBeatAction->trigger();
     EXPECT_TRUE(AtThrow());
     const double atThrow = Clock();
@@ -56,7 +56,7 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     playback().pauseAction->trigger();
     EXPECT_FALSE(timer().State().Paused());
     EXPECT_TRUE(timer().Waiting());
-    EXPECT_TRUE(mainWindow().statusLine->playbackLabel->text().contains("Playing at 1"));
+    EXPECT_TRUE(mainUi().statusLine->playbackLabel->text().contains("Playing at 1"));
     // Playing, a step does nothing: the timer brings the frames.
     playback().nextFrameAction->trigger();
     EXPECT_EQ(Clock(), atThrow);
@@ -69,7 +69,7 @@ TEST_F(PlayingWindow, NextBeatGoesToTheNextThrowFromMidBeat) {
     playback().pauseAction->trigger();
     QSignalSpy frames(&timer(), &dcd::FrameTimer::Tick);
     const int beat = animator().Tuning().FramesPerBeat;
-    const dcd::StripFigures& strip = mainWindow().stateStrip->figures();
+    const dcd::StripFigures& strip = mainUi().stateStrip->figures();
     for (int midBeat = 0; midBeat < 2 * beat; ++midBeat) {
         // Anywhere in a beat, Next Beat stops on the next throw, never past it.
         for (int i = 0; i < midBeat % beat; ++i) playback().nextFrameAction->trigger();
@@ -103,13 +103,13 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
     };
     const Case cases[] = {
         {"Juggle", [&] { Juggle("531"); }, "531", false},
-        {"preset", [&] { mainWindow().presetActions[1]->trigger(); }, "~1", false},
+        {"preset", [&] { mainUi().presetActions[1]->trigger(); }, "~1", false},
         {"invalid", [&] { Juggle("543"); }, "543", false},
-        {"offer", [&] { emit mainWindow().statusLine->offersLabel->linkActivated("0"); }, "", false},
+        {"offer", [&] { emit mainUi().statusLine->offersLabel->linkActivated("0"); }, "", false},
         {"routine entry", [&] { mainWindow().juggleRoutineEntry("51"); }, "51", false},
-        {"random", [&] { mainWindow().randomAction->trigger(); }, "", true},
+        {"random", [&] { mainUi().randomAction->trigger(); }, "", true},
     };
-    const QImage before = mainWindow().stageView->Image().copy();  // 744's balls
+    const QImage before = mainUi().stageView->Image().copy();  // 744's balls
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         c.run();
@@ -122,7 +122,7 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
         EXPECT_EQ(Clock(), 1);
         EXPECT_EQ(animator().Drawn().Count, 1);
         if (&c == &cases[0]) {
-            EXPECT_NE(mainWindow().stageView->Image(), before);
+            EXPECT_NE(mainUi().stageView->Image(), before);
         }
         EXPECT_TRUE(timer().State().Paused());
         EXPECT_FALSE(timer().Waiting());
@@ -139,7 +139,7 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
 
 TEST_F(PlayingWindow, TheStatusLineSaysWhatPlays) {
     Start();
-    QLabel& label = *mainWindow().statusLine->playbackLabel;
+    QLabel& label = *mainUi().statusLine->playbackLabel;
     Juggle("531");
     EXPECT_EQ(label.text(), QString("531 \u00B7 Playing at 1\u00D7"));
     for (int i = 0; i < 100; ++i) mainWindow().frameTick();
@@ -151,10 +151,10 @@ TEST_F(PlayingWindow, TheStatusLineSaysWhatPlays) {
     playback().pauseAction->trigger();
     EXPECT_TRUE(label.text().startsWith(QString("720 \u00B7 Paused at 1\u00D7")));
     playback().pauseAction->trigger();
-    mainWindow().randomAction->trigger();
+    mainUi().randomAction->trigger();
     EXPECT_EQ(label.text(), QString("random \u00B7 Playing at 1\u00D7"));
     // A long pattern is named by its start.
-    mainWindow().presetActions[0]->trigger();
+    mainUi().presetActions[0]->trigger();
     EXPECT_TRUE(label.text().contains("555557447449444494444... \u00B7 Playing"))
         << label.text().toUtf8().toStdString();
 }
@@ -164,28 +164,28 @@ TEST_F(PlayingWindow, TheValidityFollowsThePatternAsItIsTyped) {
     mainWindow().show();
     QApplication::setActiveWindow(&mainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
-    const QImage valid = mainWindow().validPicture.toImage();
-    const QImage notValid = mainWindow().notValidPicture.toImage();
-    StatusLine& status = *mainWindow().statusLine;
-    QLineEdit& box = *mainWindow().patternEdit;
+    const QImage valid = mainUi().validPicture.toImage();
+    const QImage notValid = mainUi().notValidPicture.toImage();
+    StatusLine& status = *mainUi().statusLine;
+    QLineEdit& box = *mainUi().patternEdit;
     box.setFocus();
     box.selectAll();
     QTest::keyClicks(&box, "54");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), notValid);
     EXPECT_TRUE(status.reasonLabel->text().contains("add up to 9"));
     QTest::keyClicks(&box, "3");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), notValid);
     EXPECT_TRUE(status.reasonLabel->text().contains("all land on beat 6"));
     EXPECT_FALSE(status.offers().empty());
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClicks(&box, "31");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), valid);
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), valid);
     EXPECT_TRUE(status.reasonLabel->text().isEmpty());
-    EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap");
+    EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap");
     // A character that is no throw is named, without an error box.
     QTest::keyClicks(&box, "X");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), notValid);
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), notValid);
     EXPECT_TRUE(status.reasonLabel->text().startsWith("Not a valid siteswap: "))
         << status.reasonLabel->text().toStdString();
     EXPECT_TRUE(status.offers().empty());
@@ -197,14 +197,14 @@ TEST_F(PlayingWindow, TheValidityFollowsThePatternAsItIsTyped) {
 TEST_F(PlayingWindow, TheProgramStartsMaximisedAtFitWithTheStageHavingTheKeys) {
     program->show();
     mainWindow().stopTimer();
-    EXPECT_TRUE(mainWindow().zoomFitAction->isChecked());
-    EXPECT_EQ(mainWindow().zoomedStage.zoom, dcd::StageZoom::Fit);
+    EXPECT_TRUE(mainUi().zoomFitAction->isChecked());
+    EXPECT_EQ(mainUi().zoomedStage.zoom, dcd::StageZoom::Fit);
     QApplication::setActiveWindow(&mainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
-    EXPECT_TRUE(mainWindow().stageView->hasFocus());
+    EXPECT_TRUE(mainUi().stageView->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     EXPECT_TRUE(timer().State().Paused());
-    EXPECT_EQ(mainWindow().patternEdit->text(), "5");
+    EXPECT_EQ(mainUi().patternEdit->text(), "5");
 }
 
 TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
@@ -212,7 +212,7 @@ TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     EXPECT_TRUE(playback().speedActions[2]->isChecked());
     playback().speedActions[0]->trigger();
     EXPECT_EQ(timer().State().SpeedIndex(), 0);
-    EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at \u00BC\u00D7"));
+    EXPECT_EQ(mainUi().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at \u00BC\u00D7"));
     EXPECT_FALSE(playback().slowerAction->isEnabled());
     playback().fasterAction->trigger();
     playback().fasterAction->trigger();
@@ -220,12 +220,12 @@ TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     EXPECT_TRUE(playback().speedActions[3]->isChecked());
     EXPECT_FALSE(playback().speedActions[2]->isChecked());
     EXPECT_FALSE(playback().fasterAction->isEnabled());
-    EXPECT_EQ(mainWindow().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at 2\u00D7"));
+    EXPECT_EQ(mainUi().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at 2\u00D7"));
     // The speed spaces the frames; the frames per beat stay the pattern's.
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     // The items are in the View menu.
-    EXPECT_TRUE(mainWindow().viewMenu->actions().contains(playback().pauseAction));
-    EXPECT_TRUE(mainWindow().viewMenu->actions().contains(playback().speedActions[0]));
+    EXPECT_TRUE(mainUi().viewMenu->actions().contains(playback().pauseAction));
+    EXPECT_TRUE(mainUi().viewMenu->actions().contains(playback().speedActions[0]));
 }
 
 TEST_F(PlayingWindow, TheKeysLeaveThePatternBoxItsTyping) {
@@ -234,57 +234,57 @@ TEST_F(PlayingWindow, TheKeysLeaveThePatternBoxItsTyping) {
     QApplication::setActiveWindow(&mainWindow());
     ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
 
-    mainWindow().patternEdit->setFocus();
-    mainWindow().patternEdit->setText("53");
-    mainWindow().patternEdit->setCursorPosition(1);
-    QTest::keyClick(mainWindow().patternEdit, Qt::Key_Space);
-    QTest::keyClick(mainWindow().patternEdit, Qt::Key_Right);
-    QTest::keyClick(mainWindow().patternEdit, Qt::Key_BracketLeft);
-    EXPECT_EQ(mainWindow().patternEdit->text(), "5 3[");
+    mainUi().patternEdit->setFocus();
+    mainUi().patternEdit->setText("53");
+    mainUi().patternEdit->setCursorPosition(1);
+    QTest::keyClick(mainUi().patternEdit, Qt::Key_Space);
+    QTest::keyClick(mainUi().patternEdit, Qt::Key_Right);
+    QTest::keyClick(mainUi().patternEdit, Qt::Key_BracketLeft);
+    EXPECT_EQ(mainUi().patternEdit->text(), "5 3[");
     EXPECT_FALSE(timer().State().Paused());
     EXPECT_EQ(timer().State().SpeedIndex(), dcd::Playback::NormalSpeed);
 
     // A click gives the stage the keys.
-    QTest::mouseClick(mainWindow().stageView, Qt::LeftButton);
-    EXPECT_TRUE(mainWindow().stageView->hasFocus());
-    QTest::keyClick(mainWindow().stageView, Qt::Key_Space);
+    QTest::mouseClick(mainUi().stageView, Qt::LeftButton);
+    EXPECT_TRUE(mainUi().stageView->hasFocus());
+    QTest::keyClick(mainUi().stageView, Qt::Key_Space);
     EXPECT_TRUE(timer().State().Paused());
     const double clock = Clock();
-    QTest::keyClick(mainWindow().stageView, Qt::Key_Right);
+    QTest::keyClick(mainUi().stageView, Qt::Key_Right);
     EXPECT_EQ(Clock(), clock + 1);
-    QTest::keyClick(mainWindow().stageView, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(mainUi().stageView, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_TRUE(AtThrow());
     EXPECT_GT(Clock(), clock + 1);
-    QTest::keyClick(mainWindow().stageView, Qt::Key_BracketLeft);
+    QTest::keyClick(mainUi().stageView, Qt::Key_BracketLeft);
     EXPECT_EQ(timer().State().SpeedIndex(), dcd::Playback::NormalSpeed - 1);
-    QTest::keyClick(mainWindow().stageView, Qt::Key_BracketRight);
-    QTest::keyClick(mainWindow().stageView, Qt::Key_BracketRight);
+    QTest::keyClick(mainUi().stageView, Qt::Key_BracketRight);
+    QTest::keyClick(mainUi().stageView, Qt::Key_BracketRight);
     EXPECT_EQ(timer().State().SpeedIndex(), dcd::Playback::NormalSpeed + 1);
-    QTest::keyClick(mainWindow().stageView, Qt::Key_Space);
+    QTest::keyClick(mainUi().stageView, Qt::Key_Space);
     EXPECT_FALSE(timer().State().Paused());
-    EXPECT_EQ(mainWindow().patternEdit->text(), "5 3[");
+    EXPECT_EQ(mainUi().patternEdit->text(), "5 3[");
 }
 
 TEST_F(PlayingWindow, AnInvalidPatternSaysWhyAndItsOffersJuggle) {
     Start();
     Juggle("543");
-    StatusLine& status = *mainWindow().statusLine;
+    StatusLine& status = *mainUi().statusLine;
     const QString reason =
         "Not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6";
     EXPECT_EQ(status.reasonLabel->text(), reason);
-    EXPECT_EQ(mainWindow().validityIcon->toolTip(), reason);
+    EXPECT_EQ(mainUi().validityIcon->toolTip(), reason);
     // Three different patterns, not three rotations of 345.
     EXPECT_EQ(status.offers(), (std::vector<std::string>{"453", "444", "552"}));
     EXPECT_TRUE(status.offersLabel->text().contains("<a href=\"1\">444</a>"));
 
     emit status.offersLabel->linkActivated("1");
-    EXPECT_EQ(mainWindow().patternEdit->text(), "444");
+    EXPECT_EQ(mainUi().patternEdit->text(), "444");
     EXPECT_EQ(animator().Playing().Siteswap, "444");
-    EXPECT_EQ(mainWindow().validityIcon->pixmap().toImage(), mainWindow().validPicture.toImage());
+    EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), mainUi().validPicture.toImage());
     EXPECT_TRUE(status.reasonLabel->text().isEmpty());
     EXPECT_TRUE(status.offers().empty());
     EXPECT_TRUE(status.offersLabel->isHidden());
-    EXPECT_EQ(mainWindow().validityIcon->toolTip(), "A valid siteswap");
+    EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap");
 
     // A sum the period cannot share out.
     Juggle("10");
@@ -298,7 +298,7 @@ TEST_F(PlayingWindow, TheStripFollowsFramesAndStepsAndCanBeHidden) {
     Juggle("744");
     for (int i = 0; i < 100; ++i) mainWindow().frameTick();
     Juggle("531");
-    const dcd::StripFigures& shown = mainWindow().stateStrip->figures();
+    const dcd::StripFigures& shown = mainUi().stateStrip->figures();
     EXPECT_EQ(shown.Throws, "531");
     EXPECT_EQ(shown.Mode, "pattern");
     EXPECT_EQ(shown.Current, 0);
@@ -313,25 +313,25 @@ TEST_F(PlayingWindow, TheStripFollowsFramesAndStepsAndCanBeHidden) {
     // Hidden from the View menu, the window shrinks by the strip and the
     // stage keeps its place and size.
     mainWindow().resize(808, 700);
-    const QRect stage = mainWindow().stageView->geometry();
-    EXPECT_TRUE(mainWindow().showStateStripAction->isChecked());
-    mainWindow().showStateStripAction->trigger();
-    EXPECT_TRUE(mainWindow().stateStrip->isHidden());
+    const QRect stage = mainUi().stageView->geometry();
+    EXPECT_TRUE(mainUi().showStateStripAction->isChecked());
+    mainUi().showStateStripAction->trigger();
+    EXPECT_TRUE(mainUi().stateStrip->isHidden());
     EXPECT_EQ(mainWindow().height(), 700 - 6 - StateStripView::StripHeight);
-    EXPECT_EQ(mainWindow().stageView->geometry(), stage);
-    mainWindow().showStateStripAction->trigger();
-    EXPECT_FALSE(mainWindow().stateStrip->isHidden());
+    EXPECT_EQ(mainUi().stageView->geometry(), stage);
+    mainUi().showStateStripAction->trigger();
+    EXPECT_FALSE(mainUi().stateStrip->isHidden());
     EXPECT_EQ(mainWindow().height(), 700);
-    EXPECT_EQ(mainWindow().stageView->geometry(), stage);
+    EXPECT_EQ(mainUi().stageView->geometry(), stage);
     // Under the pattern box row, clear of it.
-    EXPECT_GE(mainWindow().statusLine->y(), mainWindow().patternEdit->geometry().bottom());
-    EXPECT_GE(mainWindow().stateStrip->y(), mainWindow().statusLine->geometry().bottom());
+    EXPECT_GE(mainUi().statusLine->y(), mainUi().patternEdit->geometry().bottom());
+    EXPECT_GE(mainUi().stateStrip->y(), mainUi().statusLine->geometry().bottom());
 }
 
 TEST_F(PlayingWindow, TheStripNamesTheRoutineEntryOfTheGeneratorsList) {
     Start();
-    for (const char* line : {"531", "441", "51"}) generatorWindow().routineList->Append(line);
-    generatorWindow().cyclesSpin->SetValue(2);
+    for (const char* line : {"531", "441", "51"}) generatorUi().routineList->Append(line);
+    generatorUi().cyclesSpin->SetValue(2);
     generatorWindow().performOrHold();
-    EXPECT_EQ(mainWindow().stateStrip->figures().Mode, "routine entry 1 of 3, cycle 1 of 2");
+    EXPECT_EQ(mainUi().stateStrip->figures().Mode, "routine entry 1 of 3, cycle 1 of 2");
 }

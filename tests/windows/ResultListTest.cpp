@@ -30,7 +30,7 @@ std::string Lines(int first, int count) {
 using TheResultList = WindowTest;
 
 TEST_F(TheResultList, KeepsLinesOfOneWidthBackToBackAndTurnsThemIntoStringsForOtherChanges) {
-    LinesModel& model = generatorWindow().resultList->Model();
+    LinesModel& model = generatorUi().resultList->Model();
     // More than fit one block of 1 MiB (174,762 lines), appended in two batches.
     const int count = 300000;
     model.AppendFixed(Lines(0, count / 2), 6);
@@ -57,7 +57,7 @@ TEST_F(TheResultList, KeepsLinesOfOneWidthBackToBackAndTurnsThemIntoStringsForOt
 }
 
 TEST_F(TheResultList, PlacesSelectsAndScrollsLinesByTheirNumbers) {
-    LineListView& list = *generatorWindow().resultList;
+    LineListView& list = *generatorUi().resultList;
     generatorWindow().show();
     list.Model().AppendFixed(Lines(0, 1000), 6);
     QCoreApplication::processEvents();
@@ -91,25 +91,24 @@ TEST_F(TheResultList, PlacesSelectsAndScrollsLinesByTheirNumbers) {
 }
 
 TEST_F(TheResultList, ShowsResultsAndTheirNumberWhileTheSearchRuns) {
-    generatorWindow().propsSpin->SetValue(5);
-    generatorWindow().periodSpin->SetValue(14);
-    generatorWindow().maxThrowSpin->SetValue(9);
+    generatorUi().propsSpin->SetValue(5);
+    generatorUi().periodSpin->SetValue(14);
+    generatorUi().maxThrowSpin->SetValue(9);
     int listedDuring = -1;
     QString labelDuring;
     // Some while into the run: what the list and the line under it show.
-    QTimer::singleShot(100, generatorWindow().stopButton, [&] {
-        listedDuring = generatorWindow().resultList->Count();
-        labelDuring = generatorWindow().foundLabel->text();
-        generatorWindow().stopButton->click();
+    QTimer::singleShot(100, generatorUi().stopButton, [&] {
+        listedDuring = generatorUi().resultList->Count();
+        labelDuring = generatorUi().foundLabel->text();
+        generatorUi().stopButton->click();
     });
-    generatorWindow().compileButton->click();
+    generatorUi().compileButton->click();
     ASSERT_GT(listedDuring, 0);
     EXPECT_EQ(labelDuring, QString::fromStdString(dcd::GroupedCount(listedDuring)) + " found");
     const int found = generatorWindow().progress().FoundCount;
-    EXPECT_EQ(generatorWindow().foundLabel->text(),
-              "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
-    EXPECT_EQ(generatorWindow().resultList->Count(), found);
+    EXPECT_EQ(generatorUi().foundLabel->text(), "stopped after " + QString::fromStdString(dcd::GroupedCount(found)));
+    EXPECT_EQ(generatorUi().resultList->Count(), found);
     // The list holds the search's patterns from the first on.
-    EXPECT_EQ(generatorWindow().resultList->Model().Line(0), "99993009097420");
-    EXPECT_EQ(generatorWindow().resultList->Model().Line(1), "99993009097330");
+    EXPECT_EQ(generatorUi().resultList->Model().Line(0), "99993009097420");
+    EXPECT_EQ(generatorUi().resultList->Model().Line(1), "99993009097330");
 }

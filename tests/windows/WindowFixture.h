@@ -14,6 +14,7 @@
 #include "generator/GeneratorWindow.h"
 #include "options/AboutWindow.h"
 #include "options/OptionsWindow.h"
+#include "tests/support/WindowTestAccess.h"
 #include "tests/windows/RecordingPlatform.h"
 
 // The windows by their plain names, as the tests speak of them.
@@ -41,14 +42,18 @@ protected:
     MainWindow& mainWindow() { return program->mainWindow(); }
     OptionsWindow& optionsWindow() { return program->optionsWindow(); }
     GeneratorWindow& generatorWindow() { return program->generatorWindow(); }
-    dcd::Animator& animator() { return mainWindow().animator; }
+    // Their controls.
+    dcd::MainWindowTestAccess mainUi() { return dcd::MainWindowTestAccess(mainWindow()); }
+    dcd::OptionsWindowTestAccess optionsUi() { return dcd::OptionsWindowTestAccess(optionsWindow()); }
+    dcd::GeneratorWindowTestAccess generatorUi() { return dcd::GeneratorWindowTestAccess(generatorWindow()); }
+    dcd::Animator& animator() { return mainUi().animator; }
 
     // The first activation, as when the main window is first shown.
     void Start() { mainWindow().windowActivated(); }
     // Clicks a control's signal path, as the user would.
     void Juggle(const QString& pattern) {
-        mainWindow().patternEdit->setText(pattern);
-        mainWindow().juggleButton->click();
+        mainUi().patternEdit->setText(pattern);
+        mainUi().juggleButton->click();
     }
 
     // Writes `bytes` as routine.txt in `dir` and opens it with File > Open Routine.
@@ -59,7 +64,7 @@ protected:
         file.write(bytes);
         file.close();
         platform.Answers = {path};
-        generatorWindow().openRoutineAction->trigger();
+        generatorUi().openRoutineAction->trigger();
     }
 
     RecordingPlatform platform;
