@@ -23,7 +23,7 @@ std::string LongValidPattern() {
     return s;
 }
 
-void Offers(benchmark::State& state, std::string pattern) {
+void Offers(benchmark::State& state, const std::string& pattern) {
     size_t offers = 0;
     for (auto _ : state) {
         const std::vector<dcd::RepairOffer> found = dcd::RepairOffers(pattern);

@@ -10,7 +10,7 @@
 
 namespace {
 
-void Export(benchmark::State& state, dcd::ExportRequest request, const char* file) {
+void Export(benchmark::State& state, const dcd::ExportRequest& request, const char* file) {
     const std::string path = std::string(P_tmpdir) + "/" + file;
     dcd::ExportResult result;
     for (auto _ : state) result = dcd::ExportAnimation(request, path);

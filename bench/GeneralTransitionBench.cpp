@@ -57,7 +57,7 @@ Pattern Scrambled(const std::string& text, int swaps, int highest, unsigned seed
     return p;
 }
 
-void Transition(benchmark::State& state, Pattern from, Pattern to) {
+void Transition(benchmark::State& state, const Pattern& from, const Pattern& to) {
     if (!IsValid(from) || !IsValid(to) || Facts(from).Balls != Facts(to).Balls) {
         state.SkipWithError("the patterns are not valid with one ball count");
         return;

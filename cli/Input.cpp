@@ -63,18 +63,14 @@ std::vector<std::string> ReadRoutineEntries(const std::string& path) {
 }
 
 std::string ForTerminal(std::string_view message) {
-    static constexpr char Hex[] = "0123456789ABCDEF";
     std::string out;
     out.reserve(message.size());
     for (const char ch : message) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0xA0) {
-            out += "\\x";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
-        } else {
+        if (c >= 0xA0)
+            AppendHexEscape(out, c);
+        else
             out += ch;
-        }
     }
     return out;
 }

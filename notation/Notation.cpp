@@ -23,8 +23,14 @@ Error InvalidInteger(std::string_view text) { return Quoted(text, " is not a val
 
 Error InvalidFloat(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }
 
-std::string Printable(std::string_view bytes) {
+void AppendHexEscape(std::string& out, unsigned char c) {
     static constexpr char Hex[] = "0123456789ABCDEF";
+    out += "\\x";
+    out += Hex[c >> 4];
+    out += Hex[c & 15];
+}
+
+std::string Printable(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
     for (const char ch : bytes) {
@@ -34,9 +40,7 @@ std::string Printable(std::string_view bytes) {
         } else if (c == '\\') {
             out += "\\\\";
         } else if (c < 32 || c == 127 || (c >= 128 && c < 160)) {
-            out += "\\x";
-            out += Hex[c >> 4];
-            out += Hex[c & 15];
+            AppendHexEscape(out, c);
         } else {
             out += ch;
         }

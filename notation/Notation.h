@@ -30,6 +30,8 @@ Error InvalidFloat(std::string_view text);
 // digits, and a backslash as \\. Everything else stays as it is, so a
 // pattern or file name of printable characters reads unchanged.
 std::string Printable(std::string_view bytes);
+// Appends "\xNN", the byte's two hexadecimal digits in capitals.
+void AppendHexEscape(std::string& out, unsigned char c);
 
 // The text without the white space around it (spaces, tabs, CR and LF), as a
 // pattern pasted from a list arrives with its line end.

@@ -86,97 +86,92 @@ const char kUsage[] =
     "  --stop                    also press Stop 100 ms into each run and time the Compile's end\n"
     "  --stop-only               only the runs with Stop (for a search that does not end)\n";
 
-int main(int argc, char** argv) {
-    for (int k = 1; k < argc; ++k)
-        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    std::vector<int> numbers;
+namespace {
+
+struct Options {
+    int runs = 7, props = 5, period = 10, maxThrow = 9, multiplex = 1;
     bool timeStop = false;
     bool stopOnly = false;  // for searches that do not end: only the runs with Stop
     bool sync = false;
-    int multiplex = 1;
+};
+
+// Reads the command line; false (after saying why) when it does not read.
+bool ReadOptions(int argc, char** argv, Options& o) {
+    std::vector<int> numbers;
     for (int k = 1; k < argc; ++k) {
         if (std::strcmp(argv[k], "--stop") == 0)
-            timeStop = true;
+            o.timeStop = true;
         else if (std::strcmp(argv[k], "--stop-only") == 0)
-            timeStop = stopOnly = true;
+            o.timeStop = o.stopOnly = true;
         else if (std::strcmp(argv[k], "--sync") == 0)
-            sync = true;
+            o.sync = true;
         else if (std::strcmp(argv[k], "--multiplex") == 0 && k + 1 < argc)
-            multiplex = std::atoi(argv[++k]);
+            o.multiplex = std::atoi(argv[++k]);
         else if (argv[k][0] >= '0' && argv[k][0] <= '9')
             numbers.push_back(std::atoi(argv[k]));
         else {
             std::fprintf(stderr, "window_bench: unexpected argument '%s'\n%s", argv[k], kUsage);
-            return 2;
+            return false;
         }
     }
     if (numbers.size() != 0 && numbers.size() != 1 && numbers.size() != 3 && numbers.size() != 4) {
         std::fputs(kUsage, stderr);
-        return 2;
+        return false;
     }
-    const int runs = numbers.size() == 1 || numbers.size() == 4 ? numbers[0] : 7;
-    const int props = numbers.size() >= 3 ? numbers[numbers.size() - 3] : 5;
-    const int period = numbers.size() >= 3 ? numbers[numbers.size() - 2] : 10;
-    const int maxThrow = numbers.size() >= 3 ? numbers[numbers.size() - 1] : 9;
+    if (numbers.size() == 1 || numbers.size() == 4) o.runs = numbers[0];
+    if (numbers.size() >= 3) {
+        o.props = numbers[numbers.size() - 3];
+        o.period = numbers[numbers.size() - 2];
+        o.maxThrow = numbers[numbers.size() - 1];
+    }
+    return true;
+}
 
-    dcd::Program program;
-    program.mainWindow().windowActivated();
-    // The generator window's controls, as the window tests reach them.
-    dcd::GeneratorWindowTestAccess generator(program.generatorWindow());
-    generator.propsSpin->SetValue(props);
-    generator.periodSpin->SetValue(period);
-    generator.maxThrowSpin->SetValue(maxThrow);
-    generator.synchronousAction->setChecked(sync);
-    for (QAction* item : generator.multiplexGroup->actions())
-        if (item->data().toInt() == multiplex) item->trigger();
+// The program with its generator window set up, and the clocks that watch
+// the frames and the result list while a Compile runs.
+class CompileBench {
+public:
+    explicit CompileBench(const Options& o) : options_(o), generator_(program_.generatorWindow()) {
+        program_.mainWindow().windowActivated();
+        generator_.propsSpin->SetValue(o.props);
+        generator_.periodSpin->SetValue(o.period);
+        generator_.maxThrowSpin->SetValue(o.maxThrow);
+        generator_.synchronousAction->setChecked(o.sync);
+        for (QAction* item : generator_.multiplexGroup->actions())
+            if (item->data().toInt() == o.multiplex) item->trigger();
+        QObject::connect(&program_.mainWindow().frameTimer(), &dcd::FrameTimer::Tick, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            if (lastFrame_ >= 0) longestGap_ = std::max(longestGap_, now - lastFrame_);
+            lastFrame_ = now;
+        });
+        // The list grows at each batch of results; the first wait counts from
+        // the press of Compile.
+        QObject::connect(&generator_.resultList->Model(), &QAbstractItemModel::rowsInserted, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longestWait_ = std::max(longestWait_, now - lastGrowth_);
+            lastGrowth_ = now;
+        });
+    }
 
-    QElapsedTimer clock;
-    qint64 lastFrame = -1, longestGap = 0, lastGrowth = 0, longestWait = 0;
-    QObject::connect(&program.mainWindow().frameTimer(), &dcd::FrameTimer::Tick, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        if (lastFrame >= 0) longestGap = std::max(longestGap, now - lastFrame);
-        lastFrame = now;
-    });
-    // The list grows at each batch of results; the first wait counts from
-    // the press of Compile.
-    QObject::connect(&generator.resultList->Model(), &QAbstractItemModel::rowsInserted, [&] {
-        const qint64 now = clock.nsecsElapsed();
-        longestWait = std::max(longestWait, now - lastGrowth);
-        lastGrowth = now;
-    });
+    void CompileRuns();
+    void StopRuns();
 
-    std::printf("%d props, period %d, max throw %d%s, multiplex %d\n", props, period, maxThrow, sync ? ", sync" : "",
-                multiplex);
-    std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
-    for (int run = 0; run < (stopOnly ? 0 : runs); ++run) {
-        // Let the animation run a little before each Compile.
-        QElapsedTimer idle;
-        idle.start();
-        while (idle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        // The clearing of the last run's list counts as set-up of this one.
-        clock.start();
-        generator.resultList->Clear();
-        const long long memoryBefore = ResidentBytes();
-        lastFrame = lastGrowth = 0;
-        longestGap = longestWait = 0;
-        const std::clock_t compileCpu = std::clock();
-        generator.compileButton->click();
-        const qint64 done = clock.nsecsElapsed();
-        const double compileCpuMs = 1000.0 * static_cast<double>(std::clock() - compileCpu) / CLOCKS_PER_SEC;
-        longestGap = std::max(longestGap, done - lastFrame);
-        const long long memoryAfter = ResidentBytes();
-        long long characters = 0;
-        for (int i = 0; i < generator.resultList->Count(); ++i)
-            characters += static_cast<long long>(generator.resultList->Model().Line(i).size());
-        const double storage = static_cast<double>(generator.resultList->Model().StorageBytes());
-
-        // The same search as the command line runs it, in this process.
-        const dcd::GeneratorSettings unit = program.search;
+private:
+    // Starts the clocks (or keeps the clock running, when set-up before the
+    // press counts) and presses Compile; the nanoseconds to its end.
+    qint64 Compile(bool startClock = true) {
+        if (startClock) clock_.start();
+        lastFrame_ = lastGrowth_ = 0;
+        longestGap_ = longestWait_ = 0;
+        generator_.compileButton->click();
+        const qint64 done = clock_.nsecsElapsed();
+        longestGap_ = std::max(longestGap_, done - lastFrame_);
+        return done;
+    }
+    // The CPU milliseconds of the same search as the command line runs it, in
+    // this process; `wall` gets its wall-clock milliseconds.
+    double SearchCpuMs(double& wall) const {
+        const dcd::GeneratorSettings unit = program_.search;
         dcd::SearchProgress progress;
         QElapsedTimer searchClock;
         searchClock.start();
@@ -185,64 +180,113 @@ int main(int argc, char** argv) {
             PrintingSink sink;
             dcd::RunSearch(unit, progress, sink);
         }
-        const double search = searchClock.nsecsElapsed() / 1e6;
-        const double searchCpuMs = 1000.0 * static_cast<double>(std::clock() - searchCpu) / CLOCKS_PER_SEC;
-
-        compileMs.push_back(done / 1e6);
-        gapMs.push_back(longestGap / 1e6);
-        waitMs.push_back(longestWait / 1e6);
-        searchMs.push_back(search);
-        cpuRatio.push_back(compileCpuMs / searchCpuMs);
-        std::printf(
-            "compile %.1f ms (CPU %.1f ms, %.2f x the search with printing's CPU %.1f ms), %d patterns listed, "
-            "longest frame gap "
-            "%.1f ms, longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
-            "%.1f MB (%.2f bytes per character)\n",
-            done / 1e6, compileCpuMs, compileCpuMs / searchCpuMs, searchCpuMs, generator.resultList->Count(),
-            longestGap / 1e6, longestWait / 1e6, characters ? storage / characters : 0,
-            (memoryAfter - memoryBefore) / 1e6,
-            characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
+        wall = searchClock.nsecsElapsed() / 1e6;
+        return 1000.0 * static_cast<double>(std::clock() - searchCpu) / CLOCKS_PER_SEC;
     }
-    if (!stopOnly)
-        std::printf(
-            "median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
-            "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
-            Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
+    void CompileRun(std::vector<double>& compileMs, std::vector<double>& gapMs, std::vector<double>& waitMs,
+                    std::vector<double>& searchMs, std::vector<double>& cpuRatio);
 
-    if (timeStop) {
-        // Stop pressed 100 ms into the run; the Compile ends soon after. The
-        // press is a timer that fires only when the window dispatches, so the
-        // wait is timed from the moment it was due, 100 ms in, to the end of
-        // the Compile: a window that dispatches late handles the press late.
-        constexpr qint64 kPressAt = 100'000'000;
-        std::vector<double> stopMs, stopGapMs;
-        for (int run = 0; run < runs; ++run) {
-            qint64 fired = 0;
-            QTimer::singleShot(100, generator.stopButton, [&] {
-                fired = clock.nsecsElapsed();
-                generator.stopButton->click();
-            });
-            clock.start();
-            lastFrame = lastGrowth = 0;
-            longestGap = longestWait = 0;
-            generator.compileButton->click();
-            const qint64 done = clock.nsecsElapsed();
-            longestGap = std::max(longestGap, done - lastFrame);
-            if (fired == 0) {
-                std::printf("the run ended before the stop, after %.2f ms, longest frame gap %.1f ms\n", done / 1e6,
-                            longestGap / 1e6);
-                QCoreApplication::processEvents();  // the stop's timer, now harmless
-                continue;
-            }
-            const qint64 pressed = std::min(fired, kPressAt);
-            stopMs.push_back((done - pressed) / 1e6);
-            stopGapMs.push_back(longestGap / 1e6);
-            std::printf(
-                "stop handled %.2f ms after the press (its timer fired %.2f ms late), %d patterns listed, longest "
-                "frame gap %.1f ms from the press of Compile to its end\n",
-                (done - pressed) / 1e6, (fired - pressed) / 1e6, generator.resultList->Count(), longestGap / 1e6);
+    Options options_;
+    dcd::Program program_;
+    // The generator window's controls, as the window tests reach them.
+    dcd::GeneratorWindowTestAccess generator_;
+    QElapsedTimer clock_;
+    qint64 lastFrame_ = -1, longestGap_ = 0, lastGrowth_ = 0, longestWait_ = 0;
+};
+
+void CompileBench::CompileRun(std::vector<double>& compileMs, std::vector<double>& gapMs, std::vector<double>& waitMs,
+                              std::vector<double>& searchMs, std::vector<double>& cpuRatio) {
+    // Let the animation run a little before each Compile.
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    // The clearing of the last run's list counts as set-up of this one.
+    clock_.start();
+    generator_.resultList->Clear();
+    const long long memoryBefore = ResidentBytes();
+    const std::clock_t compileCpu = std::clock();
+    const qint64 done = Compile(false);
+    const double compileCpuMs = 1000.0 * static_cast<double>(std::clock() - compileCpu) / CLOCKS_PER_SEC;
+    const long long memoryAfter = ResidentBytes();
+    long long characters = 0;
+    for (int i = 0; i < generator_.resultList->Count(); ++i)
+        characters += static_cast<long long>(generator_.resultList->Model().Line(i).size());
+    const double storage = static_cast<double>(generator_.resultList->Model().StorageBytes());
+    double search = 0;
+    const double searchCpuMs = SearchCpuMs(search);
+
+    compileMs.push_back(done / 1e6);
+    gapMs.push_back(longestGap_ / 1e6);
+    waitMs.push_back(longestWait_ / 1e6);
+    searchMs.push_back(search);
+    cpuRatio.push_back(compileCpuMs / searchCpuMs);
+    std::printf(
+        "compile %.1f ms (CPU %.1f ms, %.2f x the search with printing's CPU %.1f ms), %d patterns listed, "
+        "longest frame gap "
+        "%.1f ms, longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
+        "%.1f MB (%.2f bytes per character)\n",
+        done / 1e6, compileCpuMs, compileCpuMs / searchCpuMs, searchCpuMs, generator_.resultList->Count(),
+        longestGap_ / 1e6, longestWait_ / 1e6, characters ? storage / characters : 0,
+        (memoryAfter - memoryBefore) / 1e6,
+        characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
+}
+
+void CompileBench::CompileRuns() {
+    std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
+    for (int run = 0; run < options_.runs; ++run) CompileRun(compileMs, gapMs, waitMs, searchMs, cpuRatio);
+    std::printf(
+        "median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
+        "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
+        Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
+}
+
+// Stop pressed 100 ms into the run; the Compile ends soon after. The press is
+// a timer that fires only when the window dispatches, so the wait is timed
+// from the moment it was due, 100 ms in, to the end of the Compile: a window
+// that dispatches late handles the press late.
+void CompileBench::StopRuns() {
+    constexpr qint64 kPressAt = 100'000'000;
+    std::vector<double> stopMs, stopGapMs;
+    for (int run = 0; run < options_.runs; ++run) {
+        qint64 fired = 0;
+        QTimer::singleShot(100, generator_.stopButton, [&] {
+            fired = clock_.nsecsElapsed();
+            generator_.stopButton->click();
+        });
+        const qint64 done = Compile();
+        if (fired == 0) {
+            std::printf("the run ended before the stop, after %.2f ms, longest frame gap %.1f ms\n", done / 1e6,
+                        longestGap_ / 1e6);
+            QCoreApplication::processEvents();  // the stop's timer, now harmless
+            continue;
         }
-        std::printf("median: stop %.2f ms, longest frame gap %.1f ms\n", Median(stopMs), Median(stopGapMs));
+        const qint64 pressed = std::min(fired, kPressAt);
+        stopMs.push_back((done - pressed) / 1e6);
+        stopGapMs.push_back(longestGap_ / 1e6);
+        std::printf(
+            "stop handled %.2f ms after the press (its timer fired %.2f ms late), %d patterns listed, longest "
+            "frame gap %.1f ms from the press of Compile to its end\n",
+            (done - pressed) / 1e6, (fired - pressed) / 1e6, generator_.resultList->Count(), longestGap_ / 1e6);
     }
+    std::printf("median: stop %.2f ms, longest frame gap %.1f ms\n", Median(stopMs), Median(stopGapMs));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int k = 1; k < argc; ++k)
+        if (std::strcmp(argv[k], "--help") == 0 || std::strcmp(argv[k], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    Options options;
+    if (!ReadOptions(argc, argv, options)) return 2;
+    CompileBench bench(options);
+    std::printf("%d props, period %d, max throw %d%s, multiplex %d\n", options.props, options.period, options.maxThrow,
+                options.sync ? ", sync" : "", options.multiplex);
+    if (!options.stopOnly) bench.CompileRuns();
+    if (options.timeStop) bench.StopRuns();
     return 0;
 }

@@ -425,7 +425,7 @@ public:
         const int depth = maker.depth();
         for (int h = 0; h < maker.hands(); ++h)
             for (int j = 0; j < depth; ++j)
-                limit[static_cast<size_t>(h * depth + j)] =
+                limit[static_cast<size_t>(h) * static_cast<size_t>(depth) + static_cast<size_t>(j)] =
                     j >= r ? std::min(static_cast<char>(maker.cap()), start[h * depth + j - r])
                            : static_cast<char>(maker.cap());
         steps.clear();
@@ -474,7 +474,7 @@ private:
     // Lists level k + 1: the steps from the state after step k.
     void Fill(int k, const char* state) {
         std::copy(state, state + slots_, path_.begin() + static_cast<std::ptrdiff_t>(k + 1) * slots_);
-        Level& level = levels_[static_cast<size_t>(k + 1)];
+        Level& level = levels_[static_cast<size_t>(k) + 1];
         StepsFrom(*maker_, state, PathState(0), period_ - 2 - k, limit_, level.Steps, level.States);
         pacer_->Steps(static_cast<uint32_t>(1 + level.Steps.size()));
     }
@@ -514,7 +514,7 @@ private:
             const char* next = level.States.data() + e.Next;
             if (!allowNonPrimes_ && OnPath(k, next)) continue;
             Fill(k, next);
-            const Level& after = levels_[static_cast<size_t>(k + 1)];
+            const Level& after = levels_[static_cast<size_t>(k) + 1];
             const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
             if (kCounting && k + 2 == period_) {
                 // Counting, the last steps are tried here at once.

@@ -60,7 +60,7 @@ public:
         next_.assign(static_cast<size_t>(slots()), '\0');
         for (int h = 0; h < hands_; ++h) {
             for (int k = 1; k < depth_; ++k) next_[static_cast<size_t>(h * depth_ + k - 1)] = state[h * depth_ + k];
-            balls_[h] = state[h * depth_];
+            balls_[h] = static_cast<unsigned char>(state[h * depth_]);
             if (balls_[h] == 0 && !allowed_[0]) return;
         }
         for (size_t j = 0; j < next_.size(); ++j)

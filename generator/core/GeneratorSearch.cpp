@@ -73,7 +73,7 @@ public:
         text_.assign(static_cast<size_t>(period_), '0');
         taken_.assign(static_cast<size_t>(period_), 0);
         // A throw of value i at position len (from 0) lands on beat (len + i) mod period.
-        wrap_.resize(static_cast<size_t>(period_ + kMaxValue));
+        wrap_.resize(static_cast<size_t>(period_) + static_cast<size_t>(kMaxValue));
         for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<int>(x % static_cast<size_t>(period_));
     }
 

@@ -29,7 +29,7 @@ PlainCallCount::PlainCallCount(const GeneratorSettings& unit)
         if (v < 64) allowed_ &= ~(uint64_t{1} << v);
     }
     table_.resize(1024);
-    wrap_.resize(static_cast<size_t>(period_ + 64));
+    wrap_.resize(static_cast<size_t>(period_) + 64);
     for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<uint8_t>(x % static_cast<size_t>(period_));
 }
 
@@ -54,7 +54,7 @@ void PlainCallCount::Children(int first, int len, int sum, Beats free, bool afte
     for (uint64_t fits = Fits(first, len, sum, free, afterOne); fits != 0;) {
         const int i = 63 - std::countl_zero(fits);
         fits ^= uint64_t{1} << i;
-        if (!f(i, free & ~(Beats{1} << wrap_[static_cast<size_t>(len + i)]))) return;
+        if (!f(i, free & ~(Beats{1} << wrap_[static_cast<size_t>(len) + static_cast<size_t>(i)]))) return;
     }
 }
 

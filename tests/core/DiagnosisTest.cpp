@@ -145,6 +145,7 @@ TEST(Diagnosis, NamesWhyAPatternFailsAndWhatIsNearest) {
         ExpectSoundOffers(c.pattern, offers);
         if (!c.offers.empty()) {
             std::vector<std::string> got;
+            got.reserve(offers.size());
             for (const RepairOffer& o : offers) got.push_back(o.Pattern);
             EXPECT_EQ(got, c.offers) << c.pattern;
         }

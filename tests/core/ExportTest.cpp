@@ -36,7 +36,8 @@ ExportRequest RoutineRequest(std::vector<std::string> entries, int cycles) {
 }
 
 // The frames drawn at the given steps after the loop's start.
-std::vector<Bitmap> FramesAt(const ExportRequest& request, const LoopPlan& plan, std::vector<long long> offsets) {
+std::vector<Bitmap> FramesAt(const ExportRequest& request, const LoopPlan& plan,
+                             const std::vector<long long>& offsets) {
     std::vector<Bitmap> frames;
     DrawLoopFrames(request, plan, offsets, [&](long long, const Bitmap& b) {
         frames.push_back(b);

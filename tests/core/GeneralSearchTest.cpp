@@ -126,6 +126,7 @@ std::vector<std::vector<Beat>> Steps(const Pattern& p, bool sync) {
 
 std::vector<std::string> StepTexts(const std::vector<std::vector<Beat>>& steps) {
     std::vector<std::string> texts;
+    texts.reserve(steps.size());
     for (const auto& s : steps) texts.push_back(WriteBeats(s));
     return texts;
 }
@@ -212,8 +213,9 @@ std::set<std::string> Reference(const Case& c) {
 // The documented order of steps: per hand the throws from the highest, a
 // throw by value then with `x` above without, more throws of the same
 // above fewer; a pair by its left hand, then its right.
-std::vector<int> HandOrder(std::vector<Throw> list) {
+std::vector<int> HandOrder(const std::vector<Throw>& list) {
     std::vector<int> keys;
+    keys.reserve(list.size());
     for (const Throw& t : list) keys.push_back(t.Value * 2 + (t.Crossing ? 1 : 0));
     std::sort(keys.rbegin(), keys.rend());
     return keys;

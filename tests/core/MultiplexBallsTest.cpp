@@ -73,6 +73,7 @@ std::map<std::pair<int, int>, std::vector<Path>> PathsByThrow(const std::string&
             EXPECT_EQ(here.size(), throws.size()) << text << " beat " << t;
             if (here.size() != throws.size()) return {};
             std::vector<ArrivingBall> arrivals;
+            arrivals.reserve(here.size());
             for (const Flying& f : here) arrivals.push_back(f.arrival);
             const std::vector<size_t> taker = AssignMultiplexBalls(arrivals, static_cast<Hand>(h), throws);
             for (size_t i = 0; i < throws.size(); ++i) {

@@ -79,7 +79,8 @@ TEST(Siteswap, ValidityAndAverage) {
 
 TEST(Siteswap, SumsAndAveragesOfHugeLinesDoNotOverflow) {
     // 12.8 M throws of value 168: the sum is past the range of an int.
-    const std::string line(12'800'000, '\xFF');
+    std::string line;
+    line.resize(12'800'000, '\xFF');
     EXPECT_EQ(ThrowSum(line), int64_t{12'800'000} * 168);
     EXPECT_EQ(AverageThrow(line), 168.0);
 }

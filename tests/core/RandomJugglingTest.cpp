@@ -28,7 +28,7 @@ void StartRandom(HeadlessAnimator& a, const std::string& pattern, uint32_t seed)
 std::vector<int> ThrowsHandedOut(HeadlessAnimator& a, int more) {
     Animator& u = a.Unit;
     std::vector<int> throws;
-    throws.reserve(static_cast<size_t>(u.BallCount() + more));
+    throws.reserve(static_cast<size_t>(u.BallCount()) + static_cast<size_t>(more));
     for (int i = 0; i < u.BallCount(); ++i) throws.push_back(static_cast<int>(u.Balls()[i].Throw));
     for (int i = 0; i < more; ++i) {
         throws.push_back(u.Random().NextThrow);

@@ -306,7 +306,7 @@ TEST_F(RoutineFixture, ShuffleGivesEveryOrderAnEqualChance) {
     }
     ASSERT_EQ(seen.size(), 6u);
     // Expected 1000 each; the standard deviation is about 29.
-    for (const auto& [order, n] : seen) EXPECT_NEAR(n, runs / 6, 150) << order[0] << order[1] << order[2];
+    for (const auto& [order, n] : seen) EXPECT_NEAR(n, runs / 6.0, 150) << order[0] << order[1] << order[2];
 
     // Two lines: both orders, not always swapped.
     std::map<std::vector<std::string>, int> two;
@@ -330,7 +330,7 @@ TEST_F(RoutineFixture, ShuffleEveryLinePlaceIsReached) {
     }
     for (int line = 0; line < 5; ++line)
         for (int place = 0; place < 5; ++place)
-            EXPECT_NEAR(counts[line][place], runs / 5, 130) << line << " at " << place;
+            EXPECT_NEAR(counts[line][place], runs / 5.0, 130) << line << " at " << place;
 }
 
 TEST_F(RoutineFixture, ShuffleOneLineStaysAndMarkerIsFound) {
@@ -368,6 +368,7 @@ TEST(RoutineClipboard, SelectedLinesEachWithCrLf) {
 TEST(RoutineClipboard, EveryLineInFullWithoutCut) {
     // 265 lines of three throws: every one is copied, far past 1,024 bytes.
     std::vector<std::string> lines;
+    lines.reserve(265);
     for (int i = 0; i < 265; ++i) lines.push_back(ThrowChar(20 + i % 20) + "~" + ThrowChar(1 + i % 9));
     LineList list(lines);
     for (int i = 0; i < list.Count(); ++i) list.SetSelected(i, true);

@@ -226,6 +226,7 @@ inline int ShortestByBruteForce(const std::array<std::vector<int>, 2>& start, in
         return v;
     };
     std::vector<std::pair<std::vector<int>, int>> goals;
+    goals.reserve(targets.size());
     for (const auto& [t, turn] : targets) goals.emplace_back(encode(t), turn);
     const auto isGoal = [&](const SearchNode& n) {
         for (const auto& [g, turn] : goals)
@@ -245,7 +246,7 @@ inline int ShortestByBruteForce(const std::array<std::vector<int>, 2>& start, in
                 const size_t shift = static_cast<size_t>(beats) * 2;
                 std::vector<int> next(lands.begin() + static_cast<long>(shift), lands.end());
                 next.resize(lands.size(), 0);
-                layer[static_cast<size_t>(d + beats)].insert({next, turn});
+                layer[static_cast<size_t>(d) + static_cast<size_t>(beats)].insert({next, turn});
             };
             const auto throwFrom = [&](bool throwLeft, bool throwRight,
                                        const std::function<void(std::vector<int>&)>& each) {
