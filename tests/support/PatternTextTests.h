@@ -13,7 +13,10 @@
 
 namespace dcd {
 
-inline std::vector<uint8_t> ThrowValues(std::string_view text) {
+// The throw values as bytes, as the search keeps them. (Not ThrowValues: the
+// notation has a function of that name and parameters, and two such would be
+// one symbol to the linker.)
+inline std::vector<uint8_t> ThrowBytes(std::string_view text) {
     std::vector<uint8_t> values;
     values.reserve(text.size());
     for (const char c : text) values.push_back(static_cast<uint8_t>(ThrowValue(static_cast<unsigned char>(c))));
@@ -23,7 +26,7 @@ inline std::vector<uint8_t> ThrowValues(std::string_view text) {
 // True when the pattern passes through no landing schedule twice within one
 // period; n is the pattern's first (highest) throw.
 inline bool Prime(std::string_view pattern, uint8_t n) {
-    const std::vector<uint8_t> values = ThrowValues(pattern);
+    const std::vector<uint8_t> values = ThrowBytes(pattern);
     const int length = static_cast<int>(values.size());
     // A throw above n lies outside the contract; the general schedules drop
     // its mark, where the narrow ones would need every throw to fit.
@@ -45,7 +48,7 @@ inline bool IsGreater(std::string_view a, std::string_view b) {
 
 // True when no rotation of the pattern is greater than the pattern.
 inline bool IsHighestForm(std::string_view pattern) {
-    const std::vector<uint8_t> values = ThrowValues(pattern);
+    const std::vector<uint8_t> values = ThrowBytes(pattern);
     return detail::IsHighestFormValues(values.data(), static_cast<int>(values.size()));
 }
 
