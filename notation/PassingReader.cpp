@@ -4,17 +4,11 @@
 
 #include "notation/Notation.h"
 #include "notation/Passing.h"
+#include "notation/TextCursor.h"
 
 namespace dcd {
 
 namespace {
-
-Error PositionError(std::string_view text, size_t at, std::string_view what) {
-    std::string message;
-    message.append(1, '\'').append(Printable(text)).append("': position ").append(std::to_string(at + 1));
-    message.append(": ").append(what);
-    return Error(message);
-}
 
 // A multiplex highest first, an uncrossed throw before a crossed one, a self
 // throw before a pass (then by receiver): one order whatever was typed.
@@ -33,9 +27,9 @@ struct Item {
     int Beats() const { return Pair && !Bang ? 2 : 1; }
 };
 
-class PassingReader {
+class PassingReader : TextCursor {
 public:
-    PassingReader(std::string_view text, std::vector<PassToken>& tokens) : text_(text), tokens_(tokens) {}
+    PassingReader(std::string_view text, std::vector<PassToken>& tokens) : TextCursor(text), tokens_(tokens) {}
 
     PassingPattern Read() {
         std::vector<std::vector<Item>> parts;
@@ -68,18 +62,6 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(size_t at, const std::string& what) const { throw PositionError(text_, at, what); }
-    std::string Quoted(size_t at) const {
-        std::string out;
-        out.append(1, '\'').append(Printable(text_.substr(at, 1))).append(1, '\'');
-        return out;
-    }
-    std::string Found(size_t at) const {
-        if (at >= text_.size()) return "the end of the pattern found";
-        return Quoted(at).append(" found");
-    }
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
     void SkipSpaces() {
         while (!AtEnd() && text_[pos_] == ' ') ++pos_;
     }
@@ -341,9 +323,7 @@ private:
         return p;
     }
 
-    std::string_view text_;
     std::vector<PassToken>& tokens_;
-    size_t pos_ = 0;
     int jugglers_ = 0;
     bool slashAllowed_ = false;
 };

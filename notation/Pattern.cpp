@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "notation/Notation.h"
+#include "notation/TextCursor.h"
 
 namespace dcd {
 
@@ -14,18 +15,29 @@ bool IsVanillaText(std::string_view text) {
     return (text.empty() || text.front() != '<') && text.find_first_of("()[]!*") == std::string_view::npos;
 }
 
-namespace {
-
-// The highest value a character stands for in a non-vanilla pattern ('~').
-constexpr int HighestWritable = '~' - 87;
-
-// "'text': position N: what" for the 0-based position `at`.
 Error PositionError(std::string_view text, size_t at, std::string_view what) {
     std::string message;
     message.append(1, '\'').append(Printable(text)).append("': position ").append(std::to_string(at + 1));
     message.append(": ").append(what);
     return Error(message);
 }
+
+// (Built with append: GCC 12 warns falsely about operator+ chains here.)
+std::string TextCursor::Quoted(size_t at) const {
+    std::string out;
+    out.append(1, '\'').append(Printable(text_.substr(at, 1))).append(1, '\'');
+    return out;
+}
+
+std::string TextCursor::Found(size_t at) const {
+    if (at >= text_.size()) return "the end of the pattern found";
+    return Quoted(at).append(" found");
+}
+
+namespace {
+
+// The highest value a character stands for in a non-vanilla pattern ('~').
+constexpr int HighestWritable = '~' - 87;
 
 // A multiplex's throws, highest first (an uncrossed before a crossed one of
 // the same value): `[34]` and `[43]` are one multiplex.
@@ -60,23 +72,9 @@ void AppendItem(Item&& item, std::vector<Beat>& beats, int& asyncThrows) {
     ++asyncThrows;
 }
 
-class Reader {
+class Reader : TextCursor {
 public:
-    explicit Reader(std::string_view text) : text_(text) {}
-
-    [[noreturn]] void Fail(size_t at, const std::string& what) const { throw PositionError(text_, at, what); }
-    // (Built with append: GCC 12 warns falsely about operator+ chains here.)
-    std::string Quoted(size_t at) const {
-        std::string out;
-        out.append(1, '\'').append(Printable(text_.substr(at, 1))).append(1, '\'');
-        return out;
-    }
-    std::string Found(size_t at) const {
-        if (at >= text_.size()) return "the end of the pattern found";
-        return Quoted(at).append(" found");
-    }
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    char Peek() const { return AtEnd() ? '\0' : text_[pos_]; }
+    explicit Reader(std::string_view text) : TextCursor(text) {}
 
     static bool IsWhite(char c) { return c == ' ' || c == '\t'; }
     // White space between items and inside brackets is passed over: a pattern
@@ -200,10 +198,6 @@ public:
         }
         if (!any) Fail(0, "a throw expected, " + Found(0));
     }
-
-private:
-    std::string_view text_;
-    size_t pos_ = 0;
 };
 
 void SwapHands(Beat& beat) {
