@@ -243,43 +243,109 @@ private:
     std::vector<uint64_t> reach_;
 };
 
+// What the two walks share: the keys of the current pattern, the order of two
+// walks' patterns, and the last steps after a prefix of Period - 1 steps,
+// which are counted all at once or, when listing, handed out one at a time
+// without going back into the walk's loop. Walk (W) gives Run<kCounting>,
+// which keeps depth_ and calls Last at the prefix's last step, and Took(x),
+// told of each last step handed out.
+template <class W, class S>
+class WalkCore {
+public:
+    // Moves to the next pattern; false when there is none left or a stop was asked.
+    bool Next() {
+        if (TakeLast()) return true;
+        uint64_t unused = 0;
+        return static_cast<W*>(this)->template Run<false>(unused);
+    }
+    // Counts the patterns left into `count`; false when a stop was asked.
+    bool CountAll(uint64_t& count) {
+        static_cast<W*>(this)->template Run<true>(count);
+        return depth_ == 0;
+    }
+    // True when this walk's pattern is higher than the other's.
+    bool Higher(const W& other) const {
+        return std::lexicographical_compare(other.keys_.begin(), other.keys_.end(), keys_.begin(), keys_.end());
+    }
+
+protected:
+    explicit WalkCore(const GeneratorSettings& unit)
+        : period_(unit.Period),
+          allowNonPrimes_(unit.AllowNonPrimes),
+          allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
+          uniformKey_(UniformKey(unit)),
+          keys_(static_cast<size_t>(unit.Period)) {}
+
+    // The last steps [first, end) back to the start, from the highest, after
+    // a prefix whose shortest repeating block is `repeat`, whose throws the
+    // last may not beat (limit: the key it is compared with), and whose last
+    // step throws a 1 when afterOne. Counting, adds their patterns to count
+    // and returns false; listing, keeps them for Next and returns whether
+    // one makes a pattern, which is then the current one.
+    template <bool kCounting>
+    bool Last(const S* first, const S* end, uint64_t limit, int repeat, bool afterOne, uint64_t& count) {
+        lastLimit_ = limit;
+        lastRepeat_ = repeat;
+        lastAfterOne_ = afterOne;
+        if (kCounting) {
+            for (const S* x = first; x != end; ++x) count += Closes(*x);
+            return false;
+        }
+        lastAt_ = first;
+        lastEnd_ = end;
+        return TakeLast();
+    }
+
+    bool Closes(const S& x) const {
+        if (x.Key > lastLimit_ || (x.HasOne && lastAfterOne_ && !allowConsecutiveOnes_)) return false;
+        return x.Key < lastLimit_ || (period_ % lastRepeat_ == 0 && !(lastRepeat_ == 1 && x.Key == uniformKey_));
+    }
+
+    int period_;
+    bool allowNonPrimes_;
+    bool allowConsecutiveOnes_;
+    uint64_t uniformKey_;
+    int depth_ = 1;
+    std::vector<uint64_t> keys_;
+
+private:
+    // Moves to the next kept last step that makes a pattern; false when none is left.
+    bool TakeLast() {
+        while (lastAt_ != lastEnd_) {
+            const S& x = *lastAt_++;
+            if (Closes(x)) {
+                keys_.back() = x.Key;
+                static_cast<W*>(this)->Took(x);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    const S* lastAt_ = nullptr;
+    const S* lastEnd_ = nullptr;
+    uint64_t lastLimit_ = 0;
+    int lastRepeat_ = 1;
+    bool lastAfterOne_ = false;
+};
+
 // The walks from one start state whose first step is one of [first, last),
 // one pattern at a time from the highest: every walk of Period steps back to
 // the start that is its own highest rotation and, for primes, meets no state
 // twice. The marks of the states met are shared by all walks and set only
 // while a walk runs.
-class Walk {
+class Walk : public WalkCore<Walk, Edge> {
 public:
     Walk(const StepGraph& graph, int start, const Edge* first, const Edge* last, const GeneratorSettings& unit,
          Pacer& pacer, std::vector<uint8_t>& marks)
-        : graph_(&graph),
+        : WalkCore(unit),
+          graph_(&graph),
           pacer_(&pacer),
           marks_(&marks),
           start_(start),
-          period_(unit.Period),
-          allowNonPrimes_(unit.AllowNonPrimes),
-          allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
-          uniformKey_(UniformKey(unit)),
           frames_(static_cast<size_t>(unit.Period)),
-          keys_(static_cast<size_t>(unit.Period)),
           steps_(static_cast<size_t>(unit.Period)) {
         frames_[0] = {start, 1, first, last};
-    }
-
-    // Moves to the next pattern; false when there is none left or a stop was asked.
-    bool Next() {
-        uint64_t unused = 0;
-        return Run<false>(unused);
-    }
-    // Counts the patterns left into `count`; false when a stop was asked.
-    bool CountAll(uint64_t& count) {
-        Run<true>(count);
-        return depth_ == 0;
-    }
-
-    // True when this walk's pattern is higher than the other's.
-    bool Higher(const Walk& other) const {
-        return std::lexicographical_compare(other.keys_.begin(), other.keys_.end(), keys_.begin(), keys_.end());
     }
 
     void Write(std::string& out) const {
@@ -289,12 +355,16 @@ public:
     }
 
 private:
+    friend WalkCore;
+
     struct Frame {
         int32_t State;
         int32_t Repeat;  // the prefix's shortest repeating block, as in the call-by-call search
         const Edge* At;  // the next step to try
         const Edge* End;
     };
+
+    void Took(const Edge& last) { steps_.back() = &last; }
 
     void MarkPath(int depth, uint8_t value) {
         if (allowNonPrimes_) return;
@@ -324,10 +394,10 @@ private:
                 if (e.HasOne && !allowConsecutiveOnes_ && steps_[static_cast<size_t>(k - 1)]->HasOne) continue;
                 repeat = e.Key < limit ? k + 1 : f.Repeat;
             }
-            if (k == period_ - 1) {
-                if (e.To != start_ || period_ % repeat != 0 || (repeat == 1 && e.Key == uniformKey_)) continue;
-                keys_[static_cast<size_t>(k)] = e.Key;
-                steps_[static_cast<size_t>(k)] = &e;
+            if (k == period_ - 1) {  // period 1: the first step is the last
+                if (e.To != start_ || (repeat == 1 && e.Key == uniformKey_)) continue;
+                keys_[0] = e.Key;
+                steps_[0] = &e;
                 if (kCounting) {
                     ++count;
                     continue;
@@ -339,26 +409,22 @@ private:
             if (!graph_->Reaches(period_ - 1 - k, e.To, start_)) continue;
             keys_[static_cast<size_t>(k)] = e.Key;
             steps_[static_cast<size_t>(k)] = &e;
-            if (kCounting && k + 2 == period_) {
-                // Counting, the last steps are tried here at once.
-                const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
+            // The steps are from the highest; those above the limit would beat the prefix.
+            const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
+            if (k + 2 == period_) {  // the last step goes back to the start: only those steps are tried
                 const auto [first, end] = graph_->Between(e.To, start_);
-                for (const Edge* x = first; x != end; ++x) {
-                    if (x->Key > limit || (x->HasOne && e.HasOne && !allowConsecutiveOnes_)) continue;
-                    count += x->Key < limit || (period_ % repeat == 0 && !(repeat == 1 && x->Key == uniformKey_));
+                if (Last<kCounting>(first, end, limit, repeat, e.HasOne, count)) {
+                    found = true;
+                    break;
                 }
                 continue;
             }
             Frame& next = frames_[static_cast<size_t>(depth)];
             next.State = e.To;
             next.Repeat = repeat;
-            // The steps are from the highest; those above the limit would beat the prefix.
-            // The last step goes back to the start: only those steps are tried.
-            const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
-            const auto [first, end] =
-                k + 2 == period_ ? graph_->Between(e.To, start_) : std::pair{graph_->Begin(e.To), graph_->End(e.To)};
-            next.End = end;
-            next.At = std::partition_point(first, end, [limit](const Edge& x) { return x.Key > limit; });
+            next.At = std::partition_point(graph_->Begin(e.To), graph_->End(e.To),
+                                           [limit](const Edge& x) { return x.Key > limit; });
+            next.End = graph_->End(e.To);
             if (!allowNonPrimes_) marks[static_cast<size_t>(e.To)] = 1;
             ++depth;
         }
@@ -371,14 +437,15 @@ private:
     Pacer* pacer_;
     std::vector<uint8_t>* marks_;
     int start_;
-    int period_;
-    bool allowNonPrimes_;
-    bool allowConsecutiveOnes_;
-    uint64_t uniformKey_;
-    int depth_ = 1;
     std::vector<Frame> frames_;
-    std::vector<uint64_t> keys_;
     std::vector<const Edge*> steps_;
+};
+
+// A step of ForwardWalk.
+struct ForwardStep {
+    uint64_t Key;
+    uint32_t Next;  // the offset of the state after it in the level's states
+    bool HasOne;
 };
 
 // The walks from one start state, as Walk's, made without the graph: each
@@ -389,25 +456,17 @@ private:
 // in r steps holds no more balls on each slot j >= r than the start on slot
 // j - r. With few steps to the start that leaves few steps to try, however
 // many states there are.
-class ForwardWalk {
+class ForwardWalk : public WalkCore<ForwardWalk, ForwardStep> {
 public:
-    struct Step {
-        uint64_t Key;
-        uint32_t Next;  // the offset of the state after it in the level's states
-        bool HasOne;
-    };
+    using Step = ForwardStep;
 
     ForwardWalk(StepMaker& maker, const std::string& start, const std::vector<Step>& first,
                 const std::vector<char>& firstStates, const GeneratorSettings& unit, Pacer& pacer)
-        : maker_(&maker),
+        : WalkCore(unit),
+          maker_(&maker),
           pacer_(&pacer),
           slots_(maker.slots()),
-          period_(unit.Period),
-          allowNonPrimes_(unit.AllowNonPrimes),
-          allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
-          uniformKey_(UniformKey(unit)),
           frames_(static_cast<size_t>(unit.Period)),
-          keys_(static_cast<size_t>(unit.Period)),
           ones_(static_cast<size_t>(unit.Period)),
           path_(static_cast<size_t>(unit.Period) * start.size()),
           levels_(static_cast<size_t>(unit.Period)),
@@ -437,23 +496,14 @@ public:
         std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Key > b.Key; });
     }
 
-    bool Next() {
-        uint64_t unused = 0;
-        return Run<false>(unused);
-    }
-    bool CountAll(uint64_t& count) {
-        Run<true>(count);
-        return depth_ == 0;
-    }
-    bool Higher(const ForwardWalk& other) const {
-        return std::lexicographical_compare(other.keys_.begin(), other.keys_.end(), keys_.begin(), keys_.end());
-    }
     void Write(std::string& out) const {
         WriteSteps(
             keys_, maker_->sync(), [this](size_t k) -> const std::string& { return maker_->Text(keys_[k]); }, out);
     }
 
 private:
+    friend WalkCore;
+
     struct Frame {
         int32_t Repeat;  // the prefix's shortest repeating block
         uint32_t At;     // the next step to try in the level's steps
@@ -463,6 +513,8 @@ private:
         std::vector<Step> Steps;
         std::vector<char> States;
     };
+
+    void Took(const Step&) {}
 
     const char* PathState(int k) const { return path_.data() + static_cast<size_t>(k) * static_cast<size_t>(slots_); }
     // Whether the state is one of the first k + 1 of the walk.
@@ -516,11 +568,11 @@ private:
             Fill(k, next);
             const Level& after = levels_[static_cast<size_t>(k) + 1];
             const uint64_t limit = keys_[static_cast<size_t>(k + 1 - repeat)];
-            if (kCounting && k + 2 == period_) {
-                // Counting, the last steps are tried here at once.
-                for (const Step& x : after.Steps) {
-                    if (x.Key > limit || (x.HasOne && e.HasOne && !allowConsecutiveOnes_)) continue;
-                    count += x.Key < limit || (period_ % repeat == 0 && !(repeat == 1 && x.Key == uniformKey_));
+            if (k + 2 == period_) {
+                if (Last<kCounting>(after.Steps.data(), after.Steps.data() + after.Steps.size(), limit, repeat,
+                                    e.HasOne, count)) {
+                    found = true;
+                    break;
                 }
                 continue;
             }
@@ -538,13 +590,7 @@ private:
     StepMaker* maker_;
     Pacer* pacer_;
     int slots_;
-    int period_;
-    bool allowNonPrimes_;
-    bool allowConsecutiveOnes_;
-    uint64_t uniformKey_;
-    int depth_ = 1;
     std::vector<Frame> frames_;
-    std::vector<uint64_t> keys_;
     std::vector<bool> ones_;
     std::vector<char> path_;  // the states met, the start first
     std::vector<Level> levels_;
@@ -697,7 +743,9 @@ private:
     }
 
     // Lists the walks' patterns from the highest: a heap of the walks by
-    // their current pattern.
+    // their current pattern. The walk that wrote last stays out of the heap
+    // while its next pattern is still above the heap's highest, as it often
+    // is: one comparison instead of a pop and a push.
     template <class W>
     void Merge(std::vector<W>& walks) {
         std::vector<W*> heap;
@@ -711,15 +759,21 @@ private:
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end(), lower);
             W* top = heap.back();
-            top->Write(text);
-            ++progress_.FoundCount;
-            sink_.Found(text);
-            if (!pacer_.Step()) return;
-            if (top->Next()) {
-                std::push_heap(heap.begin(), heap.end(), lower);
-            } else {
-                if (progress_.StopRequested) return;
-                heap.pop_back();
+            heap.pop_back();
+            for (;;) {
+                top->Write(text);
+                ++progress_.FoundCount;
+                sink_.Found(text);
+                if (!pacer_.Step()) return;
+                if (!top->Next()) {
+                    if (progress_.StopRequested) return;
+                    break;
+                }
+                if (!heap.empty() && heap.front()->Higher(*top)) {
+                    heap.push_back(top);
+                    std::push_heap(heap.begin(), heap.end(), lower);
+                    break;
+                }
             }
         }
     }
