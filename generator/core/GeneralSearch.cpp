@@ -47,20 +47,13 @@ uint64_t UniformKey(const GeneratorSettings& unit) {
     return uint64_t(ThrowKey(unit.PropCount, false)) << (kThrowBits * (kMaxThrowsPerHand - 1));
 }
 
-// Writes the pattern of these steps; textOf(k) is the text of step k. A 33
-// is written `x` or `[x]` depending on what comes before it, so a pattern
-// with one is written whole.
-template <class TextOf>
-void WriteSteps(const std::vector<uint64_t>& keys, bool sync, TextOf&& textOf, std::string& out) {
-    out.clear();
-    if (!sync && std::any_of(keys.begin(), keys.end(), ThrowsA33)) {
-        std::vector<Beat> beats;
-        for (const uint64_t key : keys)
-            for (const Beat& b : StepBeats(key, false)) beats.push_back(b);
-        out = WriteBeats(beats);
-        return;
-    }
-    for (size_t k = 0; k < keys.size(); ++k) out += textOf(k);
+// The text of a pattern with a 33 among its steps: a 33 is written `x` or
+// `[x]` depending on what comes before it, so such a pattern is written whole.
+std::string WholeText(const std::vector<uint64_t>& keys) {
+    std::vector<Beat> beats;
+    for (const uint64_t key : keys)
+        for (const Beat& b : StepBeats(key, false)) beats.push_back(b);
+    return WriteBeats(beats);
 }
 
 struct Edge {
@@ -268,13 +261,37 @@ public:
         return std::lexicographical_compare(other.keys_.begin(), other.keys_.end(), keys_.begin(), keys_.end());
     }
 
+    // The text of the current pattern. The patterns of a walk that follow
+    // each other share their first steps: only the steps from the first that
+    // changed are written again.
+    const std::string& Text() {
+        const W& walk = *static_cast<const W*>(this);
+        if (!walk.sync() && std::any_of(keys_.begin(), keys_.end(), ThrowsA33)) {
+            text_ = WholeText(keys_);
+            textSteps_ = 0;
+            return text_;
+        }
+        size_t k = 0;
+        while (k < textSteps_ && textKeys_[k] == keys_[k]) ++k;
+        text_.resize(k == 0 ? 0 : textEnds_[k - 1]);
+        for (; k < keys_.size(); ++k) {
+            text_ += walk.StepText(k);
+            textKeys_[k] = keys_[k];
+            textEnds_[k] = text_.size();
+        }
+        textSteps_ = keys_.size();
+        return text_;
+    }
+
 protected:
     explicit WalkCore(const GeneratorSettings& unit)
         : period_(unit.Period),
           allowNonPrimes_(unit.AllowNonPrimes),
           allowConsecutiveOnes_(unit.AllowConsecutiveOnes || unit.Sync),
           uniformKey_(UniformKey(unit)),
-          keys_(static_cast<size_t>(unit.Period)) {}
+          keys_(static_cast<size_t>(unit.Period)),
+          textKeys_(static_cast<size_t>(unit.Period)),
+          textEnds_(static_cast<size_t>(unit.Period)) {}
 
     // The last steps [first, end) back to the start, from the highest, after
     // a prefix whose shortest repeating block is `repeat`, whose throws the
@@ -322,6 +339,10 @@ private:
         return false;
     }
 
+    std::string text_;
+    std::vector<uint64_t> textKeys_;  // the keys of the steps written in text_
+    std::vector<size_t> textEnds_;    // where each step's text ends in text_
+    size_t textSteps_ = 0;            // the steps written in text_
     const S* lastAt_ = nullptr;
     const S* lastEnd_ = nullptr;
     uint64_t lastLimit_ = 0;
@@ -348,11 +369,8 @@ public:
         frames_[0] = {start, 1, first, last};
     }
 
-    void Write(std::string& out) const {
-        WriteSteps(
-            keys_, graph_->sync(), [this](size_t k) -> const std::string& { return graph_->Fragment(steps_[k]->Text); },
-            out);
-    }
+    bool sync() const { return graph_->sync(); }
+    const std::string& StepText(size_t k) const { return graph_->Fragment(steps_[k]->Text); }
 
 private:
     friend WalkCore;
@@ -496,10 +514,8 @@ public:
         std::sort(steps.begin(), steps.end(), [](const Step& a, const Step& b) { return a.Key > b.Key; });
     }
 
-    void Write(std::string& out) const {
-        WriteSteps(
-            keys_, maker_->sync(), [this](size_t k) -> const std::string& { return maker_->Text(keys_[k]); }, out);
-    }
+    bool sync() const { return maker_->sync(); }
+    const std::string& StepText(size_t k) const { return maker_->Text(keys_[k]); }
 
 private:
     friend WalkCore;
@@ -755,15 +771,13 @@ private:
         }
         const auto lower = [](const W* a, const W* b) { return b->Higher(*a); };
         std::make_heap(heap.begin(), heap.end(), lower);
-        std::string text;
         while (!heap.empty()) {
             std::pop_heap(heap.begin(), heap.end(), lower);
             W* top = heap.back();
             heap.pop_back();
             for (;;) {
-                top->Write(text);
                 ++progress_.FoundCount;
-                sink_.Found(text);
+                sink_.Found(top->Text());
                 if (!pacer_.Step()) return;
                 if (!top->Next()) {
                     if (progress_.StopRequested) return;
