@@ -77,13 +77,13 @@ public:
         for (size_t x = 0; x < wrap_.size(); ++x) wrap_[x] = static_cast<int>(x % static_cast<size_t>(period_));
     }
 
-    uint64_t Run(bool allowMasks) {
+    uint64_t Run() {
         sink_.Dispatch();
         lastDispatch_ = sink_.Now();
         countdown_ = kCallsPerClockRead + 1;  // the first call has just dispatched
         // Periods and throws up to 63 fit one 64-bit word of landing beats
         // and of throw values; the window's ranges never leave it.
-        if (allowMasks && period_ <= 64 && genMax_ <= 63) {
+        if (period_ <= 64 && genMax_ <= 63) {
             allowedMask_ = 0;
             reversedAllowedMask_ = 0;
             for (int v = 0; v <= 63; ++v)
@@ -318,7 +318,7 @@ uint64_t RunSearch(const GeneratorSettings& unit, SearchProgress& progress, Sear
     detail::CheckRanges(unit);
     if (detail::UsesGeneralSearch(unit)) return detail::RunGeneralSearch(unit, progress, sink);
     if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, progress, sink);
-    const uint64_t calls = Search(unit, progress, sink).Run(true);
+    const uint64_t calls = Search(unit, progress, sink).Run();
     return sink.WantsCallCount() ? calls : 0;
 }
 
@@ -339,12 +339,7 @@ void CheckRanges(const GeneratorSettings& unit) {
 
 uint64_t RunCallByCallSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     if (unit.Period < 1) return 0;
-    return Search(unit, progress, sink).Run(true);
-}
-
-uint64_t RunSearchWithoutMasks(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
-    if (unit.Period < 1) return 0;
-    return Search(unit, progress, sink).Run(false);
+    return Search(unit, progress, sink).Run();
 }
 
 }  // namespace detail

@@ -1,7 +1,7 @@
 // Internals of the generator shared by its files and tests: the prime and
 // highest-rotation tests on throw values rather than text (the search keeps
 // its candidate as a value array and calls these directly), and the
-// call-by-call search with and without its bit masks.
+// call-by-call search.
 #pragma once
 
 #include <cstdint>
@@ -27,10 +27,5 @@ void CheckRanges(const GeneratorSettings& unit);
 // the throws fit 64 bits; it makes every call it counts. RunSearch uses it
 // where the state-graph search does not fit.
 uint64_t RunCallByCallSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
-
-// RunCallByCallSearch on plain arrays only, without the bit masks that RunSearch uses
-// whenever the period and the throws fit 64 bits; the same patterns, order
-// and calls. Kept for the tests, which check both ways.
-uint64_t RunSearchWithoutMasks(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink);
 
 }  // namespace dcd::detail

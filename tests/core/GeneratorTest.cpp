@@ -147,8 +147,19 @@ GeneratorSettings UnitFor(const Settings& s) {
 }
 
 // The ways the search can run: RunSearch (the state graph where it fits),
-// and the call-by-call search with and without its bit masks.
-enum class Way { Run, CallByCall, WithoutMasks };
+// and the call-by-call search with its bit masks and on plain arrays. The
+// masks hold throws up to 63; with a highest throw of 64 and the throws above
+// the settings' own excluded, the call-by-call search keeps to plain arrays
+// and makes the same calls, since an excluded throw makes none.
+enum class Way { Run, CallByCall, PlainArrays };
+
+GeneratorSettings PlainArraysFor(GeneratorSettings unit) {
+    constexpr int kPastMasks = 64;
+    if (unit.GenMaxThrow >= kPastMasks) return unit;
+    for (int v = unit.GenMaxThrow + 1; v <= kPastMasks; ++v) unit.ExcludedThrows += ThrowChar(v);
+    unit.GenMaxThrow = kPastMasks;  // LowestAllowedThrow stays that of the settings' own exclusions
+    return unit;
+}
 
 Outcome Search(const Settings& s, Way way = Way::Run) {
     const GeneratorSettings unit = UnitFor(s);
@@ -157,7 +168,7 @@ Outcome Search(const Settings& s, Way way = Way::Run) {
     Outcome out;
     out.calls = way == Way::Run          ? RunSearch(unit, progress, sink)
                 : way == Way::CallByCall ? detail::RunCallByCallSearch(unit, progress, sink)
-                                         : detail::RunSearchWithoutMasks(unit, progress, sink);
+                                         : detail::RunCallByCallSearch(PlainArraysFor(unit), progress, sink);
     out.patterns = std::move(sink.patterns);
     out.foundCount = progress.FoundCount;
     return out;
@@ -247,7 +258,7 @@ TEST(GeneratorSearch, MatchesThePlainStringSearchOnManySettings) {
     auto check = [](const Settings& s) {
         const Outcome reference = ReferenceSearch(s).Run();
         const bool inRange = s.props <= 39 && s.maxThrow <= 39;
-        for (Way way : {Way::Run, Way::CallByCall, Way::WithoutMasks}) {
+        for (Way way : {Way::Run, Way::CallByCall, Way::PlainArrays}) {
             if (way == Way::Run && !inRange) continue;
             const Outcome fast = Search(s, way);
             const int w = static_cast<int>(way);
