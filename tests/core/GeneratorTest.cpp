@@ -318,26 +318,30 @@ TEST(GeneratorSearch, ExcludedCharacterThatIsNoThrowFailsBeforeTheSearch) {
 
 namespace {
 
-// Stops the run at the first dispatch after `after` patterns were delivered;
-// sleeps on the first pattern so that a dispatch falls due.
+// Stops the run at the first dispatch after `after` patterns were delivered.
+// Its clock stands still but for the first pattern, which moves it on past
+// the dispatch interval: a dispatch falls due then, and only then, however
+// busy the machine is.
 class StoppingSink : public SearchSink {
 public:
     StoppingSink(SearchProgress& progress, size_t after) : progress_(progress), after_(after) {}
     void Found(std::string_view pattern) override {
         patterns.emplace_back(pattern);
-        if (patterns.size() == 1) std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        if (patterns.size() == 1) now_ += 2 * SearchDispatchInterval;
     }
     void Dispatch() override {
         ++dispatches;
         if (patterns.size() >= after_) progress_.StopRequested = true;
     }
     bool WantsCallCount() const override { return true; }
+    std::chrono::steady_clock::time_point Now() const override { return now_; }
     std::vector<std::string> patterns;
     int dispatches = 0;
 
 private:
     SearchProgress& progress_;
     size_t after_;
+    std::chrono::steady_clock::time_point now_{};
 };
 
 }  // namespace
@@ -356,7 +360,7 @@ TEST(GeneratorSearch, StopDuringARunKeepsWhatWasFound) {
     SearchProgress progress;
     StoppingSink sink(progress, 1);
     const uint64_t calls = RunSearch(UnitFor({5, 8, 9}), progress, sink);
-    EXPECT_EQ(sink.dispatches, 2);  // the start, then the first one due after the sleep
+    EXPECT_EQ(sink.dispatches, 2);  // the start, then the first one due after the first pattern
     EXPECT_LT(calls, 50423u);
     ASSERT_FALSE(sink.patterns.empty());
     EXPECT_LT(sink.patterns.size(), all.size());

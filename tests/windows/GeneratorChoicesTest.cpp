@@ -76,7 +76,10 @@ TEST_F(GeneratorChoices, ListTheSearchTheyChoose) {
 }
 
 // A long multiplex Compile hands back to the event loop as the vanilla one
-// does: a timer fires while it runs, and Stop ends it with what was found.
+// does: a timer fires again and again while it runs, and Stop, pressed from
+// that timer, ends it with what was found. The run is counted in the timer's
+// ticks rather than in wall time, so a loaded machine only makes it longer;
+// a late guard stops it should the ticks never come.
 TEST_F(GeneratorChoices, AMultiplexCompileKeepsTheWindowAnswering) {
     GeneratorWindow& w = generatorWindow();
     dcd::GeneratorWindowTestAccess ui = generatorUi();
@@ -85,17 +88,20 @@ TEST_F(GeneratorChoices, AMultiplexCompileKeepsTheWindowAnswering) {
     ui.maxThrowSpin->SetValue(8);
     ui.synchronousAction->setChecked(true);
     MultiplexItem(w, 2)->trigger();
+    constexpr int kTicksBeforeStop = 10;
     int ticks = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (!w.searching()) return;
+        if (++ticks == kTicksBeforeStop) ui.stopButton->click();
+    });
     ticker.start(5);
-    QTimer::singleShot(200, ui.stopButton, [&] {
-        EXPECT_TRUE(w.searching());
-        ui.stopButton->click();
+    QTimer::singleShot(120'000, ui.stopButton, [&] {
+        if (w.searching()) ui.stopButton->click();
     });
     ui.compileButton->click();
     EXPECT_FALSE(w.searching());
-    EXPECT_GT(ticks, 5);
+    EXPECT_GE(ticks, kTicksBeforeStop);
     EXPECT_TRUE(ui.foundLabel->text().startsWith("stopped after")) << ui.foundLabel->text().toStdString();
     EXPECT_EQ(ui.resultList->Count(), w.progress().FoundCount);
     EXPECT_TRUE(ui.compileButton->isEnabled());
