@@ -55,18 +55,23 @@ QAction* CheckItem(QMenu* menu, const QString& caption, const char* name) {
 
 }  // namespace
 
-// What the search finds goes into the result list in batches, appended at
-// each dispatch of window messages, so the list costs the search little: the
+// What the search finds goes into the result list in batches, shown at each
+// dispatch of window messages, so the list costs the search little: the
 // patterns of one Compile all have the period's length and are kept back to
-// back.
+// back; synchronous and multiplex patterns, of varying length, are stored in
+// the list as they come, so that a dispatch only shows them.
 class GeneratorWindow::ResultSink : public dcd::SearchSink {
 public:
     // width: the patterns' length, or 0 when it varies (synchronous and
     // multiplex patterns), which keeps each line apart.
-    ResultSink(GeneratorWindow& window, int width) : window_(window), width_(width) {}
+    ResultSink(GeneratorWindow& window, int width)
+        : window_(window), model_(window.resultList_->Model()), width_(width) {}
     void Found(std::string_view pattern) override {
-        pending_.append(pattern);
-        if (width_ == 0) pending_ += '\n';
+        if (width_ == 0) {
+            model_.Stage(pattern);
+        } else {
+            pending_.append(pattern);
+        }
     }
     void Dispatch() override {
         Flush();
@@ -74,9 +79,9 @@ public:
     }
     void Flush() {
         if (width_ == 0) {
-            window_.resultList_->Model().AppendLines(pending_);
+            model_.ShowStaged();
         } else {
-            window_.resultList_->Model().AppendFixed(pending_, width_);
+            model_.AppendFixed(pending_, width_);
         }
         pending_.clear();
         window_.showFoundCount();
@@ -84,6 +89,7 @@ public:
 
 private:
     GeneratorWindow& window_;
+    dcd::LinesModel& model_;
     int width_;
     std::string pending_;
 };

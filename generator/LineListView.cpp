@@ -79,7 +79,10 @@ std::vector<std::string> LinesModel::Lines() const {
 
 void LinesModel::Unpack() {
     if (width_ == 0 && spans_.empty()) return;
-    lines_ = Lines();
+    std::vector<std::string> lines;  // the staged lines too
+    lines.reserve(static_cast<size_t>(rows_ + staged_));
+    for (int i = 0; i < rows_ + staged_; ++i) lines.emplace_back(Line(i));
+    lines_ = std::move(lines);
     blocks_.clear();
     spans_.clear();
     packedBytes_ = 0;
@@ -87,6 +90,7 @@ void LinesModel::Unpack() {
 }
 
 void LinesModel::Insert(int index, const std::string& text) {
+    ShowStaged();
     Unpack();
     beginInsertRows({}, index, index);
     lines_.insert(lines_.begin() + index, text);
@@ -95,6 +99,7 @@ void LinesModel::Insert(int index, const std::string& text) {
 }
 
 void LinesModel::AppendFixed(std::string_view bytes, int width) {
+    ShowStaged();
     if (bytes.empty() || width <= 0) return;
     const size_t count = bytes.size() / static_cast<size_t>(width);
     if (rows_ > 0 && width_ != width) Unpack();
@@ -123,43 +128,52 @@ void LinesModel::AppendFixed(std::string_view bytes, int width) {
 }
 
 void LinesModel::AppendLines(std::string_view bytes) {
-    const int count = static_cast<int>(std::count(bytes.begin(), bytes.end(), '\n'));
-    if (count == 0) return;
-    // Packed into blocks when the list holds only such lines, each short enough.
-    bool packed = rows_ == 0 || !spans_.empty();
-    for (size_t at = 0; packed && at < bytes.size();) {
-        const size_t end = bytes.find('\n', at);
-        packed = end - at <= 0xffff;
-        at = end + 1;
-    }
-    if (!packed) Unpack();
-    if (packed && rows_ == 0) {
-        lines_.clear();
-        blocks_.clear();
-        width_ = 0;
-    }
-    beginInsertRows({}, rows_, rows_ + count - 1);
+    ShowStaged();
     for (size_t at = 0; at < bytes.size();) {
         const size_t end = bytes.find('\n', at);
-        const std::string_view line = bytes.substr(at, end - at);
+        if (end == std::string_view::npos) break;
+        Stage(bytes.substr(at, end - at));
         at = end + 1;
-        if (!packed) {
-            lines_.emplace_back(line);
-            continue;
-        }
-        // A line does not straddle two blocks.
-        if (packedBytes_ % kBlockBytes + line.size() > kBlockBytes)
-            packedBytes_ += kBlockBytes - packedBytes_ % kBlockBytes;
-        if (packedBytes_ / kBlockBytes >= blocks_.size()) blocks_.emplace_back(new char[kBlockBytes]);
-        std::memcpy(blocks_[packedBytes_ / kBlockBytes].get() + packedBytes_ % kBlockBytes, line.data(), line.size());
-        spans_.push_back(static_cast<uint64_t>(packedBytes_) << 16 | line.size());
-        packedBytes_ += line.size();
     }
-    rows_ += count;
+    ShowStaged();
+}
+
+void LinesModel::Stage(std::string_view line) {
+    const bool empty = rows_ + staged_ == 0;
+    if (empty) {
+        lines_.clear();
+        blocks_.clear();
+        spans_.clear();
+        packedBytes_ = 0;
+        width_ = 0;
+    }
+    // Packed into blocks while the list holds only such lines, each short enough.
+    if ((!empty && spans_.empty()) || line.size() > 0xffff) {
+        Unpack();
+        lines_.emplace_back(line);
+        ++staged_;
+        return;
+    }
+    // A line does not straddle two blocks.
+    if (packedBytes_ % kBlockBytes + line.size() > kBlockBytes)
+        packedBytes_ += kBlockBytes - packedBytes_ % kBlockBytes;
+    if (packedBytes_ / kBlockBytes >= blocks_.size()) blocks_.emplace_back(new char[kBlockBytes]);
+    std::memcpy(blocks_[packedBytes_ / kBlockBytes].get() + packedBytes_ % kBlockBytes, line.data(), line.size());
+    spans_.push_back(static_cast<uint64_t>(packedBytes_) << 16 | line.size());
+    packedBytes_ += line.size();
+    ++staged_;
+}
+
+void LinesModel::ShowStaged() {
+    if (staged_ == 0) return;
+    beginInsertRows({}, rows_, rows_ + staged_ - 1);
+    rows_ += staged_;
+    staged_ = 0;
     endInsertRows();
 }
 
 void LinesModel::Delete(int index) {
+    ShowStaged();
     Unpack();
     beginRemoveRows({}, index, index);
     lines_.erase(lines_.begin() + index);
@@ -178,6 +192,7 @@ void LinesModel::Clear() {
     packedBytes_ = 0;
     width_ = 0;
     rows_ = 0;
+    staged_ = 0;
     endResetModel();
 }
 

@@ -42,6 +42,11 @@ public:
     void AppendFixed(std::string_view bytes, int width);
     // Appends the lines in `bytes`, each ended by '\n' (one notification).
     void AppendLines(std::string_view bytes);
+    // Keeps a line at the end of the list without telling the view, so that
+    // lines found one at a time are stored as they come; ShowStaged shows
+    // those kept so far (one notification). Every other change shows them first.
+    void Stage(std::string_view line);
+    void ShowStaged();
     void Delete(int index);
     void Clear();
     // The bytes the lines take, blocks and strings with their spare room.
@@ -58,6 +63,7 @@ private:
     void Unpack();
 
     int rows_ = 0;
+    int staged_ = 0;  // lines kept after the rows_ shown
     // Lines of any width, when width_ is 0.
     std::vector<std::string> lines_;
     // Otherwise every line has width_ bytes, blockRows_ of them to a block.

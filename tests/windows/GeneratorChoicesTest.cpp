@@ -157,3 +157,53 @@ TEST(VaryingLines, ArePackedAndUnpackedWhole) {
     model.AppendLines("(4,4)\n");
     EXPECT_EQ(model.Lines(), std::vector<std::string>({"531", "441", "(4,4)"}));
 }
+
+// Lines stored one at a time stay out of sight until shown, then come to the
+// view in one notification; a change of another kind shows them first, and
+// turning the packed lines into strings keeps them.
+TEST(VaryingLines, StagedLinesShowTogetherAndSurviveEveryChange) {
+    dcd::LinesModel model;
+    std::vector<std::pair<int, int>> inserted;
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) { inserted.emplace_back(first, last); });
+    using Lines = std::vector<std::string>;
+    model.Stage("(4,4)");
+    model.Stage("[43]23");
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(inserted.empty());
+    model.ShowStaged();
+    EXPECT_EQ(model.Lines(), (Lines{"(4,4)", "[43]23"}));
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, int>>{{0, 1}}));
+    model.ShowStaged();  // nothing staged: no notification
+    EXPECT_EQ(inserted.size(), 1u);
+
+    // A line too long to pack turns the list into strings, staged lines included.
+    const std::string longLine(0x10000, '3');
+    model.Stage("(6x,2x)");
+    model.Stage(longLine);
+    model.Stage("1");
+    EXPECT_EQ(model.rowCount(), 2);
+    model.ShowStaged();
+    EXPECT_EQ(model.Lines(), (Lines{"(4,4)", "[43]23", "(6x,2x)", longLine, "1"}));
+    EXPECT_EQ(inserted.back(), std::make_pair(2, 4));
+
+    // Insert, Delete and AppendFixed show what is staged before they change the list.
+    model.Stage("a");
+    model.Insert(0, "z");
+    EXPECT_EQ(model.Lines(), (Lines{"z", "(4,4)", "[43]23", "(6x,2x)", longLine, "1", "a"}));
+    model.Stage("b");
+    model.Delete(1);
+    EXPECT_EQ(model.Lines(), (Lines{"z", "[43]23", "(6x,2x)", longLine, "1", "a", "b"}));
+    model.Clear();
+    model.AppendFixed("531441", 3);
+    model.Stage("(4,4)");
+    model.AppendFixed("720", 3);
+    EXPECT_EQ(model.Lines(), (Lines{"531", "441", "(4,4)", "720"}));
+    // Staged lines are dropped with the list.
+    model.Clear();
+    model.Stage("c");
+    model.Clear();
+    model.Stage("d");
+    model.ShowStaged();
+    EXPECT_EQ(model.Lines(), (Lines{"d"}));
+}
