@@ -5,7 +5,10 @@
 // With --stop it also presses Stop during a run and times how long the
 // Compile takes to end, with the longest frame gap of those runs; with
 // --stop-only it makes only those runs (for a search that does not end).
-// Runs offscreen; prints one line per run and the medians.
+// Runs offscreen; prints one line per run and the medians. Beside each
+// longest frame gap it prints the longest CPU time this thread took between
+// two frames: on a loaded machine the gaps grow with the waits for a core,
+// and that CPU time is the program's own part of them.
 //
 //   window_bench [RUNS] [PROPS PERIOD MAXTHROW] [--sync] [--multiplex N] [--stop | --stop-only]
 //   window_bench 7                 5 props, period 10, max throw 9
@@ -143,6 +146,9 @@ public:
             const qint64 now = clock_.nsecsElapsed();
             if (lastFrame_ >= 0) longestGap_ = std::max(longestGap_, now - lastFrame_);
             lastFrame_ = now;
+            const qint64 cpu = ThreadCpuNs();
+            longestCpuGap_ = std::max(longestCpuGap_, cpu - lastFrameCpu_);
+            lastFrameCpu_ = cpu;
         });
         // The list grows at each batch of results; the first wait counts from
         // the press of Compile.
@@ -160,13 +166,24 @@ private:
     // Starts the clocks (or keeps the clock running, when set-up before the
     // press counts) and presses Compile; the nanoseconds to its end.
     qint64 Compile(bool startClock = true) {
-        if (startClock) clock_.start();
+        if (startClock) StartClocks();
         lastFrame_ = lastGrowth_ = 0;
-        longestGap_ = longestWait_ = 0;
+        longestGap_ = longestWait_ = longestCpuGap_ = 0;
+        lastFrameCpu_ = cpuStart_;
         generator_.compileButton->click();
         const qint64 done = clock_.nsecsElapsed();
         longestGap_ = std::max(longestGap_, done - lastFrame_);
+        longestCpuGap_ = std::max(longestCpuGap_, ThreadCpuNs() - lastFrameCpu_);
         return done;
+    }
+    void StartClocks() {
+        clock_.start();
+        cpuStart_ = ThreadCpuNs();
+    }
+    static qint64 ThreadCpuNs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<qint64>(t.tv_sec) * 1'000'000'000 + static_cast<qint64>(t.tv_nsec);
     }
     // The CPU milliseconds of the same search as the command line runs it, in
     // this process; `wall` gets its wall-clock milliseconds.
@@ -192,6 +209,8 @@ private:
     dcd::GeneratorWindowTestAccess generator_;
     QElapsedTimer clock_;
     qint64 lastFrame_ = -1, longestGap_ = 0, lastGrowth_ = 0, longestWait_ = 0;
+    std::vector<double> cpuGapMs_;                                // the CPU time of each Compile run's longest gap
+    qint64 cpuStart_ = 0, lastFrameCpu_ = 0, longestCpuGap_ = 0;  // this thread's CPU time
 };
 
 void CompileBench::CompileRun(std::vector<double>& compileMs, std::vector<double>& gapMs, std::vector<double>& waitMs,
@@ -201,7 +220,7 @@ void CompileBench::CompileRun(std::vector<double>& compileMs, std::vector<double
     idle.start();
     while (idle.elapsed() < 100) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     // The clearing of the last run's list counts as set-up of this one.
-    clock_.start();
+    StartClocks();
     generator_.resultList->Clear();
     const long long memoryBefore = ResidentBytes();
     const std::clock_t compileCpu = std::clock();
@@ -217,27 +236,29 @@ void CompileBench::CompileRun(std::vector<double>& compileMs, std::vector<double
 
     compileMs.push_back(done / 1e6);
     gapMs.push_back(longestGap_ / 1e6);
+    cpuGapMs_.push_back(longestCpuGap_ / 1e6);
     waitMs.push_back(longestWait_ / 1e6);
     searchMs.push_back(search);
     cpuRatio.push_back(compileCpuMs / searchCpuMs);
     std::printf(
         "compile %.1f ms (CPU %.1f ms, %.2f x the search with printing's CPU %.1f ms), %d patterns listed, "
         "longest frame gap "
-        "%.1f ms, longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
+        "%.1f ms (CPU %.1f ms), longest wait for results %.1f ms, list storage %.2f bytes per character, memory grew "
         "%.1f MB (%.2f bytes per character)\n",
         done / 1e6, compileCpuMs, compileCpuMs / searchCpuMs, searchCpuMs, generator_.resultList->Count(),
-        longestGap_ / 1e6, longestWait_ / 1e6, characters ? storage / characters : 0,
+        longestGap_ / 1e6, longestCpuGap_ / 1e6, longestWait_ / 1e6, characters ? storage / characters : 0,
         (memoryAfter - memoryBefore) / 1e6,
         characters ? static_cast<double>(memoryAfter - memoryBefore) / characters : 0);
 }
 
 void CompileBench::CompileRuns() {
     std::vector<double> compileMs, gapMs, waitMs, searchMs, cpuRatio;
+    cpuGapMs_.clear();
     for (int run = 0; run < options_.runs; ++run) CompileRun(compileMs, gapMs, waitMs, searchMs, cpuRatio);
     std::printf(
         "median: compile %.1f ms, search with printing %.1f ms, compile's CPU time %.2f x the search's, "
-        "longest frame gap %.1f ms, longest wait for results %.1f ms\n",
-        Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(waitMs));
+        "longest frame gap %.1f ms (CPU %.1f ms), longest wait for results %.1f ms\n",
+        Median(compileMs), Median(searchMs), Median(cpuRatio), Median(gapMs), Median(cpuGapMs_), Median(waitMs));
 }
 
 // Stop pressed 100 ms into the run; the Compile ends soon after. The press is
@@ -246,7 +267,7 @@ void CompileBench::CompileRuns() {
 // that dispatches late handles the press late.
 void CompileBench::StopRuns() {
     constexpr qint64 kPressAt = 100'000'000;
-    std::vector<double> stopMs, stopGapMs;
+    std::vector<double> stopMs, stopGapMs, stopCpuGapMs;
     for (int run = 0; run < options_.runs; ++run) {
         qint64 fired = 0;
         QTimer::singleShot(100, generator_.stopButton, [&] {
@@ -263,12 +284,15 @@ void CompileBench::StopRuns() {
         const qint64 pressed = std::min(fired, kPressAt);
         stopMs.push_back((done - pressed) / 1e6);
         stopGapMs.push_back(longestGap_ / 1e6);
+        stopCpuGapMs.push_back(longestCpuGap_ / 1e6);
         std::printf(
             "stop handled %.2f ms after the press (its timer fired %.2f ms late), %d patterns listed, longest "
-            "frame gap %.1f ms from the press of Compile to its end\n",
-            (done - pressed) / 1e6, (fired - pressed) / 1e6, generator_.resultList->Count(), longestGap_ / 1e6);
+            "frame gap %.1f ms (CPU %.1f ms) from the press of Compile to its end\n",
+            (done - pressed) / 1e6, (fired - pressed) / 1e6, generator_.resultList->Count(), longestGap_ / 1e6,
+            longestCpuGap_ / 1e6);
     }
-    std::printf("median: stop %.2f ms, longest frame gap %.1f ms\n", Median(stopMs), Median(stopGapMs));
+    std::printf("median: stop %.2f ms, longest frame gap %.1f ms (CPU %.1f ms)\n", Median(stopMs), Median(stopGapMs),
+                Median(stopCpuGapMs));
 }
 
 }  // namespace
