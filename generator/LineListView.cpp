@@ -183,12 +183,16 @@ void LinesModel::Delete(int index) {
 
 void LinesModel::Clear() {
     beginResetModel();
+    // Freeing millions of lines takes tens of milliseconds, more than a
+    // frame: a large list is freed on a thread of its own.
+    auto old = std::make_unique<Storage>(Storage{std::move(lines_), std::move(blocks_), std::move(spans_)});
     lines_.clear();
-    lines_.shrink_to_fit();
     blocks_.clear();
-    blocks_.shrink_to_fit();
     spans_.clear();
-    spans_.shrink_to_fit();
+    if (rows_ + staged_ >= kFreeAsideRows) {
+        if (freeing_.valid()) freeing_.wait();
+        freeing_ = std::async(std::launch::async, [storage = std::move(old)]() mutable { storage.reset(); });
+    }
     packedBytes_ = 0;
     width_ = 0;
     rows_ = 0;

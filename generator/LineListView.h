@@ -8,6 +8,7 @@
 #include <QListView>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -76,6 +77,16 @@ private:
     // lines are never copied to a larger array between two frames.
     std::deque<uint64_t> spans_;
     size_t packedBytes_ = 0;
+    // What Clear takes from a list of at least kFreeAsideRows lines is freed
+    // on another thread; the last such freeing, waited for before the next
+    // and on destruction.
+    struct Storage {
+        std::vector<std::string> lines;
+        std::vector<std::unique_ptr<char[]>> blocks;
+        std::deque<uint64_t> spans;
+    };
+    static constexpr int kFreeAsideRows = 100'000;
+    std::future<void> freeing_;
 };
 
 class LineListView : public QListView, public dcd::ListBoxLines {
