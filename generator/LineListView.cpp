@@ -80,7 +80,7 @@ std::vector<std::string> LinesModel::Lines() const {
 void LinesModel::Unpack() {
     if (width_ == 0 && spans_.empty()) return;
     std::vector<std::string> lines;  // the staged lines too
-    lines.reserve(static_cast<size_t>(rows_ + staged_));
+    lines.reserve(static_cast<size_t>(rows_) + static_cast<size_t>(staged_));
     for (int i = 0; i < rows_ + staged_; ++i) lines.emplace_back(Line(i));
     lines_ = std::move(lines);
     blocks_.clear();
