@@ -15,10 +15,10 @@ if [ "${1:-}" != cli ]; then
   packages+=(qt6-base-dev libgl-dev librsvg2-bin dpkg-dev file)
 fi
 if [ "${1:-}" = test ]; then
-  # GoogleTest and Google Benchmark; the desktop entry's and metadata's checks
-  # and the package's (lintian); clang and its runtime (libFuzzer, sanitizers)
-  # build the fuzz targets.
-  packages+=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev)
+  # GoogleTest and Google Benchmark; libxml2 (the ladder's SVG read back);
+  # the desktop entry's and metadata's checks and the package's (lintian);
+  # clang and its runtime (libFuzzer, sanitizers) build the fuzz targets.
+  packages+=(libgtest-dev libbenchmark-dev libxml2-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do
