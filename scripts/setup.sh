@@ -5,8 +5,9 @@
 #   scripts/setup.sh test   the program and what only the tests, benchmarks
 #                           and fuzz targets need
 set -euo pipefail
-# The compiler and build tools, and the GIF and WebP encoders the export uses.
-packages=(cmake g++ ninja-build pkg-config libcgif-dev libimagequant-dev libwebp-dev)
+# The compiler and build tools, the GIF and WebP encoders the export uses and
+# libpng for the ladder diagram.
+packages=(cmake g++ ninja-build pkg-config libcgif-dev libimagequant-dev libwebp-dev libpng-dev)
 if [ "${1:-}" != cli ]; then
   # The windows (Qt 6 Widgets, which needs OpenGL's headers). Installing and
   # packaging: the icon's PNGs (rsvg-convert), the .deb's computed

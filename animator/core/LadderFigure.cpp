@@ -111,7 +111,7 @@ void AddFaults(const Grid& g, const LadderDiagram& d, LadderFigure& f) {
         ring.Fault = static_cast<int>(i);
         f.Discs.push_back(ring);
         const std::string counts = std::to_string(fault.Landing) + "/" + std::to_string(fault.Throwing);
-        f.Labels.push_back({x, y - Grid::Outward(fault.Side) * 20, counts, 10, LadderFaultRed});
+        f.Labels.push_back({x, y + Grid::Outward(fault.Side) * 22, counts, 10, LadderFaultRed});
     }
 }
 
