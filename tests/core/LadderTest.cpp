@@ -64,6 +64,8 @@ const std::vector<LadderCase> Cases = {
     // FROM's last cycle (the left hand's 3), then 531 from the right hand.
     {"3", "531", 4, {"0L-3R", "1R-6L", "2L-5R", "3R-4L"}, {}},
     // A lead-in of its own: from three balls in a cascade into the pairs.
+    // Passing: the last cycle of a hand cycle of two is the left hands'.
+    {"<3p|3p>", "<3|3>", 2, {"A0L-B3R", "B0L-A3R", "A1R-A4L", "B1R-B4L"}, {}},
     {"3", "(4,2x)*", 7, {"0L-3R", "1R-3L~", "2L-5R~", "3L-7L", "3R-5L", "5L-7R", "5R-9R"}, {}},
     // One written cycle, running on to where its throws land; every ball
     // lands on beat 6 (counted from 1) in the left hand, and nothing lands
