@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "animator/core/LadderFigure.h"
 #include "animator/core/LadderRaster.h"
 #include "notation/Notation.h"
 
@@ -39,6 +40,13 @@ std::string EncodePng(const Bitmap& picture) {
     return out;
 }
 
-std::string LadderPng(const LadderDiagram& diagram) { return EncodePng(DrawLadder(diagram)); }
+std::string LadderPng(const LadderDiagram& diagram) {
+    const LadderFigure f = LayOutLadder(diagram);
+    if (f.Width > MaxLadderPngSide || f.Height > MaxLadderPngSide ||
+        static_cast<long long>(f.Width) * f.Height > MaxLadderPngPixels)
+        throw Error("The ladder diagram is too large for a PNG picture (" + std::to_string(f.Width) + " x " +
+                    std::to_string(f.Height) + " pixels): write it as .svg");
+    return EncodePng(DrawLadder(diagram));
+}
 
 }  // namespace dcd

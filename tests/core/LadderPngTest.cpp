@@ -12,6 +12,7 @@
 #include "animator/core/LadderFigure.h"
 #include "animator/core/LadderPng.h"
 #include "animator/core/LadderRaster.h"
+#include "notation/Notation.h"
 
 using namespace dcd;
 
@@ -69,6 +70,21 @@ TEST(LadderPng, ReadsBackAsTheDrawnLadder) {
         EXPECT_TRUE(Has(read, LadderInk));
         EXPECT_EQ(Has(read, LadderAmber), c.amber);
         EXPECT_EQ(Has(read, LadderFaultRed), c.red);
+    }
+}
+
+TEST(LadderPng, ADiagramTooLargeForAPictureIsRefused) {
+    const std::string part(1000, '3');
+    const LadderDiagram d = LadderOfPattern("<" + part + "|" + part + ">");
+    const LadderFigure f = LayOutLadder(d);
+    ASSERT_GT(f.Width, MaxLadderPngSide);
+    try {
+        (void)LadderPng(d);
+        ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The ladder diagram is too large for a PNG picture (" +
+                                             std::to_string(f.Width) + " x " + std::to_string(f.Height) +
+                                             " pixels): write it as .svg");
     }
 }
 
