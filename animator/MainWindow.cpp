@@ -114,6 +114,7 @@ void MainWindow::createMenus() {
     loadBallAction_ = addItem(fileMenu_, "Load Ba&ll", "loadBallAction", &MainWindow::loadBall);
     loadBallAction_->setIcon(dcd::MenuPicture(2));
     exportAction_ = addItem(fileMenu_, "&Export Animation...", "exportAction", &MainWindow::exportAnimation);
+    addItem(fileMenu_, "Export La&dder Diagram...", "exportLadderAction", &MainWindow::exportLadderDiagram);
     fileMenu_->addSeparator()->setObjectName("fileSeparator");
     exitAction_ = addItem(fileMenu_, "E&xit", "exitAction", &MainWindow::exitProgram);
     exitAction_->setIcon(dcd::MenuPicture(0));

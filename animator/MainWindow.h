@@ -99,6 +99,8 @@ public:
     void loadBackground();
     void loadBall();
     void exportAnimation();
+    // "Export Ladder Diagram": the pattern in the box (MainWindowLadderExport.cpp).
+    void exportLadderDiagram();
     void setZoom(dcd::StageZoom zoom);
     void showHands(bool shown);
     bool patternDragOver(QObject* source) const;

@@ -96,6 +96,11 @@ Error AboutPattern(const std::string& pattern, const Error& e);
 // message quotes the pattern once.
 void CheckPatternText(const std::string& pattern);
 
+// The lead-in `transition` prints from FROM into TO, after the same checks:
+// both read, are valid, and have as many balls (and jugglers); throws Error
+// naming what is wrong.
+std::string CheckedTransition(const std::string& from, const std::string& to);
+
 // The lines of a file, or of standard input for "-" (at most
 // MaxLinesFileBytes), split as a list file is, except that a NUL byte stays in
 // its line: a line holding one is refused by name, never passed over with the

@@ -124,7 +124,7 @@ int RunCheck(const Args& args) {
 // ---- transition ----
 
 // Two vanilla patterns: the long-standing checks and transition.
-void PrintVanillaTransition(const std::string& from, const std::string& to) {
+std::string VanillaTransition(const std::string& from, const std::string& to) {
     for (const std::string& s : {from, to})
         if (!IsValidSiteswap(s)) throw AboutPattern(s, Error("not a valid siteswap"));
     // The animator never enters a pattern that starts with a 0: the walk
@@ -134,12 +134,12 @@ void PrintVanillaTransition(const std::string& from, const std::string& to) {
     if (static_cast<int>(AverageThrow(to)) != balls)
         throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
                     std::to_string(balls) + " and " + std::to_string(static_cast<int>(AverageThrow(to))) + ")");
-    std::printf("%s\n", Transition(from, to, balls).c_str());
+    return Transition(from, to, balls);
 }
 
 // Any other pair (synchronous, multiplex, mixed, or one of them vanilla): the
 // shortest lead-in, written in the notation.
-void PrintGeneralTransition(const std::string& from, const std::string& to) {
+std::string OneJugglerTransition(const std::string& from, const std::string& to) {
     std::array<PatternFacts, 2> facts;
     const std::array<const std::string*, 2> texts{&from, &to};
     for (size_t i = 0; i < 2; ++i) {
@@ -151,13 +151,12 @@ void PrintGeneralTransition(const std::string& from, const std::string& to) {
     if (facts[0].Balls != facts[1].Balls)
         throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
                     std::to_string(facts[0].Balls) + " and " + std::to_string(facts[1].Balls) + ")");
-    const PatternTransition t = TransitionBetween(from, to);
-    std::printf("%s\n", t.Text.c_str());
+    return TransitionBetween(from, to).Text;
 }
 
 // Two passing patterns: the shortest, then plainest, lead-in, written as
 // one group.
-void PrintPassingTransition(const std::string& from, const std::string& to) {
+std::string PassingTransitionText(const std::string& from, const std::string& to) {
     std::array<PassingPattern, 2> patterns;
     std::array<PassingFacts, 2> facts;
     const std::array<const std::string*, 2> texts{&from, &to};
@@ -178,22 +177,25 @@ void PrintPassingTransition(const std::string& from, const std::string& to) {
     if (facts[0].Balls != facts[1].Balls)
         throw Error("'" + Printable(from) + "' and '" + Printable(to) + "' have different numbers of balls (" +
                     std::to_string(facts[0].Balls) + " and " + std::to_string(facts[1].Balls) + ")");
-    std::printf("%s\n", FindPassingTransition(patterns[0], patterns[1]).Text.c_str());
+    return FindPassingTransition(patterns[0], patterns[1]).Text;
 }
+
+}  // namespace
+
+std::string CheckedTransition(const std::string& from, const std::string& to) {
+    CheckPatternText(from);
+    CheckPatternText(to);
+    if (IsPassingText(from) || IsPassingText(to)) return PassingTransitionText(from, to);
+    if (IsVanillaText(from) && IsVanillaText(to)) return VanillaTransition(from, to);
+    return OneJugglerTransition(from, to);
+}
+
+namespace {
 
 int RunTransition(const Args& args) {
     const ParsedArgs p = ParseOptions(args, {});
     if (p.positional.size() != 2) throw UsageError{"give two patterns, FROM and TO"};
-    const std::string& from = p.positional[0];
-    const std::string& to = p.positional[1];
-    CheckPatternText(from);
-    CheckPatternText(to);
-    if (IsPassingText(from) || IsPassingText(to))
-        PrintPassingTransition(from, to);
-    else if (IsVanillaText(from) && IsVanillaText(to))
-        PrintVanillaTransition(from, to);
-    else
-        PrintGeneralTransition(from, to);
+    std::printf("%s\n", CheckedTransition(p.positional[0], p.positional[1]).c_str());
     return 0;
 }
 

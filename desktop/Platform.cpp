@@ -66,6 +66,10 @@ public:
         return QFileDialog::getSaveFileName(parent, "Export Animation", path,
                                             "Animated GIF (*.gif);;Animated WebP (*.webp)");
     }
+    QString SaveLadderFile(QWidget* parent, const QString& path) override {
+        return QFileDialog::getSaveFileName(parent, "Export Ladder Diagram", path,
+                                            "SVG drawing (*.svg);;PNG picture (*.png)");
+    }
     QString AskText(QWidget* parent, const QString& title, const QString& label) override {
         QInputDialog dialog(parent);
         dialog.setWindowTitle(title);

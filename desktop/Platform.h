@@ -29,6 +29,8 @@ public:
     // replaces a file. `path` is the folder it opens in, or a file in it
     // whose name it suggests.
     virtual QString SaveAnimationFile(QWidget* parent, const QString& path) = 0;
+    // The save dialog of a ladder diagram: .svg or .png, as above.
+    virtual QString SaveLadderFile(QWidget* parent, const QString& path) = 0;
     // A line of text asked for in a small dialog; an empty string when the
     // user cancelled.
     virtual QString AskText(QWidget* parent, const QString& title, const QString& label) = 0;

@@ -5,8 +5,9 @@
 #   scripts/setup.sh test   the program and what only the tests, benchmarks
 #                           and fuzz targets need
 set -euo pipefail
-# The compiler and build tools, and the GIF and WebP encoders the export uses.
-packages=(cmake g++ ninja-build pkg-config libcgif-dev libimagequant-dev libwebp-dev)
+# The compiler and build tools, the GIF and WebP encoders the export uses and
+# libpng for the ladder diagram.
+packages=(cmake g++ ninja-build pkg-config libcgif-dev libimagequant-dev libwebp-dev libpng-dev)
 if [ "${1:-}" != cli ]; then
   # The windows (Qt 6 Widgets, which needs OpenGL's headers). Installing and
   # packaging: the icon's PNGs (rsvg-convert), the .deb's computed
@@ -15,10 +16,10 @@ if [ "${1:-}" != cli ]; then
   packages+=(qt6-base-dev libgl-dev librsvg2-bin dpkg-dev file)
 fi
 if [ "${1:-}" = test ]; then
-  # GoogleTest and Google Benchmark; the desktop entry's and metadata's checks
-  # and the package's (lintian); clang and its runtime (libFuzzer, sanitizers)
-  # build the fuzz targets.
-  packages+=(libgtest-dev libbenchmark-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev)
+  # GoogleTest and Google Benchmark; libxml2 (the ladder's SVG read back);
+  # the desktop entry's and metadata's checks and the package's (lintian);
+  # clang and its runtime (libFuzzer, sanitizers) build the fuzz targets.
+  packages+=(libgtest-dev libbenchmark-dev libxml2-dev desktop-file-utils appstream lintian clang libclang-rt-14-dev)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -94,6 +94,16 @@ TEST(CommandLine, ExitStatusesAsDocumented) {
         {"$CLI export 531 --dwell 9 -o " + gif, 1, "dwell ratio must be below"},
         {"$CLI export 531 --hands=yes -o " + gif, 2, "--hands takes no value"},
         {"$CLI export 531 -o", 2, "-o needs a value"},
+        {"$CLI ladder '(4,2x)*'", 0, "<svg"},
+        {"$CLI ladder 543", 1, "'543': the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6"},
+        {"$CLI ladder '(4,'", 1, "'(4,': position 4: the right hand's throw expected"},
+        {"$CLI ladder 531 --from 543", 1, "'543': not a valid siteswap"},
+        {"$CLI ladder 44 --from 3", 1, "'3' and '44' have different numbers of balls (3 and 4)"},
+        {"$CLI ladder 531 -o " + gif, 2, "A ladder diagram is written as .svg or .png, not '"},
+        {"$CLI ladder 531 -o " + dir.File("no/x.svg"), 1, "No such file or directory"},
+        {"$CLI ladder 531 3", 2, "give one pattern"},
+        {"$CLI ladder --from 3", 2, "give one pattern"},
+        {"$CLI ladder 531 --from", 2, "--from needs a value"},
     };
     for (const Case& c : cases) {
         const auto r = RunShell(c.script + " </dev/null");
@@ -118,7 +128,9 @@ TEST(CommandLine, AFailedWriteFailsTheCommand) {
                                                "generate 3 3 7",
                                                "gen 3 7 3",
                                                "routine '" + dir.File("r.txt") + "'",
-                                               "export 531 -o '" + dir.File("x.gif") + "'"};
+                                               "export 531 -o '" + dir.File("x.gif") + "'",
+                                               "ladder 531",
+                                               "ladder 531 -o '" + dir.File("x.png") + "'"};
     for (const std::string& command : commands) {
         const auto r = RunShell("$CLI " + command + " >/dev/full");
         EXPECT_EQ(r.exitCode, 1) << command << "\n" << r.out;

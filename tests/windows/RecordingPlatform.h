@@ -42,6 +42,7 @@ public:
     QString SaveFile(QWidget*, const QString& folder) override { return Answer(folder); }
     QString OpenFile(QWidget*, const QString& folder) override { return Answer(folder); }
     QString SaveAnimationFile(QWidget*, const QString& path) override { return Answer(path); }
+    QString SaveLadderFile(QWidget*, const QString& path) override { return Answer(path); }
     QString AskText(QWidget*, const QString& title, const QString&) override { return Answer(title); }
     void SetClipboardText(const std::string& bytes) override { Clipboard = bytes; }
     void OpenUrl(const QString& url) override { OpenedUrls << url; }
