@@ -59,6 +59,7 @@ void LadderHistory::FreshStart(const Animator& a) {
     started_ = true;
     setUps_ = a.SetUps();
     ++starts_;
+    made_ = 0;
     throws_.clear();
     jugglers_ = std::max(a.Tuning().Jugglers, 1);
     const int F = FramesPerBeat(a);
@@ -163,6 +164,7 @@ void LadderHistory::Append(std::vector<LadderThrow>& made) {
                std::tie(q.Beat, q.FromJuggler, q.From, q.PlaceInThrow);
     });
     throws_.insert(throws_.end(), made.begin(), made.end());
+    made_ += made.size();
 }
 
 LadderDiagram LadderHistory::Diagram(int64_t firstBeat, int64_t endBeat) const {

@@ -17,7 +17,7 @@ class LadderHistory {
 public:
     // Throws that landed more than this many beats before the present are
     // dropped.
-    static constexpr int DefaultPastBeats = 24;
+    static constexpr int DefaultPastBeats = 32;
 
     explicit LadderHistory(int pastBeats = DefaultPastBeats) : pastBeats_(pastBeats) {}
 
@@ -36,6 +36,9 @@ public:
     int Jugglers() const { return jugglers_; }
     // Counts the fresh starts seen: a view drops a marked throw when it moves.
     uint32_t Starts() const { return starts_; }
+    // Counts the throws recorded since the last fresh start: those made since
+    // a view last looked are the last ones of Throws().
+    uint64_t Made() const { return made_; }
     // The throws in the air or on the ground between two beats (FirstBeat up
     // to, not including, EndBeat).
     LadderDiagram Diagram(int64_t firstBeat, int64_t endBeat) const;
@@ -56,6 +59,7 @@ private:
     uint32_t patternStarts_ = 0;
     uint32_t starts_ = 0;
     uint64_t frames_ = 0;
+    uint64_t made_ = 0;
     int jugglers_ = 1;
     // The beat of the frame the next step draws, as a whole beat and frames
     // past it, and the beat of the frame on the stage.
