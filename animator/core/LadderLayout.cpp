@@ -47,9 +47,10 @@ LadderArc ArcOf(const LadderThrow& t, const LadderFigures& f, double xOf0, const
         arc.Stroke = LadderStroke::Hop;
         arc.Control = {midX, (fromY + toY) / 2 + Outwards(t.From) * HopRise};
     } else if (sameHand) {
-        // Twice the rise, for the curve reaches half of its control's pull.
+        // Bowed towards the other row, inside the view; twice the rise, for
+        // the curve reaches half of its control's pull.
         const double rise = std::min(ArcRise * t.Value, MostRise * gap);
-        arc.Control = {midX, fromY + Outwards(t.From) * 2 * rise};
+        arc.Control = {midX, fromY - Outwards(t.From) * 2 * rise};
     } else {
         // A crossing throw bows a little the later it lands.
         arc.Control = {midX + look.PixelsPerBeat * 0.25 * (t.Value > 1 ? 1 : 0), (fromY + toY) / 2};

@@ -73,7 +73,8 @@ TEST(LadderLayoutTest, ARowPerHandAPairPerJuggler) {
 
 // Each throw goes from the hand and beat it leaves to the hand and beat it
 // lands: a 1 a short hop, a 2 kept in its hand a hold along the row, a 0 no
-// arc at all, and a same-hand arc rises away from the other hand's row.
+// arc at all, and a same-hand arc bows towards the other hand's row, staying
+// between the rows.
 TEST(LadderLayoutTest, ThrowsAreDrawnAsJugglersExpect) {
     struct Case {
         LadderThrow thrown;
@@ -87,8 +88,8 @@ TEST(LadderLayoutTest, ThrowsAreDrawnAsJugglersExpect) {
         {Thrown(2, Hand::Left, Hand::Right, 1), true, LadderStroke::Hop, 72, 0},
         {Thrown(2, Hand::Right, Hand::Right, 2), true, LadderStroke::Hold, 72, 0},
         {Thrown(2, Hand::Left, Hand::Right, 3), true, LadderStroke::Arc, 72, 0},
-        {Thrown(2, Hand::Left, Hand::Left, 4), true, LadderStroke::Arc, 12, -1},
-        {Thrown(2, Hand::Right, Hand::Right, 4), true, LadderStroke::Arc, 72, 1},
+        {Thrown(2, Hand::Left, Hand::Left, 4), true, LadderStroke::Arc, 12, 1},
+        {Thrown(2, Hand::Right, Hand::Right, 4), true, LadderStroke::Arc, 72, -1},
         {Thrown(2, Hand::Left, Hand::Left, 0), false, LadderStroke::Arc, 0, 0},
     };
     for (const Case& c : cases) {
@@ -108,6 +109,10 @@ TEST(LadderLayoutTest, ThrowsAreDrawnAsJugglersExpect) {
         if (c.stroke != LadderStroke::Hop) {
             EXPECT_EQ(side, c.controlSide) << what;
         }
+        // The curve's peak stays inside the view.
+        const double peak = 0.25 * arc.Start.Y + 0.5 * arc.Control.Y + 0.25 * arc.End.Y;
+        EXPECT_GE(peak, 0) << what;
+        EXPECT_LE(peak, Height) << what;
         EXPECT_GT(arc.Control.X, arc.Start.X) << what;
         EXPECT_LT(arc.Control.X, arc.End.X) << what;
     }
