@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "animator/LadderView.h"
 #include "animator/PlaybackControls.h"
 #include "animator/StateStripView.h"
 #include "animator/StatusLine.h"
@@ -182,6 +183,7 @@ void MainWindow::createStatusArea() {
     showStateStripAction_->setChecked(true);
     connect(showStateStripAction_, &QAction::toggled, this,
             [this](bool shown) { dcd::Guarded(this, [&] { showStateStrip(shown); }); });
+    createLadder();
     // A click on the stage gives it the keys of the playback items.
     stageView_->setFocusPolicy(Qt::ClickFocus);
 }
@@ -189,6 +191,7 @@ void MainWindow::createStatusArea() {
 int MainWindow::heightBelowPatternBox() const {
     int height = RowGap + statusLine_->height() + RowGap;
     if (showStateStripAction_->isChecked()) height += RowGap + StateStripView::StripHeight;
+    if (showLadderAction_->isChecked()) height += RowGap + LadderView::ViewHeight;
     return height;
 }
 
@@ -203,9 +206,22 @@ void MainWindow::showStateStrip(bool shown) {
     }
 }
 
+void MainWindow::showLadder(bool shown) {
+    const int change = RowGap + LadderView::ViewHeight;
+    ladderView_->setVisible(shown);
+    if (shown) updateLadder();
+    if (!isMaximized() && !isFullScreen()) {
+        resize(width(), height() + (shown ? change : -change));
+    } else {
+        const QSize outer = frameGeometry().size();
+        layOut(outer.width(), outer.height() - heightBelowPatternBox());
+    }
+}
+
 void MainWindow::updateStrip() {
     stripModel_.Update(animator_, animator_.Common(), {links_.routineEntries ? links_.routineEntries() : 0});
     stateStrip_->showFigures(stripModel_.Figures());
+    updateLadder();
     showPlaying();
 }
 
@@ -284,8 +300,10 @@ void MainWindow::layOut(int width, int height) {
     const int belowLeft =
         std::clamp(l.StageLeft + l.StageWidth / 2 - belowWidth / 2, 8, std::max(8, l.WindowWidth - 14 - belowWidth));
     statusLine_->setGeometry(belowLeft, belowTop, belowWidth, statusLine_->height());
-    stateStrip_->setGeometry(belowLeft, belowTop + statusLine_->height() + RowGap, belowWidth,
-                             StateStripView::StripHeight);
+    const int stripTop = belowTop + statusLine_->height() + RowGap;
+    stateStrip_->setGeometry(belowLeft, stripTop, belowWidth, StateStripView::StripHeight);
+    const int ladderTop = stripTop + (showStateStripAction_->isChecked() ? StateStripView::StripHeight + RowGap : 0);
+    ladderView_->setGeometry(belowLeft, ladderTop, belowWidth, LadderView::ViewHeight);
 }
 
 // ---------------------------------------------------------------- commands

@@ -19,6 +19,7 @@
 #include "animator/ZoomedStage.h"
 #include "animator/core/Animator.h"
 #include "animator/core/ExportLoop.h"
+#include "animator/core/LadderHistory.h"
 #include "animator/core/StateStrip.h"
 #include "desktop/FrameTimer.h"
 #include "generator/core/SharedState.h"
@@ -31,6 +32,7 @@ namespace dcd {
 class PlaybackControls;
 class StatusLine;
 class StateStripView;
+class LadderView;
 
 struct PresetPattern {
     const char* Caption;
@@ -106,6 +108,10 @@ public:
     bool patternDragOver(QObject* source) const;
     void patternDragDrop(QObject* sender, QObject* source);
     void showStateStrip(bool shown);
+    void showLadder(bool shown);
+    // A click on a throw of the ladder diagram: the animation pauses; a throw
+    // still to leave its hand is stepped to, and the throw is marked.
+    void ladderThrowClicked(const dcd::LadderThrow& thrown);
     // Puts an offer of the status line into the pattern box and juggles it.
     void juggleOffer(const std::string& offer);
 
@@ -136,6 +142,9 @@ private:
     // pixels; the window is that much taller than its layout's figures.
     int heightBelowPatternBox() const;
     void updateStrip();
+    // The ladder diagram under the state strip (MainWindowLadder.cpp).
+    void createLadder();
+    void updateLadder();
     // The status line's right end: what plays and how ("531 . Playing at 1x").
     void showPlaying();
     // After a command took a pattern (set-ups counted before it).
@@ -198,6 +207,9 @@ private:
     StateStripView* stateStrip_ = nullptr;
     QAction* showStateStripAction_ = nullptr;
     dcd::StateStrip stripModel_;
+    LadderView* ladderView_ = nullptr;
+    QAction* showLadderAction_ = nullptr;
+    dcd::LadderHistory ladderHistory_;
 
     bool inFrame_ = false;
     QString exportFolder_;

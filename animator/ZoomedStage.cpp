@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QScreen>
 
+#include "animator/LadderView.h"
 #include "animator/MainWindow.h"
 #include "animator/core/Pictures.h"
 #include "desktop/ErrorBox.h"
@@ -57,6 +58,7 @@ void MainWindow::createViewItems() {
     connect(colourBallsAction_, &QAction::toggled, this, dcd::GuardedSlot(this, [this] {
                 zoomedStage_.colours = colourBallsAction_->isChecked();
                 stageView_->update();
+                ladderView_->showHistory(ladderHistory_, zoomedStage_.colours);
             }));
 }
 

@@ -251,6 +251,9 @@ public:
     // of a pass set them up, and a paused window that it has a first frame
     // to show.
     uint32_t SetUps() const { return setUps_; }
+    // Counts the frame steps run: a view that follows the frames (the ladder
+    // diagram) tells from it how many ran since it last looked.
+    uint64_t Frames() const { return frames_; }
     // Dwell length in frames, never below 1.
     int DwellFrames() const;
     // The gravity that brings the highest throw back in time at `F` frames
@@ -373,6 +376,7 @@ private:
     bool firstActivation_ = false;
     uint32_t patternStarts_ = 0;
     uint32_t setUps_ = 0;
+    uint64_t frames_ = 0;
     BeatPlaying beats_;
     ThrowByThrow throwByThrow_{*this};
     BeatByBeat beatByBeat_{*this};

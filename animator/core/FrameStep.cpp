@@ -76,6 +76,7 @@ void Animator::FrameStep() {
         for (int i = 0; i < ballCount_; ++i) balls_[i].Time += 1;
         scheduler.FrameDone(failure);
     }
+    ++frames_;
 
     if (failure) std::rethrow_exception(failure);
 }

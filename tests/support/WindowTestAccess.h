@@ -51,7 +51,10 @@ struct MainWindowTestAccess {
           playback(w.playback_),
           statusLine(w.statusLine_),
           stateStrip(w.stateStrip_),
-          showStateStripAction(w.showStateStripAction_) {}
+          showStateStripAction(w.showStateStripAction_),
+          ladderView(w.ladderView_),
+          showLadderAction(w.showLadderAction_),
+          ladderHistory(w.ladderHistory_) {}
     dcd::Animator& animator;
     dcd::ZoomedStage& zoomedStage;
     dcd::StageView*& stageView;
@@ -84,6 +87,9 @@ struct MainWindowTestAccess {
     dcd::StatusLine*& statusLine;
     dcd::StateStripView*& stateStrip;
     QAction*& showStateStripAction;
+    dcd::LadderView*& ladderView;
+    QAction*& showLadderAction;
+    dcd::LadderHistory& ladderHistory;
 };
 
 // The Options window's controls.

@@ -1,0 +1,118 @@
+// The live ladder diagram's layout: rows, columns, the present's place and
+// every throw's curve, in pixels.
+#include "animator/core/LadderLayout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "animator/core/Renderer.h"
+
+namespace dcd {
+
+namespace {
+
+constexpr double Margin = 12;      // above the first row and below the last
+constexpr double DotSpacing = 5;   // between the stacked balls of a multiplex
+constexpr double ArcRise = 5;      // a same-hand arc's height per beat in the air
+constexpr double MostRise = 0.45;  // the most an arc rises, as a share of the rows' gap
+constexpr double HopRise = 4;
+
+int Row(int juggler, Hand h) { return juggler * 2 + (h == Hand::Left ? 0 : 1); }
+
+// Pulled away from the other row of the juggler's pair: up from the left
+// hand's row, down from the right's.
+double Outwards(Hand h) { return h == Hand::Left ? -1 : 1; }
+
+double Distance(LadderPoint a, LadderPoint b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
+
+LadderPoint OnCurve(const LadderArc& arc, double t) {
+    const double u = 1 - t;
+    return {u * u * arc.Start.X + 2 * u * t * arc.Control.X + t * t * arc.End.X,
+            u * u * arc.Start.Y + 2 * u * t * arc.Control.Y + t * t * arc.End.Y};
+}
+
+LadderArc ArcOf(const LadderThrow& t, const LadderFigures& f, double xOf0, const LadderLook& look, double gap) {
+    const auto x = [&](int64_t beat) { return xOf0 + static_cast<double>(beat) * look.PixelsPerBeat; };
+    const double fromY = f.RowY[static_cast<size_t>(std::min<int>(Row(t.FromJuggler, t.From), int(f.RowY.size()) - 1))];
+    const double toY = f.RowY[static_cast<size_t>(std::min<int>(Row(t.ToJuggler, t.To), int(f.RowY.size()) - 1))];
+    LadderArc arc;
+    arc.Start = {x(t.Beat), fromY};
+    arc.End = {x(t.LandsAt), toY};
+    const bool sameHand = t.FromJuggler == t.ToJuggler && t.From == t.To;
+    const double midX = (arc.Start.X + arc.End.X) / 2;
+    if (sameHand && t.Value <= 2) {
+        arc.Stroke = LadderStroke::Hold;
+        arc.Control = {midX, fromY};
+    } else if (t.Value == 1) {
+        arc.Stroke = LadderStroke::Hop;
+        arc.Control = {midX, (fromY + toY) / 2 + Outwards(t.From) * HopRise};
+    } else if (sameHand) {
+        // Bowed towards the other row, inside the view; twice the rise, for
+        // the curve reaches half of its control's pull.
+        const double rise = std::min(ArcRise * t.Value, MostRise * gap);
+        arc.Control = {midX, fromY - Outwards(t.From) * 2 * rise};
+    } else {
+        // A crossing throw bows a little the later it lands.
+        arc.Control = {midX + look.PixelsPerBeat * 0.25 * (t.Value > 1 ? 1 : 0), (fromY + toY) / 2};
+    }
+    // The balls of a multiplex stacked, a pixel apart.
+    arc.Dot = {arc.Start.X, fromY + Outwards(t.From) * (2 * f.DotRadius + 1) * t.PlaceInThrow};
+    arc.LeadIn = t.LeadIn;
+    arc.Colour = t.LeadIn                          ? LadderLeadInInk
+                 : look.ColourBalls && t.Ball >= 0 ? BallColour(t.Ball) & 0xffffff
+                                                   : LadderInk;
+    return arc;
+}
+
+}  // namespace
+
+LadderDiagram LadderViewBeats(double present, int width, const LadderLook& look) {
+    const double nowX = width * look.NowFraction;
+    LadderDiagram d;
+    d.FirstBeat = static_cast<int64_t>(std::floor(present - nowX / look.PixelsPerBeat)) - 1;
+    d.EndBeat = static_cast<int64_t>(std::ceil(present + (width - nowX) / look.PixelsPerBeat)) + 1;
+    return d;
+}
+
+LadderFigures LayOutLadder(const LadderDiagram& diagram, double present, int width, int height,
+                           const LadderLook& look) {
+    LadderFigures f;
+    f.Width = width;
+    f.Height = height;
+    const int rows = std::max(diagram.Jugglers, 1) * 2;
+    const double gap = (height - 2 * Margin) / (rows - 1);
+    for (int r = 0; r < rows; ++r) f.RowY.push_back(Margin + r * gap);
+    f.NowX = width * look.NowFraction;
+    const double xOf0 = f.NowX - present * look.PixelsPerBeat;
+    for (int64_t beat = diagram.FirstBeat; beat < diagram.EndBeat; ++beat) {
+        f.Beats.push_back(beat);
+        f.BeatX.push_back(xOf0 + static_cast<double>(beat) * look.PixelsPerBeat);
+    }
+    f.DotRadius = std::clamp(look.PixelsPerBeat / 7, 2.0, 4.0);
+    for (size_t k = 0; k < diagram.Throws.size(); ++k) {
+        const LadderThrow& t = diagram.Throws[k];
+        if (t.Value <= 0) continue;  // a 0 leaves its beat empty
+        LadderArc arc = ArcOf(t, f, xOf0, look, gap);
+        arc.Throw = static_cast<int>(k);
+        f.Arcs.push_back(arc);
+    }
+    return f;
+}
+
+int LadderThrowAt(const LadderFigures& figures, double x, double y, double reach) {
+    int best = -1;
+    double nearest = reach;
+    const LadderPoint p{x, y};
+    for (const LadderArc& arc : figures.Arcs) {
+        // The dot counts first: a throw is picked where it leaves the hand.
+        double d = Distance(arc.Dot, p) - figures.DotRadius;
+        for (int s = 1; s <= 16; ++s) d = std::min(d, Distance(OnCurve(arc, s / 16.0), p) + 2);
+        if (d <= nearest) {
+            nearest = d;
+            best = arc.Throw;
+        }
+    }
+    return best;
+}
+
+}  // namespace dcd
