@@ -71,7 +71,11 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
         HandFigure& h = hands[side];
         // Wide enough for the balls of a multiplex it holds.
         h.Width = std::max(8.0, size * 1.5 + spread);
-        h.Depth = std::max(4.0, size * 0.55);
+        // The bowl hangs below the balls' throw height by a share of the ball
+        // size; the biggest balls (a highest throw of 2 or 1) would take it
+        // past the stage's bottom, so there it is shallower, its outline a
+        // pixel above the bottom edge.
+        h.Depth = std::min(std::max(4.0, size * 0.55), std::max(2.0, u.Tuning().StageHeight - 1 - top));
         // A hand never leaves the stage, its outline a pixel inside the
         // edge: there it holds the ball a little off its middle rather than
         // being cut.
