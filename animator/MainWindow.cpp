@@ -170,7 +170,7 @@ void MainWindow::createStatusArea() {
     statusLine_->setObjectName("statusLine");
     // Two lines: a long reason wraps rather than losing its end.
     statusLine_->setFixedHeight(2 * statusLine_->fontMetrics().height() + 2);
-    statusLine_->offerChosen = [this](const std::string& offer) { juggleOffer(offer); };
+    statusLine_->onOfferChosen([this](const std::string& offer) { juggleOffer(offer); });
     connect(playback_, &PlaybackControls::changed, this, [this] { showPlaying(); });
     stateStrip_ = new StateStripView(client);
     stateStrip_->setObjectName("stateStrip");

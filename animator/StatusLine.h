@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dcd {
@@ -17,12 +18,8 @@ class StatusLine : public QWidget {
 public:
     explicit StatusLine(QWidget* parent);
 
-    QLabel* reasonLabel = nullptr;  // two lines; "..." where the reason does not fit them
-    QLabel* offersLabel = nullptr;
-    QLabel* playbackLabel = nullptr;
-
-    // Runs when an offer's link is clicked, with the offer.
-    std::function<void(const std::string&)> offerChosen;
+    // Runs `chosen` with the offer when an offer's link is clicked.
+    void onOfferChosen(std::function<void(const std::string&)> chosen) { offerChosen_ = std::move(chosen); }
 
     // Shows why `pattern` is not valid and what would be (nothing for a
     // valid one); gives the reason as the validity icon's tooltip shows it.
@@ -37,6 +34,11 @@ public:
     const std::vector<std::string>& offers() const { return offers_; }
 
 private:
+    // Named reasonLabel, offersLabel and playbackLabel.
+    QLabel* reasonLabel_ = nullptr;  // two lines; "..." where the reason does not fit them
+    QLabel* offersLabel_ = nullptr;
+    QLabel* playbackLabel_ = nullptr;
+    std::function<void(const std::string&)> offerChosen_;
     QString reason_;
     std::vector<std::string> offers_;
 };

@@ -32,7 +32,7 @@ constexpr Throw HoldOneBeat{1, true};
 }  // namespace
 
 void Animator::TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts) {
-    const double dwell = CheckedDwellRatio(host_, facts.Highest, "the pattern's highest throw");
+    const double dwell = CheckedDwellRatio(facts.Highest, "the pattern's highest throw");
 
     // The balls stay in the air when the count stays and what plays is a
     // valid pattern: the lead-in starts on the next beat.
