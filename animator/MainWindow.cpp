@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "animator/PlaybackControls.h"
 #include "animator/StateStripView.h"
@@ -17,6 +18,7 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
+#include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
 namespace dcd {
@@ -217,15 +219,23 @@ void MainWindow::showPlaying() {
 void MainWindow::patternTyped() {
     const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit_->text())));
     if (text.empty()) return;
+    // Read once for the icon and the status line: a long pattern takes a
+    // while to read, on every edit.
     bool valid = false;
+    std::optional<dcd::Pattern> parsed;
     try {
-        valid = dcd::IsValidPatternText(text);
+        if (dcd::IsVanillaText(text)) {
+            valid = dcd::IsValidSiteswap(text);
+        } else {
+            parsed = dcd::ParsePattern(text);
+            valid = dcd::IsValid(*parsed);
+        }
     } catch (const dcd::Error&) {
         // A character that is no throw, or a pattern that does not read: the
         // status line names it.
     }
     validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
-    validityIcon_->setToolTip(statusLine_->showValidity(text, valid));
+    validityIcon_->setToolTip(statusLine_->showValidity(text, valid, parsed ? &*parsed : nullptr));
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {

@@ -83,7 +83,7 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     });
 }
 
-QString StatusLine::showValidity(const std::string& pattern, bool valid) {
+QString StatusLine::showValidity(const std::string& pattern, bool valid, const Pattern* parsed) {
     offers_.clear();
     reason_.clear();
     bool cut = false;
@@ -98,9 +98,10 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
                 search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
             } else {
                 // Read once for the reason and the offers.
-                const dcd::Pattern parsed = dcd::ParsePattern(pattern);
-                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(parsed));
-                search = dcd::SearchPatternRepairs(pattern, parsed, 3, dcd::StatusLineRepairBudget);
+                const dcd::Pattern read = parsed != nullptr ? dcd::Pattern() : dcd::ParsePattern(pattern);
+                const dcd::Pattern& p = parsed != nullptr ? *parsed : read;
+                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(p));
+                search = dcd::SearchPatternRepairs(pattern, p, 3, dcd::StatusLineRepairBudget);
             }
             for (const dcd::RepairOffer& offer : search.Offers) offers_.push_back(offer.Pattern);
             cut = search.Cut;

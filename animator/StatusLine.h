@@ -13,6 +13,8 @@
 
 namespace dcd {
 
+struct Pattern;
+
 class StatusLine : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +25,9 @@ public:
 
     // Shows why `pattern` is not valid and what would be (nothing for a
     // valid one); gives the reason as the validity icon's tooltip shows it.
-    QString showValidity(const std::string& pattern, bool valid);
+    // `parsed`, when given, is the pattern already read, so that a long one
+    // is not read again.
+    QString showValidity(const std::string& pattern, bool valid, const Pattern* parsed = nullptr);
     void showPlayback(const QString& text);
     // A note in the reason's place ("Saved 531.gif, 56 KB, 30 frames"),
     // shown while the pattern has no reason to show; the next pattern or
