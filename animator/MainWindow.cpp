@@ -8,6 +8,7 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
+#include <optional>
 
 #include "animator/LadderView.h"
 #include "animator/PlaybackControls.h"
@@ -18,6 +19,7 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
+#include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
 namespace dcd {
@@ -172,7 +174,7 @@ void MainWindow::createStatusArea() {
     statusLine_->setObjectName("statusLine");
     // Two lines: a long reason wraps rather than losing its end.
     statusLine_->setFixedHeight(2 * statusLine_->fontMetrics().height() + 2);
-    statusLine_->offerChosen = [this](const std::string& offer) { juggleOffer(offer); };
+    statusLine_->onOfferChosen([this](const std::string& offer) { juggleOffer(offer); });
     connect(playback_, &PlaybackControls::changed, this, [this] { showPlaying(); });
     stateStrip_ = new StateStripView(client);
     stateStrip_->setObjectName("stateStrip");
@@ -234,15 +236,23 @@ void MainWindow::showPlaying() {
 void MainWindow::patternTyped() {
     const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit_->text())));
     if (text.empty()) return;
+    // Read once for the icon and the status line: a long pattern takes a
+    // while to read, on every edit.
     bool valid = false;
+    std::optional<dcd::Pattern> parsed;
     try {
-        valid = dcd::IsValidPatternText(text);
+        if (dcd::IsVanillaText(text)) {
+            valid = dcd::IsValidSiteswap(text);
+        } else {
+            parsed = dcd::ParsePattern(text);
+            valid = dcd::IsValid(*parsed);
+        }
     } catch (const dcd::Error&) {
         // A character that is no throw, or a pattern that does not read: the
         // status line names it.
     }
     validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
-    validityIcon_->setToolTip(statusLine_->showValidity(text, valid));
+    validityIcon_->setToolTip(statusLine_->showValidity(text, valid, parsed ? &*parsed : nullptr));
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {

@@ -15,8 +15,21 @@
 #include "desktop/Platform.h"
 #include "generator/core/Routine.h"
 #include "notation/Notation.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
+
+namespace {
+
+bool IsValidText(const std::string& text) {
+    try {
+        return dcd::IsValidPatternText(text);
+    } catch (const dcd::Error&) {
+        return false;
+    }
+}
+
+}  // namespace
 
 dcd::ExportRequest MainWindow::exportRequest() {
     const dcd::Animator& a = animator_;
@@ -43,8 +56,8 @@ dcd::ExportRequest MainWindow::exportRequest() {
                                  ", so the routine has no loop to export");
         }
     } else {
-        // Patterns played beat by beat are valid: the animator refuses the others.
-        if (a.PlayedBeats() == nullptr && !dcd::IsValidSiteswap(a.Playing().Siteswap))
+        // The Juggle command juggles invalid throw-by-throw text too; it has no loop.
+        if (!IsValidText(a.Playing().Siteswap))
             throw dcd::Error(dcd::Printable(a.Playing().Siteswap) +
                              " is not a valid siteswap, so it never comes back to where it began and has no loop "
                              "to export: juggle a valid pattern");

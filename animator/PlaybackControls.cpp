@@ -10,14 +10,14 @@ namespace dcd {
 PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer,
                                    std::function<int()> framesToNextThrow)
     : QObject(&window), window_(window), timer_(timer), framesToNextThrow_(std::move(framesToNextThrow)) {
-    pauseAction = addItem(menu, "&Pause", "pauseAction", Qt::Key_Space);
-    pauseAction->setCheckable(true);
-    connect(pauseAction, &QAction::triggered, this,
-            dcd::GuardedSlot(&window_, [this] { timer_.SetPaused(pauseAction->isChecked()); }));
-    nextFrameAction = addItem(menu, "&Next Frame", "nextFrameAction", Qt::Key_Right);
-    connect(nextFrameAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Step(1); }));
-    nextBeatAction = addItem(menu, "Next &Beat", "nextBeatAction", QKeySequence(Qt::SHIFT | Qt::Key_Right));
-    connect(nextBeatAction, &QAction::triggered, this,
+    pause_ = addItem(menu, "&Pause", "pauseAction", Qt::Key_Space);
+    pause_->setCheckable(true);
+    connect(pause_, &QAction::triggered, this,
+            dcd::GuardedSlot(&window_, [this] { timer_.SetPaused(pause_->isChecked()); }));
+    nextFrame_ = addItem(menu, "&Next Frame", "nextFrameAction", Qt::Key_Right);
+    connect(nextFrame_, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Step(1); }));
+    nextBeat_ = addItem(menu, "Next &Beat", "nextBeatAction", QKeySequence(Qt::SHIFT | Qt::Key_Right));
+    connect(nextBeat_, &QAction::triggered, this,
             dcd::GuardedSlot(&window_, [this] { timer_.Step(framesToNextThrow_()); }));
 
     menu.addSeparator();
@@ -25,7 +25,7 @@ PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer
     speedGroup_->setExclusive(true);
     static constexpr std::array<const char*, dcd::Playback::Speeds.size()> Names = {
         "quarterSpeedAction", "halfSpeedAction", "normalSpeedAction", "doubleSpeedAction"};
-    for (size_t i = 0; i < speedActions.size(); ++i) {
+    for (size_t i = 0; i < speeds_.size(); ++i) {
         QAction* item = addItem(menu, dcd::FromBytes(std::string("Speed ") + dcd::Playback::Speeds[i].Label), Names[i],
                                 QKeySequence());
         item->setCheckable(true);
@@ -33,12 +33,12 @@ PlaybackControls::PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer
         const int index = static_cast<int>(i);
         connect(item, &QAction::triggered, this,
                 dcd::GuardedSlot(&window_, [this, index] { timer_.SetSpeedIndex(index); }));
-        speedActions[i] = item;
+        speeds_[i] = item;
     }
-    fasterAction = addItem(menu, "&Faster", "fasterAction", Qt::Key_BracketRight);
-    connect(fasterAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Faster(); }));
-    slowerAction = addItem(menu, "&Slower", "slowerAction", Qt::Key_BracketLeft);
-    connect(slowerAction, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Slower(); }));
+    faster_ = addItem(menu, "&Faster", "fasterAction", Qt::Key_BracketRight);
+    connect(faster_, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Faster(); }));
+    slower_ = addItem(menu, "&Slower", "slowerAction", Qt::Key_BracketLeft);
+    connect(slower_, &QAction::triggered, this, dcd::GuardedSlot(&window_, [this] { timer_.Slower(); }));
 
     connect(&timer_, &dcd::FrameTimer::PlaybackChanged, this, [this] {
         showState();
@@ -57,12 +57,12 @@ QAction* PlaybackControls::addItem(QMenu& menu, const QString& caption, const ch
 
 void PlaybackControls::showState() {
     const dcd::Playback& state = timer_.State();
-    pauseAction->setChecked(state.Paused());
-    nextFrameAction->setEnabled(state.Paused());
-    nextBeatAction->setEnabled(state.Paused());
-    speedActions[static_cast<size_t>(state.SpeedIndex())]->setChecked(true);
-    fasterAction->setEnabled(state.SpeedIndex() + 1 < static_cast<int>(speedActions.size()));
-    slowerAction->setEnabled(state.SpeedIndex() > 0);
+    pause_->setChecked(state.Paused());
+    nextFrame_->setEnabled(state.Paused());
+    nextBeat_->setEnabled(state.Paused());
+    speeds_[static_cast<size_t>(state.SpeedIndex())]->setChecked(true);
+    faster_->setEnabled(state.SpeedIndex() + 1 < static_cast<int>(speeds_.size()));
+    slower_->setEnabled(state.SpeedIndex() > 0);
 }
 
 QString PlaybackControls::statusText() const { return dcd::FromBytes(timer_.State().StatusText()); }

@@ -26,12 +26,14 @@ public:
     // next throw, where Next Beat stops.
     PlaybackControls(QWidget& window, QMenu& menu, dcd::FrameTimer& timer, std::function<int()> framesToNextThrow);
 
-    QAction* pauseAction = nullptr;
-    QAction* nextFrameAction = nullptr;
-    QAction* nextBeatAction = nullptr;
-    std::array<QAction*, dcd::Playback::Speeds.size()> speedActions{};
-    QAction* fasterAction = nullptr;
-    QAction* slowerAction = nullptr;
+    // The items, for the menus and the tests.
+    QAction* pauseAction() const { return pause_; }
+    QAction* nextFrameAction() const { return nextFrame_; }
+    QAction* nextBeatAction() const { return nextBeat_; }
+    // Speed `i`, slowest first (Playback::Speeds).
+    QAction* speedAction(size_t i) const { return speeds_.at(i); }
+    QAction* fasterAction() const { return faster_; }
+    QAction* slowerAction() const { return slower_; }
 
     // "Playing at 1x", "Paused at 1/2x ..." as the status line shows it.
     QString statusText() const;
@@ -49,6 +51,12 @@ private:
     dcd::FrameTimer& timer_;
     std::function<int()> framesToNextThrow_;
     QActionGroup* speedGroup_ = nullptr;
+    QAction* pause_ = nullptr;
+    QAction* nextFrame_ = nullptr;
+    QAction* nextBeat_ = nullptr;
+    std::array<QAction*, dcd::Playback::Speeds.size()> speeds_{};
+    QAction* faster_ = nullptr;
+    QAction* slower_ = nullptr;
 };
 
 }  // namespace dcd

@@ -61,29 +61,29 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    reasonLabel = new TwoLineLabel(this);
-    reasonLabel->setObjectName("reasonLabel");
-    reasonLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    offersLabel = new QLabel(this);
-    offersLabel->setObjectName("offersLabel");
-    offersLabel->setTextFormat(Qt::RichText);
-    offersLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    offersLabel->setFocusPolicy(Qt::NoFocus);
-    playbackLabel = new QLabel(this);
-    playbackLabel->setObjectName("playbackLabel");
-    playbackLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row->addWidget(reasonLabel, 1);
-    row->addWidget(offersLabel);
-    row->addWidget(playbackLabel);
-    connect(offersLabel, &QLabel::linkActivated, this, [this](const QString& link) {
+    reasonLabel_ = new TwoLineLabel(this);
+    reasonLabel_->setObjectName("reasonLabel");
+    reasonLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    offersLabel_ = new QLabel(this);
+    offersLabel_->setObjectName("offersLabel");
+    offersLabel_->setTextFormat(Qt::RichText);
+    offersLabel_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    offersLabel_->setFocusPolicy(Qt::NoFocus);
+    playbackLabel_ = new QLabel(this);
+    playbackLabel_->setObjectName("playbackLabel");
+    playbackLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    row->addWidget(reasonLabel_, 1);
+    row->addWidget(offersLabel_);
+    row->addWidget(playbackLabel_);
+    connect(offersLabel_, &QLabel::linkActivated, this, [this](const QString& link) {
         const size_t index = static_cast<size_t>(link.toInt());
-        if (index >= offers_.size() || !offerChosen) return;
+        if (index >= offers_.size() || !offerChosen_) return;
         const std::string offer = offers_[index];  // the handler may replace the offers
-        dcd::Guarded(this, [&] { offerChosen(offer); });
+        dcd::Guarded(this, [&] { offerChosen_(offer); });
     });
 }
 
-QString StatusLine::showValidity(const std::string& pattern, bool valid) {
+QString StatusLine::showValidity(const std::string& pattern, bool valid, const Pattern* parsed) {
     offers_.clear();
     reason_.clear();
     bool cut = false;
@@ -98,9 +98,10 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
                 search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
             } else {
                 // Read once for the reason and the offers.
-                const dcd::Pattern parsed = dcd::ParsePattern(pattern);
-                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(parsed));
-                search = dcd::SearchPatternRepairs(pattern, parsed, 3, dcd::StatusLineRepairBudget);
+                const dcd::Pattern read = parsed != nullptr ? dcd::Pattern() : dcd::ParsePattern(pattern);
+                const dcd::Pattern& p = parsed != nullptr ? *parsed : read;
+                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(p));
+                search = dcd::SearchPatternRepairs(pattern, p, 3, dcd::StatusLineRepairBudget);
             }
             for (const dcd::RepairOffer& offer : search.Offers) offers_.push_back(offer.Pattern);
             cut = search.Cut;
@@ -118,10 +119,10 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
     if (cut)
         links +=
             offers_.empty() ? QString("Search for nearby valid patterns cut short") : QString(" (search cut short)");
-    offersLabel->setText(links);
-    offersLabel->setVisible(!links.isEmpty());
-    reasonLabel->setText(reason_);
-    reasonLabel->setToolTip(reason_);
+    offersLabel_->setText(links);
+    offersLabel_->setVisible(!links.isEmpty());
+    reasonLabel_->setText(reason_);
+    reasonLabel_->setToolTip(reason_);
     if (!valid) return reason_;
     // A valid pattern with no balls (`(0,0)`) has nothing to juggle.
     const std::string empty = dcd::WhyNothingToJuggle(pattern);
@@ -130,13 +131,13 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid) {
 
 void StatusLine::showNote(const QString& text) {
     if (!reason_.isEmpty()) return;
-    reasonLabel->setText(text);
-    reasonLabel->setToolTip(text);
+    reasonLabel_->setText(text);
+    reasonLabel_->setToolTip(text);
 }
 
 void StatusLine::showPlayback(const QString& text) {
     // Called on every frame; the row is laid out again only when it changes.
-    if (playbackLabel->text() != text) playbackLabel->setText(text);
+    if (playbackLabel_->text() != text) playbackLabel_->setText(text);
 }
 
 }  // namespace dcd

@@ -8,25 +8,26 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dcd {
+
+struct Pattern;
 
 class StatusLine : public QWidget {
     Q_OBJECT
 public:
     explicit StatusLine(QWidget* parent);
 
-    QLabel* reasonLabel = nullptr;  // two lines; "..." where the reason does not fit them
-    QLabel* offersLabel = nullptr;
-    QLabel* playbackLabel = nullptr;
-
-    // Runs when an offer's link is clicked, with the offer.
-    std::function<void(const std::string&)> offerChosen;
+    // Runs `chosen` with the offer when an offer's link is clicked.
+    void onOfferChosen(std::function<void(const std::string&)> chosen) { offerChosen_ = std::move(chosen); }
 
     // Shows why `pattern` is not valid and what would be (nothing for a
     // valid one); gives the reason as the validity icon's tooltip shows it.
-    QString showValidity(const std::string& pattern, bool valid);
+    // `parsed`, when given, is the pattern already read, so that a long one
+    // is not read again.
+    QString showValidity(const std::string& pattern, bool valid, const Pattern* parsed = nullptr);
     void showPlayback(const QString& text);
     // A note in the reason's place ("Saved 531.gif, 56 KB, 30 frames"),
     // shown while the pattern has no reason to show; the next pattern or
@@ -37,6 +38,11 @@ public:
     const std::vector<std::string>& offers() const { return offers_; }
 
 private:
+    // Named reasonLabel, offersLabel and playbackLabel.
+    QLabel* reasonLabel_ = nullptr;  // two lines; "..." where the reason does not fit them
+    QLabel* offersLabel_ = nullptr;
+    QLabel* playbackLabel_ = nullptr;
+    std::function<void(const std::string&)> offerChosen_;
     QString reason_;
     std::vector<std::string> offers_;
 };

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <QApplication>
 #include <QIcon>
 #include <QTimer>
@@ -127,6 +129,12 @@ Options ReadOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The pattern box reads a long pattern afresh on every edit, a few
+    // megabytes at 10,000 pairs. Keep what one reading frees for the next
+    // rather than handing it back to the system and taking page faults on the
+    // window's thread to get it again.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const Options options = ReadOptions(argc, argv);
     if (!options.error.empty()) {
         std::fprintf(stderr, "denicomdelo: %s\n%s", options.error.c_str(), Usage);

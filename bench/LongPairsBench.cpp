@@ -4,9 +4,10 @@
 // its offers within their budget), and the transition between a long valid
 // one and a short one. The work is in proportion to the pairs. At 10,000
 // pairs the few megabytes each run takes come fresh from the system after the
-// last run gave them back, and their page faults add to the time; run with
-//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:glibc.malloc.mmap_threshold=268435456
-// to keep the memory between runs and see the work alone.
+// last run gave them back, and their page faults add to the time. The window
+// program keeps freed memory for reuse (app/main.cpp); run with
+//   GLIBC_TUNABLES=glibc.malloc.trim_threshold=67108864:glibc.malloc.mmap_threshold=33554432
+// for its settings, to see what an edit costs the window's thread.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,10 +52,10 @@ void Check(benchmark::State& state, const std::string& text) {
 void StatusLine(benchmark::State& state, const std::string& text) {
     PatternRepairSearch search;
     for (auto _ : state) {
-        // As the pattern box's edit does: the icon's validity, then the
-        // reason and offers from one reading.
-        benchmark::DoNotOptimize(IsValidPatternText(text));
+        // As the pattern box's edit does: one reading for the icon's
+        // validity, the reason and the offers.
         const Pattern parsed = ParsePattern(text);
+        benchmark::DoNotOptimize(IsValid(parsed));
         benchmark::DoNotOptimize(WhyPatternNotValid(parsed).size());
         search = SearchPatternRepairs(text, parsed, 3, StatusLineRepairBudget);
     }

@@ -49,6 +49,7 @@ int Run(const Args& givenArgs, bool nameAfterPattern) {
                                              {"--routine", true},
                                              {"--scale", true},
                                              {"--hands", false},
+                                             {"--colour-balls", false},
                                              {"--dwell", true},
                                              {"--cycles", true}});
     ExportRequest request;
@@ -65,6 +66,7 @@ int Run(const Args& givenArgs, bool nameAfterPattern) {
     if (const std::string* value = p.Find("--scale"))
         request.Look.Scale = static_cast<double>(ParseNumber("--scale", *value, 1, 4));
     request.Look.Hands = p.Has("--hands");
+    request.Look.Colours = p.Has("--colour-balls");
     if (const std::string* value = p.Find("--dwell")) {
         CheckDwellOption(*value);
         request.DwellRatio = *value;
@@ -127,6 +129,8 @@ constexpr const char* Details =
     "  --routine FILE     a routine file ('-': standard input) instead of PATTERN\n"
     "  --scale N          the stage's size, 1 to 4 times 322 x 482 (default 1)\n"
     "  --hands            draws the hands\n"
+    "  --colour-balls     gives each ball its own colour; the loop then lasts\n"
+    "                     until every ball is back in its own place\n"
     "  --dwell R          the dwell ratio, a number above 0 (default 0.5)\n"
     "  --cycles N         a routine's cycles of each entry, 1 to 99 (default 1)\n"
     "\n"

@@ -112,8 +112,8 @@ void Animator::SettingChanged(Setting which) {
     }
 }
 
-double Animator::CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) const {
-    return dcd::CheckedDwellRatio(settings_, host, highest, what);
+double Animator::CheckedDwellRatio(int highest, const char* what) const {
+    return dcd::CheckedDwellRatio(settings_, host_, highest, what);
 }
 
 void Animator::ShowSettings(const HighestThrowSettings& derived) {

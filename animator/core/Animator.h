@@ -274,7 +274,7 @@ private:
     void FramesPerBeatChanged(int value);
     // The settings' dwell ratio, checked for a pattern whose highest throw is
     // `highest` (refusals name the host's source).
-    double CheckedDwellRatio(AnimatorHost& host, int highest, const char* what) const;
+    double CheckedDwellRatio(int highest, const char* what) const;
     // Writes the sizes derived for a highest throw into the settings.
     void ShowSettings(const HighestThrowSettings& derived);
 

@@ -32,7 +32,7 @@ constexpr Throw HoldOneBeat{1, true};
 }  // namespace
 
 void Animator::TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts) {
-    const double dwell = CheckedDwellRatio(host_, facts.Highest, "the pattern's highest throw");
+    const double dwell = CheckedDwellRatio(facts.Highest, "the pattern's highest throw");
 
     // The balls stay in the air when the count stays and what plays is a
     // valid pattern: the lead-in starts on the next beat.
@@ -162,8 +162,9 @@ void Animator::PlaceCatchSlots() {
                 arriving.push_back({static_cast<int>(p.ThrownAt - lead.LandsAt), p.From, p.PlaceInThrow});
             }
             const std::vector<size_t> taking = AssignMultiplexBalls(arriving, lead.To, *throws);
+            const std::vector<int> slots = MultiplexSlots(*throws, lead.To);
             for (size_t k = 0; k < taking.size(); ++k)
-                balls_[static_cast<size_t>(order[first + taking[k]])].Path.CatchSlot = static_cast<int>(k);
+                balls_[static_cast<size_t>(order[first + taking[k]])].Path.CatchSlot = slots[k];
         } else {
             for (size_t k = first; k < last; ++k)
                 balls_[static_cast<size_t>(order[k])].Path.CatchSlot = static_cast<int>(k - first);
@@ -218,9 +219,10 @@ int Animator::ThrowHand(const Beat& beat, Hand h) {
         ++ballsThrown;
     };
     const bool multiplex = throws.size() > 1;
+    const std::vector<int> slots = MultiplexSlots(throws, h);
     for (size_t k = 0; k < taking.size(); ++k) {
         thrown[taking[k]] = true;
-        throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? static_cast<int>(k) : 0);
+        throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? slots[k] : 0);
     }
     for (size_t k = 0; k < landing.size(); ++k)
         if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);

@@ -108,10 +108,14 @@ void ExportSimulation::Step() {
 std::string ExportSimulation::StateKey() const {
     const Animator& u = animator_->Unit;
     const JugglingSettings& settings = u.Settings();
-    std::vector<std::tuple<double, double, double, double, double, double>> balls;
+    // With colours each ball is told apart by its colour: the loop closes only
+    // when every ball is back in its own place. Without them any ball may
+    // stand for any other.
+    const auto colourOf = [&](int ball) { return request_.Look.Colours ? ball % BallColourCount : 0; };
+    std::vector<std::tuple<int, double, double, double, double, double, double>> balls;
     for (int i = 0; i < u.BallCount(); ++i) {
         const Ball& b = u.Balls()[i];
-        balls.emplace_back(b.Time, b.Throw, b.Direction, b.X, b.Y, b.FlightFrames);
+        balls.emplace_back(colourOf(i), b.Time, b.Throw, b.Direction, b.X, b.Y, b.FlightFrames);
     }
     std::sort(balls.begin(), balls.end());
     std::string key;
@@ -146,25 +150,24 @@ std::string ExportSimulation::StateKey() const {
                   cycleCount_})
         Put(key, v);
     for (double v : {tune.Gravity, tune.DwellRatio, retune.StartGravity, retune.TargetGravity}) Put(key, v);
-    if (const BeatPlaying* played = u.PlayedBeats()) {
-        const BeatPlaying& beats = *played;
-        // Played beat by beat: where the beats stand and every ball's path,
-        // counted from the next beat, with the balls in any order.
-        for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat),
-                            static_cast<long long>(beats.NextAsync), static_cast<long long>(beats.Sequence.size())})
-            Put(key, v);
-        for (const Beat& b : beats.Pattern) Put(key, static_cast<int>(b.AsyncHand));
-        std::vector<std::tuple<double, double, double, int64_t, int64_t, int, int, int, int, int, int>> paths;
-        for (int i = 0; i < u.BallCount(); ++i) {
-            const Ball& b = u.Balls()[i];
-            const Flight& p = b.Path;
-            paths.emplace_back(b.Time, b.X, b.Y, p.ThrownAt - beats.NextBeat, p.LandsAt - beats.NextBeat,
-                               static_cast<int>(p.From), static_cast<int>(p.To), p.PlaceInThrow, p.ThrowSlot,
-                               p.CatchSlot, static_cast<int>(p.Waiting));
-        }
-        std::sort(paths.begin(), paths.end());
-        for (const auto& p : paths) std::apply([&key](const auto&... field) { (Put(key, field), ...); }, p);
+    // Where the beats stand (they stay still while throws are handed out one
+    // at a time) and every ball's flight record, counted from the next beat.
+    const BeatPlaying& beats = u.Beats();
+    for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat),
+                        static_cast<long long>(beats.NextAsync), static_cast<long long>(beats.Sequence.size())})
+        Put(key, v);
+    for (const Beat& b : beats.Pattern) Put(key, static_cast<int>(b.AsyncHand));
+    std::vector<std::tuple<int, double, double, double, int64_t, int64_t, int, int, int, int, int, int, int, int>>
+        paths;
+    for (int i = 0; i < u.BallCount(); ++i) {
+        const Ball& b = u.Balls()[i];
+        const Flight& p = b.Path;
+        paths.emplace_back(colourOf(i), b.Time, b.X, b.Y, p.ThrownAt - beats.NextBeat, p.LandsAt - beats.NextBeat,
+                           p.FromJuggler, static_cast<int>(p.From), p.ToJuggler, static_cast<int>(p.To), p.PlaceInThrow,
+                           p.ThrowSlot, p.CatchSlot, static_cast<int>(p.Waiting));
     }
+    std::sort(paths.begin(), paths.end());
+    for (const auto& p : paths) std::apply([&key](const auto&... field) { (Put(key, field), ...); }, p);
     return key;
 }
 
@@ -200,9 +203,15 @@ LoopPlan PlanLoop(const ExportRequest& request) {
         length = sim.Frame() - first;
         break;
     }
-    if (first < 0 || length > MaxLoopFrames)
-        throw Error("Cannot export this: its loop is longer than " +
-                    std::to_string(MaxLoopFrames / ScreenFramesPerSecond) + " seconds");
+    if (first < 0 || length > MaxLoopFrames) {
+        const std::string seconds = std::to_string(MaxLoopFrames / ScreenFramesPerSecond) + " seconds";
+        if (request.Look.Colours)
+            throw Error(
+                "Cannot export this with coloured balls: every ball is back in its own place only after more "
+                "than " +
+                seconds + "; without colours the balls may trade places and the loop is shorter");
+        throw Error("Cannot export this: its loop is longer than " + seconds);
+    }
 
     // A routine begins with the lead-in to its first entry.
     long long start = first;

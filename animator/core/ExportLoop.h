@@ -2,6 +2,8 @@
 // repetition of a pattern (two when its period is odd, so the hands come
 // back), or one pass of a routine, each entry for its cycles with its
 // transitions, ending where it began. The last frame leads into the first.
+// With coloured balls the loop goes on until every ball is back in its own
+// place, which may take several repetitions.
 #pragma once
 
 #include <functional>

@@ -14,6 +14,7 @@ namespace {
 struct HandView {
     bool holding = false;
     double heldX = 0;         // the held ball's left edge
+    double heldRight = 0;     // with a multiplex held, the left edge of its rightmost ball
     double heldLeft = 1e9;    // frames of dwell the held ball has left
     double sinceThrow = 1e9;  // frames since this hand last threw
     double untilCatch = 1e9;  // frames until its next ball lands
@@ -31,10 +32,14 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
         if (b.Time > flight || flight <= 0) {
             HandView& v = views[to];
             const double left = fpb * b.Throw - b.Time;
-            if (left < v.heldLeft) {
+            if (v.holding && std::abs(left - v.heldLeft) < 0.5) {
+                // Thrown together with the held ball: a multiplex, side by side.
+                v.heldX = std::min(v.heldX, b.X);
+                v.heldRight = std::max(v.heldRight, b.X);
+            } else if (left < v.heldLeft) {
                 v.holding = true;
                 v.heldLeft = left;
-                v.heldX = b.X;
+                v.heldX = v.heldRight = b.X;
             }
         } else {
             views[to].untilCatch = std::min(views[to].untilCatch, flight - b.Time);
@@ -51,8 +56,10 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
         const double throwX = side == 0 ? u.Tuning().LeftThrowX : u.Tuning().RightThrowX;
         const double catchX = side == 0 ? throwX - u.Tuning().Scoop : throwX + u.Tuning().Scoop;
         double x = throwX;
+        double spread = 0;  // from the leftmost held ball to the rightmost
         if (v.holding) {
-            x = v.heldX;
+            x = (v.heldX + v.heldRight) / 2;
+            spread = v.heldRight - v.heldX;
         } else if (v.untilCatch < 1e9) {
             // On its way back from the throw point to the catch point, where
             // it arrives with the ball; a hand with no ball of its own in the
@@ -62,8 +69,13 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
             x = throwX + (catchX - throwX) * f;
         }
         HandFigure& h = hands[side];
-        h.Width = std::max(8.0, size * 1.5);
-        h.Depth = std::max(4.0, size * 0.55);
+        // Wide enough for the balls of a multiplex it holds.
+        h.Width = std::max(8.0, size * 1.5 + spread);
+        // The bowl hangs below the balls' throw height by a share of the ball
+        // size; the biggest balls (a highest throw of 2 or 1) would take it
+        // past the stage's bottom, so there it is shallower, its outline a
+        // pixel above the bottom edge.
+        h.Depth = std::min(std::max(4.0, size * 0.55), std::max(2.0, u.Tuning().StageHeight - 1 - top));
         // A hand never leaves the stage, its outline a pixel inside the
         // edge: there it holds the ball a little off its middle rather than
         // being cut.

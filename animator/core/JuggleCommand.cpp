@@ -159,7 +159,7 @@ void Animator::TakePattern(const std::string& text) {
         }
     }
     const PatternToTake pattern = ReadPattern(text);
-    const double dwell = CheckedDwellRatio(host_, pattern.Highest, "the pattern's highest throw");
+    const double dwell = CheckedDwellRatio(pattern.Highest, "the pattern's highest throw");
     // A smooth change throw by throw follows throws handed out so.
     const bool keepsBalls = !firstActivation_ && !random_.Active && scheduler_ == &throwByThrow_;
     const LeadIn leadIn = ChooseLeadIn(playing_, keepsBalls, pattern);

@@ -1,6 +1,8 @@
 #include "animator/core/Mover.h"
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "animator/core/Pictures.h"
 
@@ -21,6 +23,22 @@ double JugglerShift(int j, int count) {
 }
 
 }  // namespace
+
+std::vector<int> MultiplexSlots(const std::vector<Throw>& throws, Hand h) {
+    // How fast a throw heads inwards, in a measure that orders them: across
+    // the stage in its flight time, or the scoop outwards in it.
+    const auto inwards = [&](const Throw& t) {
+        const double flight = std::max(t.Value, 1);
+        return (t.LandsIn(h) != h ? 1.0 : -1.0) / flight;
+    };
+    std::vector<size_t> order(throws.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return inwards(throws[a]) > inwards(throws[b]); });
+    std::vector<int> slots(throws.size());
+    for (size_t place = 0; place < order.size(); ++place) slots[order[place]] = static_cast<int>(place);
+    return slots;
+}
 
 double ThrowPointX(const TuningState& tuning, int juggler, Hand hand) {
     const double x = hand == Hand::Left ? tuning.LeftThrowX : tuning.RightThrowX;

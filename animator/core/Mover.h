@@ -2,6 +2,8 @@
 // and the tuning, whichever scheduler handed the flight out.
 #pragma once
 
+#include <vector>
+
 #include "animator/core/Animator.h"
 
 namespace dcd {
@@ -10,6 +12,14 @@ namespace dcd {
 // The jugglers stand side by side across the stage, each with the hand span
 // of the tuning; one juggler stands in the middle.
 double ThrowPointX(const TuningState& tuning, int juggler, Hand hand);
+
+// The places beside each other of the balls a multiplex of hand `h` throws:
+// slot[k] for throws[k], 0 at the throw point, then outwards. The ball that
+// heads inwards fastest sits innermost: the balls crossing to the other hand
+// first, the lowest of them innermost, then those coming back to the same
+// hand, which drift outwards to its catch point, the highest innermost. So
+// no ball has to pass another as they leave the hand.
+std::vector<int> MultiplexSlots(const std::vector<Throw>& throws, Hand h);
 
 // Moves `b` to where its clock puts it: on its flight, a parabola from the
 // throwing hand's throw point to the catching hand's catch point (the scoop

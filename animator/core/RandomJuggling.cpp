@@ -28,7 +28,7 @@ void Animator::StartRandomWith(Seed seed) {
         throw Error("Random juggling takes at most " + std::to_string(MaxRandomBalls) + " balls, not " +
                     std::to_string(balls));
     const int highest = std::min(static_cast<uint8_t>(2 * balls - 1), uint8_t{39});
-    const double dwell = CheckedDwellRatio(host_, highest, "the highest random throw");
+    const double dwell = CheckedDwellRatio(highest, "the highest random throw");
 
     // The ball count, the highest throw and a landing schedule with a ball
     // due on each of the next beats.

@@ -125,6 +125,16 @@ std::string BeatCell(const Beat& beat, bool restFollows) {
     return WriteBeats(one);
 }
 
+// A beat on which no ball is thrown: a pair's empty beat, or a `0` after a
+// pair (lead-ins write "(3,5x)!0"), which the strip shows as that empty beat.
+bool EmptyBeat(const Beat& beat) {
+    if (beat.Kind == BeatKind::Rest) return true;
+    for (const std::vector<Throw>& throws : beat.Throws)
+        for (const Throw& t : throws)
+            if (t.Value != 0) return false;
+    return beat.Kind == BeatKind::Async;
+}
+
 }  // namespace
 
 void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& playing) {
@@ -132,13 +142,11 @@ void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& p
     cellOfBeat_.clear();
     const auto add = [this](const std::vector<Beat>& run) {
         for (std::size_t i = 0; i < run.size(); ++i) {
-            if (run[i].Kind == BeatKind::Rest && !figures_.BeatCells.empty() && i > 0 &&
-                run[i - 1].Kind == BeatKind::Sync) {
+            if (EmptyBeat(run[i]) && !figures_.BeatCells.empty() && i > 0 && run[i - 1].Kind == BeatKind::Sync) {
                 cellOfBeat_.push_back(static_cast<int>(figures_.BeatCells.size()) - 1);
                 continue;
             }
-            const bool restFollows =
-                run[i].Kind == BeatKind::Sync && i + 1 < run.size() && run[i + 1].Kind == BeatKind::Rest;
+            const bool restFollows = run[i].Kind == BeatKind::Sync && i + 1 < run.size() && EmptyBeat(run[i + 1]);
             cellOfBeat_.push_back(static_cast<int>(figures_.BeatCells.size()));
             figures_.BeatCells.push_back(BeatCell(run[i], restFollows));
         }

@@ -103,6 +103,43 @@ TEST(ExportLoop, SynchronousAndMultiplexPatternsLoopOverTheirHandCycle) {
               "Cannot export '(4,3)': it is not a valid siteswap, so it never comes back to where it began");
 }
 
+TEST(ExportLoop, ColouredBallsLoopUntilEveryBallIsBackInItsOwnPlace) {
+    // Without colours the loop may end with the balls traded round; with them
+    // that shows as balls changing colour at the seam. The coloured loop is a
+    // whole number of the plain one, and across its seam every ball is where
+    // it began, in its own colour.
+    const struct {
+        const char* pattern;
+        long long repeats;  // plain loops in the coloured one
+    } cases[] = {{"24[54]", 3}, {"(6x,4)*", 3}, {"5", 5}, {"531", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pattern);
+        ExportRequest coloured = PatternRequest(c.pattern);
+        coloured.Look.Colours = true;
+        const LoopPlan plain = PlanLoop(PatternRequest(c.pattern));
+        const LoopPlan plan = PlanLoop(coloured);
+        EXPECT_EQ(plan.Frames, plain.Frames * c.repeats);
+
+        ExportSimulation sim(coloured);
+        while (sim.Frame() <= plan.Start) sim.Step();
+        const DrawnFrame first = sim.Unit().Drawn();
+        while (sim.Frame() <= plan.Start + plan.Frames) sim.Step();
+        const DrawnFrame again = sim.Unit().Drawn();
+        ASSERT_EQ(first.Count, again.Count);
+        for (int i = 0; i < first.Count; ++i) {
+            EXPECT_EQ(first.Balls[i].X, again.Balls[i].X) << "ball " << i;
+            EXPECT_EQ(first.Balls[i].Y, again.Balls[i].Y) << "ball " << i;
+        }
+        const auto frames = FramesAt(coloured, plan, {0, plan.Frames});
+        EXPECT_TRUE(Same(frames[0], frames[1]));
+        // Drawn in colour over the plain loop, the seam shows.
+        if (c.repeats > 1) {
+            const auto jump = FramesAt(coloured, plain, {0, plain.Frames});
+            EXPECT_FALSE(Same(jump[0], jump[1]));
+        }
+    }
+}
+
 TEST(ExportLoop, TheOptionsValuesChangeTheLoop) {
     ExportRequest request = PatternRequest("531");
     request.Look.FramesPerBeat = 12;
@@ -266,6 +303,10 @@ TEST(ExportCli, WritesTheFileOrExplainsAndLeavesNone) {
     EXPECT_EQ(ok.out.find("exporting"), std::string::npos);  // no progress line off a terminal
     EXPECT_NE(ok.out.find("21 frames"), std::string::npos) << ok.out;
     EXPECT_EQ(test::ReadBytes(out).substr(0, 6), "GIF89a");
+    // Coloured, vanilla 5 loops over ten beats, not two: 10 x 9 screen frames.
+    const auto coloured = test::RunCli("export 5 --colour-balls -o " + dir.File("5.gif"), true);
+    EXPECT_EQ(coloured.exitCode, 0) << coloured.out;
+    EXPECT_NE(coloured.out.find("(90 screen frames)"), std::string::npos) << coloured.out;
 
     test::WriteBytes(dir.File("routine.txt"), "531\r\n51 \xAB\r\n5511\r\n");
     const auto routine =
@@ -288,11 +329,12 @@ TEST(ExportCli, WritesTheFileOrExplainsAndLeavesNone) {
         {"export 531 --scale 0 -o " + dir.File("x.gif"), 2, "--scale takes"},
         {"export 531 --cycles 2 -o " + dir.File("x.gif"), 2, "--cycles is for a routine"},
         {"export 531 744 -o " + dir.File("x.gif"), 2, "takes one pattern"},
+        {"export 531 --colour-balls=yes -o " + dir.File("x.gif"), 2, "--colour-balls takes no value"},
     };
     for (const Case& c : cases) {
         const auto r = test::RunCli(c.args, true);
         EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
         EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << "\n" << r.out;
     }
-    EXPECT_EQ(FilesIn(dir.Path()), 3u);  // 744.gif, routine.txt, r.gif, and nothing else
+    EXPECT_EQ(FilesIn(dir.Path()), 4u);  // 744.gif, 5.gif, routine.txt, r.gif, and nothing else
 }

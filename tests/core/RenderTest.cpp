@@ -212,8 +212,9 @@ TEST(Hands, AreDrawnBehindTheBallsOnlyWhenShown) {
 }
 
 TEST(Hands, StayInsideTheStage) {
-    // Wide hand spans and big hands, at 1x and 2x, through whole cycles.
-    for (const char* pattern : {"3", "5", "97531", "~1", "b"}) {
+    // Wide hand spans and big hands, at 1x and 2x, through whole cycles; a
+    // highest throw of 2 has the biggest balls, and the hands under them.
+    for (const char* pattern : {"3", "5", "97531", "~1", "b", "2", "(2,2)", "(2x,[22x])"}) {
         HeadlessAnimator a;
         a.Start(pattern);
         StageRenderer renderer;
@@ -222,9 +223,11 @@ TEST(Hands, StayInsideTheStage) {
             for (const HandFigure& h : ComputeHands(a.Unit)) {
                 ASSERT_GE(h.CentreX - h.Width / 2, 1) << pattern << " " << frame;
                 ASSERT_LE(h.CentreX + h.Width / 2, StageWidth - 1) << pattern << " " << frame;
+                ASSERT_LE(h.Top + h.Depth, StageRows - 1) << pattern << " " << frame;
+                ASSERT_GE(h.Depth, 2) << pattern << " " << frame;
             }
             if (frame % 25 != 0) continue;
-            for (const double scale : {1.0, 2.0}) {
+            for (const double scale : {1.0, 1.37, 2.0}) {
                 const int w = ScaledStageWidth(scale), h = ScaledStageHeight(scale);
                 const Bitmap without = renderer.Render(a.Unit, w, h, false);
                 const Bitmap& with = renderer.Render(a.Unit, w, h, true);
@@ -234,6 +237,9 @@ TEST(Hands, StayInsideTheStage) {
                     ASSERT_EQ(with.Pixel(0, y), without.Pixel(0, y)) << pattern << " " << frame << " y " << y;
                     ASSERT_EQ(with.Pixel(w - 1, y), without.Pixel(w - 1, y)) << pattern << " " << frame << " y " << y;
                 }
+                // Nor on its bottom row: the bowl ends above it.
+                for (int x = 0; x < w; ++x)
+                    ASSERT_EQ(with.Pixel(x, h - 1), without.Pixel(x, h - 1)) << pattern << " " << frame << " x " << x;
             }
         }
     }

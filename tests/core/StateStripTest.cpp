@@ -366,3 +366,42 @@ TEST(StateStrip, ShowsALeadInAsBeatsBeforeThePattern) {
     EXPECT_EQ(f.Mode, "pattern");
     EXPECT_EQ(f.StateLabel, "L 1010, R 1010");
 }
+
+TEST(StateStrip, ALeadInPairAndTheZeroAfterItAreOneCell) {
+    // A lead-in writes a pair and the empty beat after it as "(3,5x)!0": the
+    // strip shows it as the pair with its empty beat, one cell the beats run
+    // through, never "(3,5x)!" (no empty beat) with a "0" cell after it. A
+    // pair the pattern follows at once keeps its "!".
+    const struct {
+        const char* from;
+        int frames;
+        const char* to;
+        const char* leadIn;  // as the lead-in is written
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"(6,4)", 17, "5", "0(3,5x)!0(4,5x)!", {"0", "(3,5x)", "(4,5x)!"}},
+        {"(4,4)", 5, "[43]23", "0(3,3x)!0(2,3x)!", {"0", "(3,3x)", "(2,3x)!"}},
+        {"(6x,2x)", 17, "[43]23", "0(2x,3)!0", {"0", "(2x,3)"}},
+        {"([44x],2)*", 5, "24[54]", "0(3,[5x4x])!0(4,5x)!", {"0", "(3,[5x4x])", "(4,5x)!"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+        StripRun run;
+        run.a.Start(c.from);
+        for (int i = 0; i < c.frames; ++i) run.Frame();
+        run.Juggle(c.to);
+        const StripFigures& f = run.strip.Figures();
+        ASSERT_EQ(run.a.Unit.Playing().TransitionThrows, c.leadIn);
+        ASSERT_EQ(f.TransitionBeats, c.cells.size());
+        EXPECT_EQ(std::vector<std::string>(f.BeatCells.begin(), f.BeatCells.begin() + c.cells.size()), c.cells);
+        // The beats run through the lead-in's cells one after another, the
+        // empty beat staying on its pair's cell.
+        std::vector<int> seen;
+        for (int i = 0; i < 300; ++i) {
+            run.Frame();
+            if (f.CurrentBeat >= 0 && (seen.empty() || seen.back() != f.CurrentBeat)) seen.push_back(f.CurrentBeat);
+        }
+        ASSERT_GT(seen.size(), c.cells.size());
+        for (size_t i = 0; i < c.cells.size(); ++i) EXPECT_EQ(seen[i], static_cast<int>(i));
+    }
+}

@@ -197,7 +197,7 @@ TEST_F(ZoomAndExport, SuggestsANameInTheLastFolderAndSaysWhatWasSaved) {
     platform.Answers = {dir.filePath("first.gif"), ""};
     mainUi().exportAction->trigger();
     ASSERT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
-    const QLabel& note = *mainUi().statusLine->reasonLabel;
+    const QLabel& note = *mainUi().statusLine->findChild<QLabel*>("reasonLabel");
     const dcd::ExportResult expected = [&] {
         QTemporaryDir again;
         dcd::ExportRequest request;

@@ -379,7 +379,7 @@ TEST_F(TheMainWindow, KeepsTheStatusLineAndStripTogetherUnderTheStage) {
 TEST_F(TheMainWindow, ALongReasonWrapsOntoASecondLine) {
     Start();
     StatusLine& status = *mainUi().statusLine;
-    QLabel& reason = *status.reasonLabel;
+    QLabel& reason = *status.findChild<QLabel*>("reasonLabel");
     const int line = reason.fontMetrics().height();
     EXPECT_GE(status.height(), 2 * line);
     // The rows the label inks, top to bottom.

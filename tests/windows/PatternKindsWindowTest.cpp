@@ -64,12 +64,12 @@ TEST_F(PatternKinds, TheReasonAndOffersFollowTyping) {
     };
     for (const Case& c : cases) {
         Type(c.typed);
-        const std::string reason = status().reasonLabel->text().toStdString();
+        const std::string reason = status().findChild<QLabel*>("reasonLabel")->text().toStdString();
         if (*c.reason == '\0') {
             EXPECT_TRUE(IconValid()) << c.typed;
             EXPECT_EQ(reason, "") << c.typed;
             EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap") << c.typed;
-            EXPECT_TRUE(status().offersLabel->isHidden()) << c.typed;
+            EXPECT_TRUE(status().findChild<QLabel*>("offersLabel")->isHidden()) << c.typed;
             continue;
         }
         EXPECT_TRUE(IconNotValid()) << c.typed;
@@ -119,16 +119,17 @@ TEST_F(PatternKinds, AnOffersSearchCutShortSaysSo) {
     mainUi().patternEdit->setText("[zzzzzzzz][zzzz]");
     EXPECT_TRUE(IconNotValid());
     EXPECT_TRUE(status().offers().empty());
-    EXPECT_FALSE(status().offersLabel->isHidden());
-    EXPECT_EQ(status().offersLabel->text(), "Search for nearby valid patterns cut short");
-    EXPECT_TRUE(status().reasonLabel->text().startsWith("Not a valid siteswap: left hand, beat "));
+    EXPECT_FALSE(status().findChild<QLabel*>("offersLabel")->isHidden());
+    EXPECT_EQ(status().findChild<QLabel*>("offersLabel")->text(), "Search for nearby valid patterns cut short");
+    EXPECT_TRUE(
+        status().findChild<QLabel*>("reasonLabel")->text().startsWith("Not a valid siteswap: left hand, beat "));
     const dcd::PatternRepairSearch whole = dcd::SearchPatternRepairs("[zzzzzzzz][zzzz]", 3, dcd::NoRepairBudget);
     EXPECT_FALSE(whole.Cut);
     EXPECT_GT(whole.Work, dcd::StatusLineRepairBudget);
     // A short search is not cut.
     mainUi().patternEdit->setText("(4x,4)");
     EXPECT_EQ(status().offers().size(), 3u);
-    EXPECT_FALSE(status().offersLabel->text().contains("cut short"));
+    EXPECT_FALSE(status().findChild<QLabel*>("offersLabel")->text().contains("cut short"));
 }
 
 TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
@@ -136,11 +137,14 @@ TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
     mainUi().patternEdit->setText("(4,3)");
     ASSERT_FALSE(status().offers().empty());
     const std::string first = status().offers()[0];
-    EXPECT_TRUE(status().offersLabel->text().contains(QString("<a href=\"0\">%1</a>").arg(first.c_str())));
-    emit status().offersLabel->linkActivated("0");
+    EXPECT_TRUE(status()
+                    .findChild<QLabel*>("offersLabel")
+                    ->text()
+                    .contains(QString("<a href=\"0\">%1</a>").arg(first.c_str())));
+    emit status().findChild<QLabel*>("offersLabel")->linkActivated("0");
     EXPECT_EQ(mainUi().patternEdit->text().toStdString(), first);
     EXPECT_TRUE(IconValid());
-    EXPECT_TRUE(status().reasonLabel->text().isEmpty());
+    EXPECT_TRUE(status().findChild<QLabel*>("reasonLabel")->text().isEmpty());
     EXPECT_TRUE(status().offers().empty());
 }
 

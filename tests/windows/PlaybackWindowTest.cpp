@@ -33,32 +33,33 @@ TEST_F(PlayingWindow, PauseStopsTheFramesAndStepsMoveAFrameOrABeat) {
     Start();
     mainUi().frameTimer->SetEnabled(true);
     for (int i = 0; i < 200; ++i) mainWindow().frameTick();
-    EXPECT_FALSE(playback().nextFrameAction->isEnabled());
+    EXPECT_FALSE(playback().nextFrameAction()->isEnabled());
 
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     EXPECT_TRUE(timer().State().Paused());
     EXPECT_FALSE(timer().Waiting());
-    EXPECT_TRUE(playback().pauseAction->isChecked());
-    EXPECT_TRUE(playback().nextFrameAction->isEnabled());
-    EXPECT_TRUE(mainUi().statusLine->playbackLabel->text().startsWith(QString("5 \u00B7 Paused at 1")));
+    EXPECT_TRUE(playback().pauseAction()->isChecked());
+    EXPECT_TRUE(playback().nextFrameAction()->isEnabled());
+    EXPECT_TRUE(
+        mainUi().statusLine->findChild<QLabel*>("playbackLabel")->text().startsWith(QString("5 \u00B7 Paused at 1")));
 
     const QImage before = mainUi().stageView->Image().copy();
     const double clock = Clock();
-    playback().nextFrameAction->trigger();
+    playback().nextFrameAction()->trigger();
     EXPECT_EQ(Clock(), clock + 1);
     EXPECT_NE(mainUi().stageView->Image(), before);
-    playback().nextBeatAction->trigger();
+    playback().nextBeatAction()->trigger();
     EXPECT_TRUE(AtThrow());
     const double atThrow = Clock();
     EXPECT_GT(atThrow, clock + 1);
     EXPECT_LE(atThrow, clock + 1 + animator().Tuning().FramesPerBeat);
 
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     EXPECT_FALSE(timer().State().Paused());
     EXPECT_TRUE(timer().Waiting());
-    EXPECT_TRUE(mainUi().statusLine->playbackLabel->text().contains("Playing at 1"));
+    EXPECT_TRUE(mainUi().statusLine->findChild<QLabel*>("playbackLabel")->text().contains("Playing at 1"));
     // Playing, a step does nothing: the timer brings the frames.
-    playback().nextFrameAction->trigger();
+    playback().nextFrameAction()->trigger();
     EXPECT_EQ(Clock(), atThrow);
 }
 
@@ -66,23 +67,23 @@ TEST_F(PlayingWindow, NextBeatGoesToTheNextThrowFromMidBeat) {
     Start();
     Juggle("531");
     for (int i = 0; i < 53; ++i) mainWindow().frameTick();
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     QSignalSpy frames(&timer(), &dcd::FrameTimer::Tick);
     const int beat = animator().Tuning().FramesPerBeat;
     const dcd::StripFigures& strip = mainUi().stateStrip->figures();
     for (int midBeat = 0; midBeat < 2 * beat; ++midBeat) {
         // Anywhere in a beat, Next Beat stops on the next throw, never past it.
-        for (int i = 0; i < midBeat % beat; ++i) playback().nextFrameAction->trigger();
+        for (int i = 0; i < midBeat % beat; ++i) playback().nextFrameAction()->trigger();
         frames.clear();
         const int current = strip.Current;
-        playback().nextBeatAction->trigger();
+        playback().nextBeatAction()->trigger();
         ASSERT_TRUE(AtThrow()) << midBeat;
         EXPECT_EQ(strip.Current, (current + 1) % 3) << midBeat;
         EXPECT_GE(frames.count(), 1) << midBeat;
         EXPECT_LE(frames.count(), beat) << midBeat;
         // From a throw, the next is a beat away: 531 throws on every beat.
         frames.clear();
-        playback().nextBeatAction->trigger();
+        playback().nextBeatAction()->trigger();
         EXPECT_TRUE(AtThrow()) << midBeat;
         EXPECT_EQ(frames.count(), beat) << midBeat;
     }
@@ -92,7 +93,7 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
     Start();
     Juggle("744");
     for (int i = 0; i < 100; ++i) mainWindow().frameTick();
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     // Every way to a new pattern: each sets the balls up afresh (another ball
     // count, or from a pattern that is no siteswap).
     struct Case {
@@ -105,7 +106,7 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
         {"Juggle", [&] { Juggle("531"); }, "531", false},
         {"preset", [&] { mainUi().presetActions[1]->trigger(); }, "~1", false},
         {"invalid", [&] { Juggle("543"); }, "543", false},
-        {"offer", [&] { emit mainUi().statusLine->offersLabel->linkActivated("0"); }, "", false},
+        {"offer", [&] { emit mainUi().statusLine->findChild<QLabel*>("offersLabel")->linkActivated("0"); }, "", false},
         {"routine entry", [&] { mainWindow().juggleRoutineEntry("51"); }, "51", false},
         {"random", [&] { mainUi().randomAction->trigger(); }, "", true},
     };
@@ -126,11 +127,11 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
         }
         EXPECT_TRUE(timer().State().Paused());
         EXPECT_FALSE(timer().Waiting());
-        EXPECT_TRUE(playback().pauseAction->isChecked());
+        EXPECT_TRUE(playback().pauseAction()->isChecked());
     }
     // A smooth change while paused keeps the balls where they are.
     Juggle("3");
-    for (int i = 0; i < 40; ++i) playback().nextFrameAction->trigger();
+    for (int i = 0; i < 40; ++i) playback().nextFrameAction()->trigger();
     const double clock = Clock();
     Juggle("441");
     EXPECT_EQ(Clock(), clock);
@@ -139,7 +140,7 @@ TEST_F(PlayingWindow, APausedJuggleShowsTheNewPatternsFirstFrameAndStaysPaused) 
 
 TEST_F(PlayingWindow, TheStatusLineSaysWhatPlays) {
     Start();
-    QLabel& label = *mainUi().statusLine->playbackLabel;
+    QLabel& label = *mainUi().statusLine->findChild<QLabel*>("playbackLabel");
     Juggle("531");
     EXPECT_EQ(label.text(), QString("531 \u00B7 Playing at 1\u00D7"));
     for (int i = 0; i < 100; ++i) mainWindow().frameTick();
@@ -148,9 +149,9 @@ TEST_F(PlayingWindow, TheStatusLineSaysWhatPlays) {
     EXPECT_EQ(label.text(), QString("transition to 720 \u00B7 Playing at 1\u00D7"));
     for (int i = 0; i < 300 && animator().Playing().PlayingTransition; ++i) mainWindow().frameTick();
     EXPECT_EQ(label.text(), QString("720 \u00B7 Playing at 1\u00D7"));
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     EXPECT_TRUE(label.text().startsWith(QString("720 \u00B7 Paused at 1\u00D7")));
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     mainUi().randomAction->trigger();
     EXPECT_EQ(label.text(), QString("random \u00B7 Playing at 1\u00D7"));
     // A long pattern is named by its start.
@@ -172,22 +173,22 @@ TEST_F(PlayingWindow, TheValidityFollowsThePatternAsItIsTyped) {
     box.selectAll();
     QTest::keyClicks(&box, "54");
     EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), notValid);
-    EXPECT_TRUE(status.reasonLabel->text().contains("add up to 9"));
+    EXPECT_TRUE(status.findChild<QLabel*>("reasonLabel")->text().contains("add up to 9"));
     QTest::keyClicks(&box, "3");
     EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), notValid);
-    EXPECT_TRUE(status.reasonLabel->text().contains("all land on beat 6"));
+    EXPECT_TRUE(status.findChild<QLabel*>("reasonLabel")->text().contains("all land on beat 6"));
     EXPECT_FALSE(status.offers().empty());
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClicks(&box, "31");
     EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), valid);
-    EXPECT_TRUE(status.reasonLabel->text().isEmpty());
+    EXPECT_TRUE(status.findChild<QLabel*>("reasonLabel")->text().isEmpty());
     EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap");
     // A character that is no throw is named, without an error box.
     QTest::keyClicks(&box, "X");
     EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), notValid);
-    EXPECT_TRUE(status.reasonLabel->text().startsWith("Not a valid siteswap: "))
-        << status.reasonLabel->text().toStdString();
+    EXPECT_TRUE(status.findChild<QLabel*>("reasonLabel")->text().startsWith("Not a valid siteswap: "))
+        << status.findChild<QLabel*>("reasonLabel")->text().toStdString();
     EXPECT_TRUE(status.offers().empty());
     EXPECT_TRUE(platform.Errors.isEmpty());
     // Nothing was juggled: the stage plays what it played.
@@ -209,23 +210,24 @@ TEST_F(PlayingWindow, TheProgramStartsMaximisedAtFitWithTheStageHavingTheKeys) {
 
 TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     Start();
-    EXPECT_TRUE(playback().speedActions[2]->isChecked());
-    playback().speedActions[0]->trigger();
+    EXPECT_TRUE(playback().speedAction(2)->isChecked());
+    playback().speedAction(0)->trigger();
     EXPECT_EQ(timer().State().SpeedIndex(), 0);
-    EXPECT_EQ(mainUi().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at \u00BC\u00D7"));
-    EXPECT_FALSE(playback().slowerAction->isEnabled());
-    playback().fasterAction->trigger();
-    playback().fasterAction->trigger();
-    playback().fasterAction->trigger();
-    EXPECT_TRUE(playback().speedActions[3]->isChecked());
-    EXPECT_FALSE(playback().speedActions[2]->isChecked());
-    EXPECT_FALSE(playback().fasterAction->isEnabled());
-    EXPECT_EQ(mainUi().statusLine->playbackLabel->text(), QString("5 \u00B7 Playing at 2\u00D7"));
+    EXPECT_EQ(mainUi().statusLine->findChild<QLabel*>("playbackLabel")->text(),
+              QString("5 \u00B7 Playing at \u00BC\u00D7"));
+    EXPECT_FALSE(playback().slowerAction()->isEnabled());
+    playback().fasterAction()->trigger();
+    playback().fasterAction()->trigger();
+    playback().fasterAction()->trigger();
+    EXPECT_TRUE(playback().speedAction(3)->isChecked());
+    EXPECT_FALSE(playback().speedAction(2)->isChecked());
+    EXPECT_FALSE(playback().fasterAction()->isEnabled());
+    EXPECT_EQ(mainUi().statusLine->findChild<QLabel*>("playbackLabel")->text(), QString("5 \u00B7 Playing at 2\u00D7"));
     // The speed spaces the frames; the frames per beat stay the pattern's.
     EXPECT_EQ(animator().Tuning().FramesPerBeat, 9);
     // The items are in the View menu.
-    EXPECT_TRUE(mainUi().viewMenu->actions().contains(playback().pauseAction));
-    EXPECT_TRUE(mainUi().viewMenu->actions().contains(playback().speedActions[0]));
+    EXPECT_TRUE(mainUi().viewMenu->actions().contains(playback().pauseAction()));
+    EXPECT_TRUE(mainUi().viewMenu->actions().contains(playback().speedAction(0)));
 }
 
 TEST_F(PlayingWindow, TheKeysLeaveThePatternBoxItsTyping) {
@@ -271,24 +273,24 @@ TEST_F(PlayingWindow, AnInvalidPatternSaysWhyAndItsOffersJuggle) {
     StatusLine& status = *mainUi().statusLine;
     const QString reason =
         "Not a valid siteswap: the 5 (1st throw), the 4 (2nd throw) and the 3 (3rd throw) all land on beat 6";
-    EXPECT_EQ(status.reasonLabel->text(), reason);
+    EXPECT_EQ(status.findChild<QLabel*>("reasonLabel")->text(), reason);
     EXPECT_EQ(mainUi().validityIcon->toolTip(), reason);
     // Three different patterns, not three rotations of 345.
     EXPECT_EQ(status.offers(), (std::vector<std::string>{"453", "444", "552"}));
-    EXPECT_TRUE(status.offersLabel->text().contains("<a href=\"1\">444</a>"));
+    EXPECT_TRUE(status.findChild<QLabel*>("offersLabel")->text().contains("<a href=\"1\">444</a>"));
 
-    emit status.offersLabel->linkActivated("1");
+    emit status.findChild<QLabel*>("offersLabel")->linkActivated("1");
     EXPECT_EQ(mainUi().patternEdit->text(), "444");
     EXPECT_EQ(animator().Playing().Siteswap, "444");
     EXPECT_EQ(mainUi().validityIcon->pixmap().toImage(), mainUi().validPicture.toImage());
-    EXPECT_TRUE(status.reasonLabel->text().isEmpty());
+    EXPECT_TRUE(status.findChild<QLabel*>("reasonLabel")->text().isEmpty());
     EXPECT_TRUE(status.offers().empty());
-    EXPECT_TRUE(status.offersLabel->isHidden());
+    EXPECT_TRUE(status.findChild<QLabel*>("offersLabel")->isHidden());
     EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap");
 
     // A sum the period cannot share out.
     Juggle("10");
-    EXPECT_EQ(status.reasonLabel->text(),
+    EXPECT_EQ(status.findChild<QLabel*>("reasonLabel")->text(),
               "Not a valid siteswap: the throws add up to 1, which 2 throws cannot share out evenly");
     EXPECT_EQ(status.offers(), (std::vector<std::string>{"11", "20", "13"}));
 }
@@ -303,12 +305,12 @@ TEST_F(PlayingWindow, TheStripFollowsFramesAndStepsAndCanBeHidden) {
     EXPECT_EQ(shown.Mode, "pattern");
     EXPECT_EQ(shown.Current, 0);
     // Paused, the strip moves with the steps only.
-    playback().pauseAction->trigger();
-    playback().nextBeatAction->trigger();
+    playback().pauseAction()->trigger();
+    playback().nextBeatAction()->trigger();
     EXPECT_EQ(shown.Current, 1);
-    playback().nextBeatAction->trigger();
+    playback().nextBeatAction()->trigger();
     EXPECT_EQ(shown.Current, 2);
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
 
     // Hidden from the View menu, the window shrinks by the strip and the
     // stage keeps its place and size.
