@@ -150,10 +150,12 @@ std::string ExportSimulation::StateKey() const {
         const BeatPlaying& beats = *played;
         // Played beat by beat: where the beats stand and every ball's path,
         // counted from the next beat, with the balls in any order.
-        for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat),
-                            static_cast<long long>(beats.NextAsync), static_cast<long long>(beats.Sequence.size())})
+        for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat)})
             Put(key, v);
-        for (const Beat& b : beats.Pattern) Put(key, static_cast<int>(b.AsyncHand));
+        for (const Turn t : beats.NextAsync) Put(key, static_cast<long long>(t));
+        Put(key, static_cast<long long>(beats.Sequence.size()));
+        for (const StageBeat& b : beats.Pattern)
+            for (const JugglerBeat& j : b) Put(key, static_cast<int>(j.AsyncHand));
         std::vector<std::tuple<double, double, double, int64_t, int64_t, int, int, int, int, int, int>> paths;
         for (int i = 0; i < u.BallCount(); ++i) {
             const Ball& b = u.Balls()[i];

@@ -143,9 +143,9 @@ void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& p
             figures_.BeatCells.push_back(BeatCell(run[i], restFollows));
         }
     };
-    if (playing.PlayingTransition) add(beats.Sequence);
+    if (playing.PlayingTransition) add(JugglerBeats(beats.Sequence, 0));
     figures_.TransitionBeats = figures_.BeatCells.size();
-    add(beats.Pattern);
+    add(JugglerBeats(beats.Pattern, 0));
     // A fresh start has thrown its first beat; a smooth change throws the
     // lead-in's first on the next beat.
     beatPosition_ = playing.SmoothChange ? -1 : 0;
