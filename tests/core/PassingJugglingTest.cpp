@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/Pictures.h"
 #include "notation/Passing.h"
+#include "notation/PassingTransition.h"
 
 using namespace dcd;
 
@@ -57,6 +59,36 @@ Drawn RunFrames(HeadlessAnimator& a, int frames) {
     std::sort(seen.throws.begin(), seen.throws.end());
     std::sort(seen.catches.begin(), seen.catches.end());
     return seen;
+}
+
+using BeatThrows = std::map<int64_t, std::vector<std::tuple<std::string, int, std::string>>>;
+
+// The throws the notation lays out for each beat of the hand cycle.
+BeatThrows Laid(const PassingPattern& pattern) {
+    BeatThrows laid;
+    for (const LaidThrow& t : LayOut(pattern))
+        laid[t.Beat].emplace_back(JugglerHand(t.Juggler, t.From), t.What.Value, JugglerHand(t.LandJuggler, t.LandHand));
+    for (auto& [beat, throws] : laid) std::sort(throws.begin(), throws.end());
+    return laid;
+}
+
+// The throws drawn, beat by beat from `from` on, without the last beat (the
+// end of a run may cut it short).
+BeatThrows ThrownFrom(const Drawn& seen, int64_t from) {
+    BeatThrows thrown;
+    for (const auto& [beat, by, value, to, x] : seen.throws)
+        if (beat >= from) thrown[beat].emplace_back(by, value, to);
+    if (!thrown.empty()) thrown.erase(std::prev(thrown.end()));
+    return thrown;
+}
+
+// Whether every beat thrown plays `pattern` as laid out, its first beat on
+// `start`.
+bool PlaysLaidOut(const BeatThrows& thrown, const PassingPattern& pattern, int64_t start) {
+    BeatThrows laid = Laid(pattern);
+    for (const auto& [beat, throws] : thrown)
+        if (throws != laid[(beat - start) % pattern.HandCycleBeats()]) return false;
+    return true;
 }
 
 template <class T>
@@ -213,5 +245,69 @@ TEST(PassingJuggling, OneJugglerAgainAfterPassing) {
             EXPECT_EQ(a.Unit.Balls()[static_cast<size_t>(i)].Path.ToJuggler, 0) << next;
         }
         EXPECT_EQ(ComputeHands(a.Unit).size(), 2u) << next;
+    }
+}
+
+TEST(PassingJuggling, ChangesLiveBetweenPatternsOfAsManyBalls) {
+    // Each change is taken some frames into the pattern before (on a beat
+    // and between beats): the balls stay in the air, the lead-in starts on
+    // the next beat, and once it is thrown the new pattern plays as laid out
+    // (or mirrored, when the lead-in enters it so), every ball caught.
+    struct Step {
+        std::string pattern;
+        int framesBefore;
+    };
+    const std::vector<std::vector<Step>> runs = {
+        {{"<3p 3|3p 3>", 0}, {"<3p 3 3 3|3p 3 3 3>", 57}, {"<3p 3|3p 3>", 200}, {"<3p 3 3|3p 3 3>", 131}},
+        {{"<3|3>", 0}, {"<4|2>", 40}, {"<3|3>", 119}, {"<3p 3|3p 3>", 80}, {"<4|2>", 93}},
+        {{"<4p 3|3 4p>", 0}, {"<4|3>", 70}, {"<5|2>", 101}},
+    };
+    for (const auto& run : runs) {
+        HeadlessAnimator a;
+        a.Start(run[0].pattern);
+        for (size_t k = 1; k < run.size(); ++k) {
+            const Step& step = run[k];
+            RunFrames(a, step.framesBefore);
+            const uint32_t setUps = a.Unit.SetUps();
+            a.Host.Pattern = step.pattern;
+            a.Unit.Juggle();
+            ASSERT_TRUE(a.Host.Messages.empty()) << step.pattern;
+            EXPECT_EQ(a.Unit.SetUps(), setUps) << step.pattern << ": the balls were set up afresh";
+            EXPECT_TRUE(a.Unit.Playing().SmoothChange) << step.pattern;
+            const int64_t leadIn =
+                a.Unit.Playing().PlayingTransition ? static_cast<int64_t>(a.Unit.Beats().Sequence.size()) : 0;
+            const int64_t start = a.Unit.Beats().NextBeat + leadIn;
+            const BeatThrows thrown = ThrownFrom(RunFrames(a, 300), start);
+            ASSERT_GT(thrown.size(), 8u) << step.pattern;
+            const PassingPattern read = ParsePassing(step.pattern);
+            EXPECT_TRUE(PlaysLaidOut(thrown, read, start) || PlaysLaidOut(thrown, MirroredPassing(read), start))
+                << run[k - 1].pattern << " to " << step.pattern << " through " << a.Unit.Playing().TransitionThrows;
+            EXPECT_EQ(a.Unit.Beats().Misses, 0u) << step.pattern;
+        }
+    }
+}
+
+TEST(PassingJuggling, AnotherTotalOrJugglerCountStartsAfresh) {
+    struct Change {
+        std::string from, to;
+    };
+    const std::vector<Change> changes = {
+        {"<3p 3|3p 3>", "<4p 3|3 4p>"},                    // 6 balls to 7
+        {"<3p|3p>", "<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>"},  // two jugglers to three
+        {"3", "<3p 3|3p 3>"},                              // one juggler to two
+        {"(4,4)", "<4|4>"},                                // 4 balls to 8
+        {"<3p|3p>", "(6x,4)*"},                            // two jugglers to one
+    };
+    for (const Change& c : changes) {
+        HeadlessAnimator a;
+        a.Start(c.from);
+        RunFrames(a, 45);
+        const uint32_t setUps = a.Unit.SetUps();
+        a.Host.Pattern = c.to;
+        a.Unit.Juggle();
+        EXPECT_NE(a.Unit.SetUps(), setUps) << c.from << " to " << c.to;
+        EXPECT_FALSE(a.Unit.Playing().SmoothChange) << c.from << " to " << c.to;
+        RunFrames(a, 200);
+        EXPECT_EQ(a.Unit.Beats().Misses, 0u) << c.from << " to " << c.to;
     }
 }
