@@ -47,7 +47,7 @@ struct BeatStart {
 };
 
 // Reads a passing text to be juggled; throws Error when it does not read, is
-// not valid (the reason in a passer's words), holds no balls or too many.
+// not valid (the reason in a passer's words) or holds too many balls.
 void ReadPassingToPlay(const std::string& text, PassingPattern& pattern, PassingFacts& facts);
 
 // Reads the settings' dwell ratio as typed and checks that the animator can

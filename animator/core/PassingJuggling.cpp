@@ -18,8 +18,6 @@ void ReadPassingToPlay(const std::string& text, PassingPattern& pattern, Passing
     pattern = ParsePassing(text);
     facts = Facts(pattern);
     if (!facts.Valid) throw Error("'" + Printable(text) + "' cannot be juggled: " + WhyPassingNotValid(pattern));
-    if (facts.Balls == 0)
-        throw Error("'" + Printable(text) + "' cannot be juggled: a pattern with no balls has nothing to juggle");
     if (facts.Balls > MaxBalls)
         throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
                     std::to_string(facts.Balls));
