@@ -5,6 +5,7 @@
 // pattern leads in from the balls' state of the moment through the shortest
 // lead-in, live.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <numeric>
@@ -101,8 +102,10 @@ void Animator::SetUpBeatBalls(const PassingState& start) {
         length = std::max({length, own.Lands[0].size(), own.Lands[1].size()});
     }
     // The balls in the order they are first thrown, juggler by juggler, the
-    // left hand's first on a beat of both.
+    // left hand's first on a beat of both; every ball rests in the hand that
+    // first throws it, those thrown later half a ball further out.
     int i = 0;
+    std::vector<std::array<int, 2>> held(start.size(), {0, 0});
     for (int k = 0; k < static_cast<int>(length); ++k)
         for (int j = 0; j < static_cast<int>(start.size()); ++j)
             for (const Hand h : {Hand::Left, Hand::Right})
@@ -116,7 +119,10 @@ void Animator::SetUpBeatBalls(const PassingState& start) {
                     p.LandsAt = k;
                     p.PlaceInThrow = c;
                     p.Waiting = true;
-                    b.X = ThrowPointX(tuning_, j, h);
+                    // Those thrown on beat 0 leave the throw point at once.
+                    int& waiting = held[static_cast<size_t>(j)][static_cast<size_t>(HandIndex(h))];
+                    b.X = ThrowPointX(tuning_, j, h) + (k == 0 ? 0 : Apart(waiting, h, tuning_.BallSize / 2));
+                    waiting = k == 0 ? 1 : waiting + 1;
                     b.Y = tuning_.StageHeight - 50;
                     b.Throw = 1;
                     b.Direction = HandSide(h);

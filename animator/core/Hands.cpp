@@ -33,7 +33,7 @@ std::vector<HandFigure> ComputeHands(const Animator& u) {
         const Ball& b = u.Drawn().Balls[i];
         const double flight = std::trunc((b.Throw - u.Tuning().DwellRatio) * fpb);
         const size_t to = hand(b.Path.ToJuggler, b.Path.To);  // the hand it flies to or rests in
-        if (b.Time > flight || flight <= 0) {
+        if (b.Path.Waiting || b.Time > flight || flight <= 0) {
             HandView& v = views[to];
             const double left = fpb * b.Throw - b.Time;
             if (left < v.heldLeft) {

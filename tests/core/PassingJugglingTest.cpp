@@ -14,6 +14,7 @@
 #include "animator/core/Hands.h"
 #include "animator/core/HeadlessHost.h"
 #include "animator/core/Pictures.h"
+#include "animator/core/StateStrip.h"
 #include "notation/Passing.h"
 #include "notation/PassingTransition.h"
 
@@ -310,4 +311,65 @@ TEST(PassingJuggling, AnotherTotalOrJugglerCountStartsAfresh) {
         RunFrames(a, 200);
         EXPECT_EQ(a.Unit.Beats().Misses, 0u) << c.from << " to " << c.to;
     }
+}
+
+TEST(PassingJuggling, AFreshStartBeatByBeatShowsEveryBallInAHand) {
+    // On the first frame every ball is on the stage: those thrown on beat 0
+    // leave their hands, the others rest at hand height, side by side (no two
+    // in one place) in the hand that first throws them. Vanilla text keeps
+    // its start: one ball thrown, the others shown as they are thrown.
+    struct Case {
+        std::string pattern;
+        int shown;
+    };
+    const std::vector<Case> cases = {
+        {"(6x,4)*", 5}, {"[43]23", 4}, {"(2x,[22x])", 3}, {"<3p|3p>", 6}, {"<4p 3|3 4p>", 7}, {"531", 1}, {"3", 1},
+    };
+    for (const Case& c : cases) {
+        HeadlessAnimator a;
+        a.Start(c.pattern);
+        a.Unit.FrameStep();
+        const DrawnFrame& d = a.Unit.Drawn();
+        EXPECT_EQ(d.Count, c.shown) << c.pattern;
+        std::vector<std::pair<int, int>> places;
+        for (int i = 0; i < d.Count; ++i) {
+            const Ball& b = d.Balls[static_cast<size_t>(i)];
+            EXPECT_EQ(b.Y, a.Unit.Tuning().StageHeight - 50) << c.pattern << " ball " << i;
+            places.emplace_back(static_cast<int>(b.X), static_cast<int>(b.Y));
+        }
+        std::sort(places.begin(), places.end());
+        EXPECT_EQ(std::adjacent_find(places.begin(), places.end()), places.end()) << c.pattern << ": balls overlap";
+    }
+}
+
+TEST(PassingJuggling, TheStripShowsEveryJugglersBeatsAndHands) {
+    // A cell per beat with every juggler's throws, the lead-in's first; a
+    // pair of rows per juggler; the state of every juggler.
+    HeadlessAnimator a;
+    a.Start("<3|3>");
+    StateStrip strip;
+    strip.Update(a.Unit, a.Common, {});
+    EXPECT_EQ(strip.Figures().BeatCells, (std::vector<std::string>{"3|3", "3|3"}));
+    EXPECT_EQ(strip.Figures().TransitionBeats, 0u);
+    // Before beat 1's throws: each juggler has a ball landing in each hand
+    // on the coming beats, the right's thrown on beat 0 landing on beat 3.
+    EXPECT_EQ(strip.Figures().DueByHand, (std::vector<std::vector<int>>{{1, 0, 1}, {0, 1, 0}, {1, 0, 1}, {0, 1, 0}}));
+    EXPECT_EQ(strip.Figures().StateLabel, "A L 101 R 010, B L 101 R 010");
+    for (int f = 0; f < 40; ++f) {
+        a.Unit.FrameStep();
+        strip.Update(a.Unit, a.Common, {});
+    }
+    a.Host.Pattern = "<4|2>";
+    a.Unit.Juggle();
+    strip.Update(a.Unit, a.Common, {});
+    ASSERT_EQ(a.Unit.Playing().TransitionThrows, "<3|4p>");
+    EXPECT_EQ(strip.Figures().BeatCells, (std::vector<std::string>{"3|4p", "4|2", "4|2"}));
+    EXPECT_EQ(strip.Figures().TransitionBeats, 1u);
+    EXPECT_EQ(strip.Figures().DueByHand.size(), 4u);
+
+    // A pair and a pass in one cell, the pair's empty beat sharing it.
+    a.Host.Pattern = "<(4xp,4x)|(4xp,4x)>";
+    a.Unit.Juggle();
+    strip.Update(a.Unit, a.Common, {});
+    EXPECT_EQ(strip.Figures().BeatCells, (std::vector<std::string>{"(4xp,4x)|(4xp,4x)"}));
 }
