@@ -113,7 +113,7 @@ void StateStripView::paintBeats(QPainter& painter) {
             painter.drawText(QRect(blockLeft - LabelWidth, top, LabelWidth - 4, HandRow),
                              Qt::AlignRight | Qt::AlignVCenter, name);
             x = blockLeft;
-            const std::vector<int>& due = f.DueByHand[static_cast<size_t>(2 * j + h)];
+            const std::vector<int>& due = f.DueByHand[2 * static_cast<size_t>(j) + static_cast<size_t>(h)];
             for (size_t i = 0; i < due.size() && x + Cell <= right; ++i, x += Cell) DrawDue(painter, x, top, due[i]);
             end = std::max(end, x);
         }

@@ -121,7 +121,8 @@ void Animator::SetUpBeatBalls(const PassingState& start) {
                     p.Waiting = true;
                     // Those thrown on beat 0 leave the throw point at once.
                     int& waiting = held[static_cast<size_t>(j)][static_cast<size_t>(HandIndex(h))];
-                    b.X = ThrowPointX(tuning_, j, h) + (k == 0 ? 0 : Apart(waiting, h, tuning_.BallSize / 2));
+                    b.X = ThrowPointX(tuning_, j, h) +
+                          (k == 0 ? 0 : Apart(waiting, h, std::floor(tuning_.BallSize / 2.0)));
                     waiting = k == 0 ? 1 : waiting + 1;
                     b.Y = tuning_.StageHeight - 50;
                     b.Throw = 1;
