@@ -19,6 +19,7 @@
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
 #include "desktop/Resources.h"
+#include "notation/Passing.h"
 #include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
@@ -38,9 +39,15 @@ const std::array<PresetPattern, 9> Presets = {{
     {"}|{zyxw", "zyxw1", "}|{zyxw"},
 }};
 
-const std::array<PresetSubmenu, 2> PresetSubmenus = {{
+const std::array<PresetSubmenu, 3> PresetSubmenus = {{
     {"&Synchronous", "synchronousMenu", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
     {"&Multiplex", "multiplexMenu", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+    // The classics: ultimates, 2-count, 3-count, 4-count, 7 clubs, and a
+    // feed for three (A passes to B and C in turn, each passing back).
+    {"&Passing",
+     "passingMenu",
+     {"<3p|3p>", "<3p 3|3p 3>", "<3p 3 3|3p 3 3>", "<3p 3 3 3|3p 3 3 3>", "<4p 3|3 4p>",
+      "<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>"}},
 }};
 
 // ---------------------------------------------------------------- creation
@@ -241,7 +248,9 @@ void MainWindow::patternTyped() {
     bool valid = false;
     std::optional<dcd::Pattern> parsed;
     try {
-        if (dcd::IsVanillaText(text)) {
+        if (dcd::IsPassingText(text)) {
+            valid = dcd::IsValidPatternText(text);
+        } else if (dcd::IsVanillaText(text)) {
             valid = dcd::IsValidSiteswap(text);
         } else {
             parsed = dcd::ParsePattern(text);

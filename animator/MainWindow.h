@@ -47,10 +47,10 @@ extern const std::array<PresetPattern, 9> Presets;
 struct PresetSubmenu {
     const char* Caption;
     const char* Name;  // the submenu's name
-    std::array<const char*, 4> Patterns;
+    std::vector<const char*> Patterns;
 };
-// "Synchronous" and "Multiplex".
-extern const std::array<PresetSubmenu, 2> PresetSubmenus;
+// "Synchronous", "Multiplex" and "Passing".
+extern const std::array<PresetSubmenu, 3> PresetSubmenus;
 
 // What the main window asks of the other windows. Start-up hands it over
 // (app/Program.cpp) once every window exists, so this window includes none
@@ -189,7 +189,7 @@ private:
     QMenu* patternsMenu_ = nullptr;
     QAction* randomAction_ = nullptr;
     std::array<QAction*, 9> presetActions_{};
-    std::array<QMenu*, 2> presetSubmenus_{};
+    std::array<QMenu*, 3> presetSubmenus_{};
     // The submenus' items, submenu by submenu, in menu order.
     std::vector<QAction*> submenuPresetActions_;
     QMenu* viewMenu_ = nullptr;

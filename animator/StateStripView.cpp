@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "desktop/Platform.h"
+#include "notation/Passing.h"
 
 namespace dcd {
 
@@ -38,6 +39,23 @@ void DrawMode(QPainter& painter, const dcd::StripFigures& f, const QRect& room, 
         mode += f.ThrowsToPattern == 1 ? QString(", 1 %1 to the pattern").arg(unit)
                                        : QString(", %1 %2s to the pattern").arg(f.ThrowsToPattern).arg(unit);
     painter.drawText(room, Qt::AlignLeft | Qt::AlignVCenter, mode);
+}
+
+// One beat ahead in a hand's row: a dot for one ball due, the count for
+// more.
+void DrawDue(QPainter& painter, int x, int top, int due) {
+    constexpr int HandRow = (StateStripView::StripHeight - Cell - 2) / 2;
+    const QRect cell(x, top, Cell, HandRow);
+    painter.setPen(Frame);
+    painter.setBrush(Qt::white);
+    painter.drawRect(cell.adjusted(0, 0, -1, -1));
+    if (due == 1) {
+        painter.setBrush(Ink);
+        painter.drawEllipse(QPointF(cell.center()), 2.5, 2.5);
+    } else if (due > 1) {
+        painter.setPen(Ink);
+        painter.drawText(cell, Qt::AlignCenter, QString::number(due));
+    }
 }
 
 }  // namespace
@@ -80,30 +98,25 @@ void StateStripView::paintBeats(QPainter& painter) {
     }
     DrawMode(painter, f, QRect(x + 8, 0, width() - x - 8, Cell), "beat");
 
+    // Each juggler's pair of rows, the jugglers' pairs side by side.
     constexpr int HandRow = (StripHeight - Cell - 2) / 2;
-    const char* names[2] = {"left", "right"};
+    const int jugglers = static_cast<int>(f.DueByHand.size() / 2);
     int end = cellsLeft;
     painter.setRenderHint(QPainter::Antialiasing);
-    for (int h = 0; h < 2; ++h) {
-        const int top = Cell + 2 + h * HandRow;
-        painter.setPen(Ink);
-        painter.drawText(QRect(0, top, LabelWidth - 4, HandRow), Qt::AlignRight | Qt::AlignVCenter, names[h]);
-        x = cellsLeft;
-        const std::vector<int>& due = f.DueByHand[static_cast<size_t>(h)];
-        for (size_t i = 0; i < due.size() && x + Cell <= right; ++i, x += Cell) {
-            const QRect cell(x, top, Cell, HandRow);
-            painter.setPen(Frame);
-            painter.setBrush(Qt::white);
-            painter.drawRect(cell.adjusted(0, 0, -1, -1));
-            if (due[i] == 1) {
-                painter.setBrush(Ink);
-                painter.drawEllipse(QPointF(cell.center()), 2.5, 2.5);
-            } else if (due[i] > 1) {
-                painter.setPen(Ink);
-                painter.drawText(cell, Qt::AlignCenter, QString::number(due[i]));
-            }
+    for (int j = 0; j < jugglers; ++j) {
+        const int blockLeft = j == 0 ? cellsLeft : end + 8 + LabelWidth;
+        for (int h = 0; h < 2; ++h) {
+            const int top = Cell + 2 + h * HandRow;
+            QString name = h == 0 ? QString("left") : QString("right");
+            if (jugglers > 1) name = dcd::FromBytes(dcd::JugglerName(j)) + (h == 0 ? " L" : " R");
+            painter.setPen(Ink);
+            painter.drawText(QRect(blockLeft - LabelWidth, top, LabelWidth - 4, HandRow),
+                             Qt::AlignRight | Qt::AlignVCenter, name);
+            x = blockLeft;
+            const std::vector<int>& due = f.DueByHand[2 * static_cast<size_t>(j) + static_cast<size_t>(h)];
+            for (size_t i = 0; i < due.size() && x + Cell <= right; ++i, x += Cell) DrawDue(painter, x, top, due[i]);
+            end = std::max(end, x);
         }
-        end = std::max(end, x);
     }
     painter.setPen(Ink);
     painter.drawText(QRect(end + 8, Cell + 2, width() - end - 8, 2 * HandRow), Qt::AlignLeft | Qt::AlignVCenter,

@@ -9,6 +9,8 @@
 #include "desktop/Platform.h"
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
+#include "notation/Passing.h"
+#include "notation/PassingDiagnosis.h"
 #include "notation/PatternDiagnosis.h"
 
 namespace dcd {
@@ -87,20 +89,26 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid, const P
     offers_.clear();
     reason_.clear();
     bool cut = false;
+    // A passing pattern's reason names the juggler, hand and beat.
+    const bool passing = dcd::IsPassingText(pattern);
+    const std::string notValid = passing ? "Not a valid passing pattern: " : "Not a valid siteswap: ";
     if (!valid) {
         try {
             // Vanilla text keeps its long-standing reasons and offers. The
             // offers are sought within a budget that keeps this well within a
             // frame, on every edit, however long the pattern.
             dcd::PatternRepairSearch search;
-            if (dcd::IsVanillaText(pattern)) {
-                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyNotValid(pattern));
+            if (passing) {
+                reason_ = FromBytes(notValid + dcd::WhyPassingNotValid(dcd::ParsePassing(pattern)));
+                search.Offers = dcd::PassingRepairOffers(pattern, 3);
+            } else if (dcd::IsVanillaText(pattern)) {
+                reason_ = FromBytes(notValid + dcd::WhyNotValid(pattern));
                 search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
             } else {
                 // Read once for the reason and the offers.
                 const dcd::Pattern read = parsed != nullptr ? dcd::Pattern() : dcd::ParsePattern(pattern);
                 const dcd::Pattern& p = parsed != nullptr ? *parsed : read;
-                reason_ = FromBytes("Not a valid siteswap: " + dcd::WhyPatternNotValid(p));
+                reason_ = FromBytes(notValid + dcd::WhyPatternNotValid(p));
                 search = dcd::SearchPatternRepairs(pattern, p, 3, dcd::StatusLineRepairBudget);
             }
             for (const dcd::RepairOffer& offer : search.Offers) offers_.push_back(offer.Pattern);
@@ -108,7 +116,7 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid, const P
         } catch (const dcd::Error& e) {
             // A character that is no throw, or a pattern that does not read
             // (while typing): named with its position, no offers.
-            reason_ = FromBytes(std::string("Not a valid siteswap: ") + e.what());
+            reason_ = FromBytes(notValid + e.what());
         }
     }
     QString links;
@@ -126,7 +134,8 @@ QString StatusLine::showValidity(const std::string& pattern, bool valid, const P
     if (!valid) return reason_;
     // A valid pattern with no balls (`(0,0)`) has nothing to juggle.
     const std::string empty = dcd::WhyNothingToJuggle(pattern);
-    return empty.empty() ? QString("A valid siteswap") : QString("A valid siteswap, but ") + FromBytes(empty);
+    const QString validText = passing ? QString("A valid passing pattern") : QString("A valid siteswap");
+    return empty.empty() ? validText : validText + QString(", but ") + FromBytes(empty);
 }
 
 void StatusLine::showNote(const QString& text) {

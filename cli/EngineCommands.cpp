@@ -201,6 +201,13 @@ int RunTransition(const Args& args) {
 
 // ---- trace ----
 
+// A juggler's hand in a trace: the juggler's name and L or R, "BL".
+void AppendJugglerHand(std::string& line, int juggler, Hand hand) {
+    line += ' ';
+    line += JugglerName(juggler);
+    line += hand == Hand::Left ? 'L' : 'R';
+}
+
 int RunTrace(const Args& args) {
     const ParsedArgs p = ParseOptions(args, {{"--frames", true}, {"--dwell", true}});
     if (p.positional.size() != 1) throw UsageError{"give one pattern"};
@@ -221,6 +228,9 @@ int RunTrace(const Args& args) {
     // A refused pattern shows a message instead of failing.
     if (!animator.Host.Messages.empty()) throw AboutPattern(p.positional[0], Error(animator.Host.Messages.front()));
     const Animator& u = animator.Unit;
+    // A passing pattern names, for each ball, the juggler and hand that threw
+    // it and the juggler and hand it lands in: "AR BL".
+    const bool passing = IsPassingText(p.positional[0]);
     std::string line;
     char buffer[96];
     for (long long frame = 1; frame <= frames; ++frame) {
@@ -230,6 +240,10 @@ int RunTrace(const Args& args) {
             const Ball& b = u.Balls()[i];
             std::snprintf(buffer, sizeof buffer, " %.2f %.2f %.0f %.0f %.0f", b.X, b.Y, b.Throw, b.Time, b.Direction);
             line += buffer;
+            if (passing) {
+                AppendJugglerHand(line, b.Path.FromJuggler, b.Path.From);
+                AppendJugglerHand(line, b.Path.ToJuggler, b.Path.To);
+            }
         }
         line += '\n';
         std::fputs(line.c_str(), stdout);
@@ -337,7 +351,10 @@ const bool registered = [] {
               RunTrace,
               "Starts the animator on PATTERN and prints one line a frame: the frame's\n"
               "number, then X Y THROW TIME DIRECTION of each ball. PATTERN may be\n"
-              "vanilla, synchronous, multiplex or mixed ('531', '(6x,4)*', '[43]23').\n"
+              "vanilla, synchronous, multiplex or mixed ('531', '(6x,4)*', '[43]23'),\n"
+              "or passing ('<3p|3p>'); for a passing pattern each ball also has FROM\n"
+              "TO, the juggler and hand that threw it and the one it lands in ('AR BL':\n"
+              "juggler A's right hand to juggler B's left).\n"
               "A ball whose TIME reads 0 leaves its hand on that frame: both throws of a\n"
               "pair, and every ball of a multiplex, read 0 on one line. DIRECTION is the\n"
               "hand the ball lands in (-1 left, 1 right).\n"

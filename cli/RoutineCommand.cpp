@@ -18,6 +18,8 @@
 #include "files/ListFiles.h"
 #include "notation/GeneralTransition.h"
 #include "notation/Notation.h"
+#include "notation/Passing.h"
+#include "notation/PassingTransition.h"
 #include "notation/Pattern.h"
 
 namespace dcd::cli {
@@ -77,6 +79,10 @@ Entry Examine(const std::string& text) {
         if (IsVanillaText(text)) {
             e.balls = static_cast<int>(AverageThrow(text));
             e.valid = IsValidSiteswap(text);
+        } else if (IsPassingText(text)) {
+            const PassingFacts facts = Facts(ParsePassing(text));
+            e.balls = facts.Balls;
+            e.valid = facts.Valid;
         } else {
             // Synchronous, multiplex or mixed: read as the animator reads it.
             const PatternFacts facts = Facts(ParsePattern(text));
@@ -90,6 +96,18 @@ Entry Examine(const std::string& text) {
     if (e.valid) e.refusal = AnimatorRefusal(text);
     e.juggleable = e.valid && e.refusal.empty();
     return e;
+}
+
+// The throws that lead from one juggleable entry into the next of as many
+// balls (and, passing, as many jugglers); none when the stage starts afresh.
+std::optional<std::string> EntryTransition(const Entry& before, const Entry& e) {
+    if (!e.juggleable || !before.juggleable || e.balls != before.balls) return std::nullopt;
+    const bool passing = IsPassingText(e.text);
+    if (passing != IsPassingText(before.text)) return std::nullopt;
+    if (!passing) return TransitionBetween(before.text, e.text).Text;
+    const PassingPattern from = ParsePassing(before.text), to = ParsePassing(e.text);
+    if (from.Jugglers() != to.Jugglers()) return std::nullopt;
+    return FindPassingTransition(from, to).Text;
 }
 
 int Run(const Args& args) {
@@ -114,9 +132,8 @@ int Run(const Args& args) {
         out += "\ttransition: ";
         if (e.valid && !e.juggleable) {
             out += Shown(e.refusal);
-        } else if (e.juggleable && before.juggleable && e.balls == before.balls) {
-            const std::string throws = TransitionBetween(before.text, e.text).Text;
-            out += throws.empty() ? std::string("(none)") : Shown(throws);
+        } else if (const std::optional<std::string> throws = EntryTransition(before, e)) {
+            out += throws->empty() ? std::string("(none)") : Shown(*throws);
         } else {
             out += '-';
         }
@@ -145,6 +162,9 @@ const bool registered =
               "that are not printable ASCII are shown as \\xNN. Entries may be vanilla,\n"
               "synchronous, multiplex or mixed ('531', '(4,2x)*', '[43]23'); the\n"
               "transition into or out of one of the last three is the shortest lead-in.\n"
+              "Passing entries ('<3p 3|3p 3>') lead into passing entries of as many\n"
+              "balls and jugglers; between them and any other entry the stage starts\n"
+              "afresh (-).\n"
               "\n"
               "Exit status: 0 when every entry can be juggled; 1 when one is not a valid\n"
               "siteswap or is too long to juggle, or the file cannot be read; 2 bad\n"

@@ -5,6 +5,7 @@
 
 #include "notation/Diagnosis.h"
 #include "notation/Notation.h"
+#include "notation/Passing.h"
 
 namespace dcd {
 
@@ -190,6 +191,7 @@ std::vector<Place> Places(const Pattern& pattern, const std::vector<Site>& sites
 }  // namespace
 
 bool IsValidPatternText(std::string_view text) {
+    if (IsPassingText(text)) return Facts(ParsePassing(text)).Valid;
     return IsVanillaText(text) ? IsValidSiteswap(text) : IsValid(ParsePattern(text));
 }
 
@@ -222,6 +224,10 @@ std::string WhyPatternNotValid(std::string_view text) {
 std::string WhyNothingToJuggle(std::string_view text) {
     if (IsVanillaText(text)) return {};
     try {
+        if (IsPassingText(text)) {
+            const PassingFacts facts = Facts(ParsePassing(text));
+            return facts.Valid && facts.Balls == 0 ? "a pattern with no balls has nothing to juggle" : "";
+        }
         const PatternFacts facts = Facts(ParsePattern(text));
         if (facts.Valid && facts.Balls == 0) return "a pattern with no balls has nothing to juggle";
     } catch (const Error&) {

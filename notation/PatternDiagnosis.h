@@ -21,8 +21,8 @@ namespace dcd {
 
 // Whether a text of any kind is a valid pattern: IsValidSiteswap for a
 // vanilla text (throws Error for a character that is not a throw), the
-// validity site by site for any other (throws Error for a text that does
-// not read, ParsePattern's message).
+// validity site by site for any other, passing patterns too (throws Error
+// for a text that does not read, the reader's message).
 bool IsValidPatternText(std::string_view text);
 
 // Why the pattern is not valid, or "" when it is. Beats are counted from 1
@@ -39,7 +39,8 @@ std::string WhyPatternNotValid(const Pattern& pattern);
 std::string WhyPatternNotValid(std::string_view text);
 
 // Why a valid pattern of any kind other than vanilla cannot be juggled
-// although it is valid: it keeps no ball in the air (`(0,0)`, `[00]`):
+// although it is valid: it keeps no ball in the air (`(0,0)`, `[00]`,
+// `<0|0>`):
 //   "a pattern with no balls has nothing to juggle"
 // "" for every other text, and for a text that does not read. (A vanilla
 // pattern with no balls starts with a 0, refused for that.)

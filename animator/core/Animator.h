@@ -15,6 +15,7 @@
 #include "animator/core/Bitmap.h"
 #include "animator/core/JugglingSettings.h"
 #include "animator/core/Scheduler.h"
+#include "animator/core/StageBeats.h"
 #include "generator/core/SharedState.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
@@ -140,20 +141,21 @@ struct RandomSchedule {
     int32_t NextThrow = 0;
 };
 
-// Patterns that are not vanilla text (synchronous, multiplex, mixed), and
-// every pattern changed into smoothly from one of them, are played beat by
-// beat: on each beat every hand that throws takes the balls landing in it
-// then (AssignMultiplexBalls decides which takes which throw). Vanilla text
-// juggled from a fresh start keeps the throw-by-throw engine.
+// Patterns that are not vanilla text (synchronous, multiplex, mixed,
+// passing), and every pattern changed into smoothly from one of them, are
+// played beat by beat: on each beat every hand of every juggler that throws
+// takes the balls landing in it then (AssignMultiplexBalls decides which
+// takes which throw). Vanilla text juggled from a fresh start keeps the
+// throw-by-throw engine.
 struct BeatPlaying {
-    std::vector<Beat> Sequence;  // the lead-in, then the pattern's hand cycle
-    std::vector<Beat> Pattern;   // the pattern's hand cycle, as entered
-    int PassBeats = 1;           // beats of one written cycle: a pass
-    std::size_t Index = 0;       // the beat of Sequence thrown next
-    int64_t NextBeat = 0;        // that beat, counted from the last fresh start
-    int FrameInBeat = 0;         // frames since the last beat's throws
-    int LastBeatBalls = 0;       // balls the last beat threw (both hands, multiplexes whole)
-    Turn NextAsync = Turn::Either;
+    std::vector<StageBeat> Sequence;            // the lead-in, then the pattern's hand cycle
+    std::vector<StageBeat> Pattern;             // the pattern's hand cycle, as entered
+    int PassBeats = 1;                          // beats of one written cycle: a pass
+    std::size_t Index = 0;                      // the beat of Sequence thrown next
+    int64_t NextBeat = 0;                       // that beat, counted from the last fresh start
+    int FrameInBeat = 0;                        // frames since the last beat's throws
+    int LastBeatBalls = 0;                      // balls the last beat threw (every hand, multiplexes whole)
+    std::vector<Turn> NextAsync{Turn::Either};  // per juggler
     // Balls that landed where no throw took them, or throws no ball was there
     // for: none while a valid pattern and its lead-ins play.
     uint32_t Misses = 0;
@@ -180,6 +182,9 @@ struct DrawnFrame {
 
 // A pattern read from the pattern box and checked (JuggleCommand.cpp).
 struct PatternToTake;
+// A pattern read to be played beat by beat, and how it starts (EngineSupport.h).
+struct BeatsRead;
+struct BeatStart;
 
 class Animator {
 public:
@@ -237,8 +242,10 @@ public:
     // beat; null while throws are handed out one at a time.
     const BeatPlaying* PlayedBeats() const { return scheduler_->PlayedBeats(); }
     // Played beat by beat: the juggling state before the next beat's throws,
-    // from where the balls land (per hand, counts), and whose async turn it is.
-    JugglingState BeatState() const;
+    // from where the balls land (per hand, counts), and whose async turn it
+    // is; juggler 0's, and every juggler's.
+    JugglingState BeatState() const { return StageState()[0]; }
+    PassingState StageState() const;
     const SpriteSet& Sprites() const { return sprites_; }
     const DrawnFrame& Drawn() const { return drawn_; }
     // Nothing has been juggled yet: the first activation's Juggle is due.
@@ -329,21 +336,29 @@ private:
     // and beat by beat when it follows a pattern played so with the balls
     // kept (`pattern` and `facts` filled then); every other pattern is played
     // beat by beat, and refused when it is not valid.
-    bool PlaysBeatByBeat(const std::string& text, Pattern& pattern, PatternFacts& facts) const;
+    bool PlaysBeatByBeat(const std::string& text, BeatsRead& read) const;
 
-    // ---- patterns played beat by beat (BeatJuggling.cpp) ----
+    // ---- patterns played beat by beat (BeatJuggling.cpp, PassingJuggling.cpp) ----
     void TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts);
+    void TakePassingPattern(const std::string& text, const PassingPattern& pattern, const PassingFacts& facts);
+    // Plays `start`: from the balls of the moment through its lead-in when
+    // smooth, from a fresh set-up otherwise.
+    void StartBeats(const std::string& text, BeatStart start);
+    // Whether the balls of the moment may lead into a pattern of `balls`
+    // balls for `jugglers` jugglers.
+    bool MayLeadInto(int balls, int jugglers) const;
     // The throws of beat NextBeat; `atSetUp` runs no end-of-pass rule.
     void ThrowBeat(std::exception_ptr& failure, bool atSetUp);
-    int ThrowHand(const Beat& beat, Hand h);
+    int ThrowHand(const JugglerBeat& beat, int juggler, Hand h);
     void PlaceCatchSlots();
     // Takes the balls handed out throw by throw over into beat flights.
     void PathsFromThrowByThrow();
-    void SetUpBeatBalls(const JugglingState& start);
+    void SetUpBeatBalls(const PassingState& start);
     void SetWaitingTimes();
     void RescaleBeatClock(int old);
-    // The throws of hand `h` on the beat `ahead` beats after NextBeat.
-    const std::vector<Throw>* ThrowsAhead(int64_t ahead, Hand h) const;
+    // The throws of juggler `juggler`'s hand `h` on the beat `ahead` beats
+    // after NextBeat.
+    const std::vector<PassThrow>* ThrowsAhead(int64_t ahead, int juggler, Hand h) const;
 
     // ---- the frame step's steps (FrameStep.cpp) ----
     void AdvanceRetune();

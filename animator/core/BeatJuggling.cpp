@@ -5,6 +5,7 @@
 // pattern leads in from the balls' state of the moment through the shortest
 // lead-in, live.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <exception>
 #include <numeric>
@@ -32,72 +33,101 @@ constexpr Throw HoldOneBeat{1, true};
 }  // namespace
 
 void Animator::TakeBeatPattern(const std::string& text, const Pattern& pattern, const PatternFacts& facts) {
-    const double dwell = CheckedDwellRatio(facts.Highest, "the pattern's highest throw");
-
+    BeatStart start;
+    start.Dwell = CheckedDwellRatio(facts.Highest, "the pattern's highest throw");
+    start.Balls = facts.Balls;
+    start.Highest = facts.Highest;
+    start.Period = std::max(pattern.Period(), 1);
+    std::vector<Beat> cycle = HandCycle(pattern);
     // The balls stay in the air when the count stays and what plays is a
     // valid pattern: the lead-in starts on the next beat.
-    bool smooth = !firstActivation_ && !random_.Active && ballCount_ == facts.Balls && scheduler_->CanLeadOn();
-    PatternTransition leadIn;
-    if (smooth) {
+    start.Smooth = MayLeadInto(facts.Balls, 1);
+    if (start.Smooth) {
         try {
-            leadIn = FindTransitionFromState(scheduler_->StateNow(), pattern);
+            const PatternTransition leadIn = FindTransitionFromState(scheduler_->StateNow(), pattern);
+            if (leadIn.ToMirrored) cycle = Mirrored(std::move(cycle));
+            start.LeadIn = SoloStageBeats(leadIn.Beats);
+            start.LeadInText = leadIn.Text;
         } catch (const Error&) {
-            smooth = false;
+            start.Smooth = false;
         }
     }
+    if (!start.Smooth) start.Fresh = {CycleStates(cycle)[0]};
+    start.Cycle = SoloStageBeats(cycle);
+    StartBeats(text, std::move(start));
+}
 
+bool Animator::MayLeadInto(int balls, int jugglers) const {
+    return !firstActivation_ && !random_.Active && ballCount_ == balls && tuning_.Jugglers == jugglers &&
+           scheduler_->CanLeadOn();
+}
+
+void Animator::StartBeats(const std::string& text, BeatStart start) {
+    const bool smooth = start.Smooth;
     playing_.Siteswap = text;
-    ballCount_ = static_cast<uint8_t>(facts.Balls);
+    ballCount_ = static_cast<uint8_t>(start.Balls);
     playing_.SmoothChange = smooth;
     random_.Active = false;
-    playing_.TransitionThrows = smooth ? leadIn.Text : std::string();
+    playing_.TransitionThrows = smooth ? start.LeadInText : std::string();
     if (!smooth) host_.ShowValidity(true);
-    beats_.Pattern = HandCycle(pattern);
-    if (smooth && leadIn.ToMirrored) beats_.Pattern = Mirrored(std::move(beats_.Pattern));
-    beats_.PassBeats = std::max(pattern.Period(), 1);
-    playing_.PlayingTransition = smooth && !leadIn.Beats.empty();
-    beats_.Sequence = playing_.PlayingTransition ? leadIn.Beats : beats_.Pattern;
+    beats_.Pattern = std::move(start.Cycle);
+    beats_.PassBeats = start.Period;
+    playing_.PlayingTransition = smooth && !start.LeadIn.empty();
+    beats_.Sequence = playing_.PlayingTransition ? std::move(start.LeadIn) : beats_.Pattern;
     beats_.Index = 0;
     playing_.ThrowIndex = 1;
-    playing_.Sequence = playing_.PlayingTransition ? leadIn.Text : text;
+    playing_.Sequence = playing_.PlayingTransition ? start.LeadInText : text;
     scheduler_ = &beatByBeat_;
+    tuning_.Jugglers = start.Jugglers;
 
-    TakeTargets(PatternToTake{text, facts.Balls, facts.Highest, true}, dwell);
+    TakeTargets(PatternToTake{text, start.Balls, start.Highest, true}, start.Dwell);
     if (smooth) {
         PlaceCatchSlots();
         SetWaitingTimes();
     } else {
-        SetUpBeatBalls(CycleStates(beats_.Pattern)[0]);
+        SetUpBeatBalls(start.Fresh);
     }
     firstActivation_ = false;
     ++patternStarts_;
 }
 
-void Animator::SetUpBeatBalls(const JugglingState& start) {
+void Animator::SetUpBeatBalls(const PassingState& start) {
     ++setUps_;
     beats_.NextBeat = 0;
     beats_.FrameInBeat = 0;
-    beats_.NextAsync = start.Next;
-    // The balls in the order they are first thrown, the left hand's first
-    // on a beat of both.
+    beats_.NextAsync.clear();
+    size_t length = 0;
+    for (const JugglingState& own : start) {
+        beats_.NextAsync.push_back(own.Next);
+        length = std::max({length, own.Lands[0].size(), own.Lands[1].size()});
+    }
+    // The balls in the order they are first thrown, juggler by juggler, the
+    // left hand's first on a beat of both; every ball rests in the hand that
+    // first throws it, those thrown later half a ball further out.
     int i = 0;
-    const int length = static_cast<int>(std::max(start.Lands[0].size(), start.Lands[1].size()));
-    for (int k = 0; k < length; ++k)
-        for (const Hand h : {Hand::Left, Hand::Right})
-            for (int c = 0; c < start.At(h, k) && i < ballCount_; ++c, ++i) {
-                Ball& b = balls_[static_cast<size_t>(i)];
-                b = Ball{};
-                Flight& p = b.Path;
-                p.From = p.To = h;
-                p.ThrownAt = k - 1;
-                p.LandsAt = k;
-                p.PlaceInThrow = c;
-                p.Waiting = true;
-                b.X = h == Hand::Left ? tuning_.LeftThrowX : tuning_.RightThrowX;
-                b.Y = tuning_.StageHeight - 50;
-                b.Throw = 1;
-                b.Direction = HandSide(h);
-            }
+    std::vector<std::array<int, 2>> held(start.size(), {0, 0});
+    for (int k = 0; k < static_cast<int>(length); ++k)
+        for (int j = 0; j < static_cast<int>(start.size()); ++j)
+            for (const Hand h : {Hand::Left, Hand::Right})
+                for (int c = 0; c < start[static_cast<size_t>(j)].At(h, k) && i < ballCount_; ++c, ++i) {
+                    Ball& b = balls_[static_cast<size_t>(i)];
+                    b = Ball{};
+                    Flight& p = b.Path;
+                    p.From = p.To = h;
+                    p.FromJuggler = p.ToJuggler = j;
+                    p.ThrownAt = k - 1;
+                    p.LandsAt = k;
+                    p.PlaceInThrow = c;
+                    p.Waiting = true;
+                    // Those thrown on beat 0 leave the throw point at once.
+                    int& waiting = held[static_cast<size_t>(j)][static_cast<size_t>(HandIndex(h))];
+                    b.X = ThrowPointX(tuning_, j, h) +
+                          (k == 0 ? 0 : Apart(waiting, h, std::floor(tuning_.BallSize / 2.0)));
+                    waiting = k == 0 ? 1 : waiting + 1;
+                    b.Y = tuning_.StageHeight - 50;
+                    b.Throw = 1;
+                    b.Direction = HandSide(h);
+                }
     std::exception_ptr none;
     ThrowBeat(none, true);
     SetWaitingTimes();
@@ -121,16 +151,17 @@ void Animator::RescaleBeatClock(int old) {
     SetWaitingTimes();
 }
 
-const std::vector<Throw>* Animator::ThrowsAhead(int64_t ahead, Hand h) const {
-    const std::vector<Beat>& seq = beats_.Sequence;
-    const std::vector<Beat>& pat = beats_.Pattern;
+const std::vector<PassThrow>* Animator::ThrowsAhead(int64_t ahead, int juggler, Hand h) const {
+    const std::vector<StageBeat>& seq = beats_.Sequence;
+    const std::vector<StageBeat>& pat = beats_.Pattern;
     if (seq.empty() || pat.empty()) return nullptr;
     auto position = static_cast<size_t>(ahead) + beats_.Index;
-    const Beat* beat = nullptr;
+    const StageBeat* stage = nullptr;
     if (playing_.PlayingTransition && position >= seq.size())
-        beat = &pat[(position - seq.size()) % pat.size()];
+        stage = &pat[(position - seq.size()) % pat.size()];
     else
-        beat = &seq[position % seq.size()];
+        stage = &seq[position % seq.size()];
+    const JugglerBeat* beat = &(*stage)[static_cast<size_t>(juggler)];
     return beat->Throwing(h) ? &beat->Throws[static_cast<size_t>(HandIndex(h))] : nullptr;
 }
 
@@ -140,29 +171,32 @@ void Animator::PlaceCatchSlots() {
     std::vector<int> order(ballCount_);
     std::iota(order.begin(), order.end(), 0);
     const auto path = [this](int i) -> const Flight& { return balls_[static_cast<size_t>(i)].Path; };
+    const auto together = [](const Flight& p, const Flight& q) {
+        return p.LandsAt == q.LandsAt && p.ToJuggler == q.ToJuggler && p.To == q.To;
+    };
     std::sort(order.begin(), order.end(), [&](int a, int b) {
         const Flight &p = path(a), &q = path(b);
         if (p.LandsAt != q.LandsAt) return p.LandsAt < q.LandsAt;
+        if (p.ToJuggler != q.ToJuggler) return p.ToJuggler < q.ToJuggler;
         if (p.To != q.To) return p.To < q.To;
         if (p.ThrownAt != q.ThrownAt) return p.ThrownAt < q.ThrownAt;
         return p.PlaceInThrow < q.PlaceInThrow;
     });
     for (size_t first = 0; first < order.size();) {
         size_t last = first + 1;
-        while (last < order.size() && path(order[last]).LandsAt == path(order[first]).LandsAt &&
-               path(order[last]).To == path(order[first]).To)
-            ++last;
+        while (last < order.size() && together(path(order[last]), path(order[first]))) ++last;
         const Flight& lead = path(order[first]);
-        const std::vector<Throw>* throws =
-            last - first > 1 ? ThrowsAhead(lead.LandsAt - beats_.NextBeat, lead.To) : nullptr;
+        const std::vector<PassThrow>* throws =
+            last - first > 1 ? ThrowsAhead(lead.LandsAt - beats_.NextBeat, lead.ToJuggler, lead.To) : nullptr;
         if (throws != nullptr && throws->size() == last - first) {
             std::vector<ArrivingBall> arriving;
             for (size_t k = first; k < last; ++k) {
                 const Flight& p = path(order[k]);
                 arriving.push_back({static_cast<int>(p.ThrownAt - lead.LandsAt), p.From, p.PlaceInThrow});
             }
-            const std::vector<size_t> taking = AssignMultiplexBalls(arriving, lead.To, *throws);
-            const std::vector<int> slots = MultiplexSlots(*throws, lead.To);
+            const std::vector<Throw> plain = WithoutReceivers(*throws);
+            const std::vector<size_t> taking = AssignMultiplexBalls(arriving, lead.To, plain);
+            const std::vector<int> slots = MultiplexSlots(plain, lead.To);
             for (size_t k = 0; k < taking.size(); ++k)
                 balls_[static_cast<size_t>(order[first + taking[k]])].Path.CatchSlot = slots[k];
         } else {
@@ -173,17 +207,17 @@ void Animator::PlaceCatchSlots() {
     }
 }
 
-// The throws of hand `h` on the beat: the balls landing in it now take
-// them; returns how many balls it threw.
-int Animator::ThrowHand(const Beat& beat, Hand h) {
+// The throws of juggler `juggler`'s hand `h` on the beat: the balls landing
+// in it now take them; returns how many balls it threw.
+int Animator::ThrowHand(const JugglerBeat& beat, int juggler, Hand h) {
     int ballsThrown = 0;
     std::vector<int> landing;
     for (int i = 0; i < ballCount_; ++i) {
         const Flight& p = balls_[static_cast<size_t>(i)].Path;
-        if (p.LandsAt == beats_.NextBeat && p.To == h) landing.push_back(i);
+        if (p.LandsAt == beats_.NextBeat && p.ToJuggler == juggler && p.To == h) landing.push_back(i);
     }
-    static const std::vector<Throw> none;
-    const std::vector<Throw>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
+    static const std::vector<PassThrow> none;
+    const std::vector<PassThrow>& throws = beat.Throwing(h) ? beat.Throws[static_cast<size_t>(HandIndex(h))] : none;
     if (landing.empty() && throws.empty()) return 0;
     std::sort(landing.begin(), landing.end(), [this](int a, int b) {
         const Flight &p = balls_[static_cast<size_t>(a)].Path, &q = balls_[static_cast<size_t>(b)].Path;
@@ -196,15 +230,17 @@ int Animator::ThrowHand(const Beat& beat, Hand h) {
             const Flight& p = balls_[static_cast<size_t>(i)].Path;
             arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
         }
-        taking = AssignMultiplexBalls(arriving, h, throws);
+        taking = AssignMultiplexBalls(arriving, h, WithoutReceivers(throws));
     } else {
         if (landing.size() != throws.size()) ++beats_.Misses;
         for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
     }
     std::vector<bool> thrown(landing.size(), false);
-    const auto throwBall = [&](int i, const Throw& t, int place, int slot) {
+    const auto throwBall = [&](int i, const PassThrow& t, int place, int slot) {
         Flight& p = balls_[static_cast<size_t>(i)].Path;
         Ball& b = balls_[static_cast<size_t>(i)];
+        p.FromJuggler = juggler;
+        p.ToJuggler = t.To;
         p.From = h;
         p.To = t.LandsIn(h);
         p.ThrownAt = beats_.NextBeat;
@@ -215,26 +251,31 @@ int Animator::ThrowHand(const Beat& beat, Hand h) {
         b.Throw = t.Value;
         b.Time = 0;
         b.Direction = HandSide(p.To);
-        b.X = ThrowPointX(tuning_, p.FromJuggler, h) + Apart(slot, h, tuning_.BallSize);
+        b.X = ThrowPointX(tuning_, juggler, h) + Apart(slot, h, tuning_.BallSize);
         ++ballsThrown;
     };
     const bool multiplex = throws.size() > 1;
-    const std::vector<int> slots = MultiplexSlots(throws, h);
+    const std::vector<int> slots = multiplex ? MultiplexSlots(WithoutReceivers(throws), h) : std::vector<int>{};
     for (size_t k = 0; k < taking.size(); ++k) {
         thrown[taking[k]] = true;
         throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? slots[k] : 0);
     }
     for (size_t k = 0; k < landing.size(); ++k)
-        if (!thrown[k]) throwBall(landing[k], HoldOneBeat, 0, 0);
+        if (!thrown[k]) throwBall(landing[k], PassThrow{HoldOneBeat.Value, HoldOneBeat.Crossing, juggler}, 0, 0);
     return ballsThrown;
 }
 
 void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
-    const Beat& beat = beats_.Sequence[beats_.Index];
-    // The left hand first: the balls' order on a beat of both.
-    const int left = ThrowHand(beat, Hand::Left);
-    beats_.LastBeatBalls = left + ThrowHand(beat, Hand::Right);
-    if (beat.Kind == BeatKind::Async) beats_.NextAsync = static_cast<Turn>(OtherHand(beat.AsyncHand));
+    const StageBeat& stage = beats_.Sequence[beats_.Index];
+    beats_.LastBeatBalls = 0;
+    for (size_t j = 0; j < stage.size(); ++j) {
+        const JugglerBeat& beat = stage[j];
+        // The left hand first: the balls' order on a beat of both.
+        beats_.LastBeatBalls += ThrowHand(beat, static_cast<int>(j), Hand::Left);
+        beats_.LastBeatBalls += ThrowHand(beat, static_cast<int>(j), Hand::Right);
+        if (beat.Kind == BeatKind::Async && j < beats_.NextAsync.size())
+            beats_.NextAsync[j] = static_cast<Turn>(OtherHand(beat.AsyncHand));
+    }
 
     ++beats_.NextBeat;
     ++beats_.Index;
@@ -265,16 +306,17 @@ void Animator::BeatByBeat::FrameDone(std::exception_ptr& failure) {
     a_.ThrowBeat(failure, false);
 }
 
-JugglingState Animator::BeatState() const {
-    JugglingState state;
+PassingState Animator::StageState() const {
+    PassingState state(std::max<size_t>(beats_.NextAsync.size(), 1));
     for (int i = 0; i < ballCount_; ++i) {
         const Flight& p = balls_[static_cast<size_t>(i)].Path;
         const auto ahead = static_cast<size_t>(std::max<int64_t>(p.LandsAt - beats_.NextBeat, 0));
-        std::vector<int>& lands = state.Lands[static_cast<size_t>(HandIndex(p.To))];
+        const auto juggler = std::min(static_cast<size_t>(p.ToJuggler), state.size() - 1);
+        std::vector<int>& lands = state[juggler].Lands[static_cast<size_t>(HandIndex(p.To))];
         if (lands.size() <= ahead) lands.resize(ahead + 1, 0);
         ++lands[ahead];
     }
-    state.Next = beats_.NextAsync;
+    for (size_t j = 0; j < beats_.NextAsync.size(); ++j) state[j].Next = beats_.NextAsync[j];
     return state;
 }
 
@@ -302,7 +344,7 @@ void Animator::PathsFromThrowByThrow() {
     beats_.NextBeat = 0;
     const double first = F - beats_.FrameInBeat;  // frames to the next beat's throws
     double latest = -1;
-    beats_.NextAsync = Turn::Either;
+    beats_.NextAsync.assign(1, Turn::Either);
     for (int i = 0; i < ballCount_; ++i) {
         const Ball& b = balls_[static_cast<size_t>(i)];
         Flight& p = balls_[static_cast<size_t>(i)].Path;
@@ -331,7 +373,7 @@ void Animator::PathsFromThrowByThrow() {
         // The hand that threw last gives the next async throw to the other.
         if (!p.Waiting && (latest < 0 || b.Time < latest)) {
             latest = b.Time;
-            beats_.NextAsync = static_cast<Turn>(OtherHand(p.From));
+            beats_.NextAsync[0] = static_cast<Turn>(OtherHand(p.From));
         }
     }
 }

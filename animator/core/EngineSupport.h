@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "animator/core/Animator.h"
+#include "notation/Passing.h"
 #include "notation/ThrowCharacters.h"  // CheckThrowCharacters, which the Juggle command and random juggling call
 
 namespace dcd {
@@ -17,6 +19,36 @@ struct PatternToTake {
     int Highest = 0;  // highest throw value
     bool Valid = false;
 };
+
+// A pattern to be played beat by beat, as read: one juggler's, or a passing
+// pattern (Passing set).
+struct BeatsRead {
+    bool Passing = false;
+    Pattern Solo;
+    PatternFacts SoloFacts;
+    PassingPattern Pass;
+    PassingFacts PassFacts;
+};
+
+// How a pattern played beat by beat starts: its hand cycle on the stage, and
+// either the lead-in from the balls of the moment (Smooth) or the state a
+// fresh set-up puts the balls in.
+struct BeatStart {
+    std::vector<StageBeat> Cycle;
+    std::vector<StageBeat> LeadIn;
+    std::string LeadInText;
+    bool Smooth = false;
+    PassingState Fresh;
+    int Jugglers = 1;
+    int Balls = 0;
+    int Highest = 0;
+    int Period = 1;
+    double Dwell = 0;  // the dwell ratio, checked
+};
+
+// Reads a passing text to be juggled; throws Error when it does not read, is
+// not valid (the reason in a passer's words) or holds too many balls.
+void ReadPassingToPlay(const std::string& text, PassingPattern& pattern, PassingFacts& facts);
 
 // Reads the settings' dwell ratio as typed and checks that the animator can
 // use it: a number above 0 and below `highest`, the highest throw it will be used

@@ -153,10 +153,11 @@ std::string ExportSimulation::StateKey() const {
     // Where the beats stand (they stay still while throws are handed out one
     // at a time) and every ball's flight record, counted from the next beat.
     const BeatPlaying& beats = u.Beats();
-    for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat),
-                        static_cast<long long>(beats.NextAsync), static_cast<long long>(beats.Sequence.size())})
-        Put(key, v);
-    for (const Beat& b : beats.Pattern) Put(key, static_cast<int>(b.AsyncHand));
+    for (long long v : {static_cast<long long>(beats.Index), static_cast<long long>(beats.FrameInBeat)}) Put(key, v);
+    for (const Turn t : beats.NextAsync) Put(key, static_cast<long long>(t));
+    Put(key, static_cast<long long>(beats.Sequence.size()));
+    for (const StageBeat& b : beats.Pattern)
+        for (const JugglerBeat& j : b) Put(key, static_cast<int>(j.AsyncHand));
     std::vector<std::tuple<int, double, double, double, int64_t, int64_t, int, int, int, int, int, int, int, int>>
         paths;
     for (int i = 0; i < u.BallCount(); ++i) {

@@ -61,7 +61,13 @@ void Animator::FrameStep() {
     bool freshStart = false;
     for (int i = 0; i < n; ++i) {
         Ball& b = balls_[i];
-        if (b.Time < 0) continue;          // still waiting for its first throw
+        if (b.Time < 0) {
+            // Still waiting for its first throw: handed out throw by throw it
+            // is not shown until then; set up in a hand for a pattern played
+            // beat by beat, it rests there.
+            if (b.Path.Waiting) drawn_.Balls[drawn_.Count++] = b;
+            continue;
+        }
         drawn_.Balls[drawn_.Count++] = b;  // shown where the previous frame left it
         if (b.Time == 0) b.FlightFrames = std::trunc((b.Throw - tuning_.DwellRatio) * tuning_.FramesPerBeat);
         MoveBall(b, tuning_, DwellFrames());

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "animator/core/Animator.h"
+#include "animator/core/Mover.h"
 #include "animator/core/Pictures.h"
 
 namespace dcd {
@@ -22,14 +23,18 @@ struct HandView {
 
 }  // namespace
 
-std::array<HandFigure, 2> ComputeHands(const Animator& u) {
+std::vector<HandFigure> ComputeHands(const Animator& u) {
     const double fpb = u.Tuning().FramesPerBeat;
-    std::array<HandView, 2> views{};  // 0: left, 1: right
+    const auto jugglers = static_cast<size_t>(std::max(u.Tuning().Jugglers, 1));
+    std::vector<HandView> views(2 * jugglers);  // juggler by juggler, 0: left, 1: right
+    const auto hand = [jugglers](int juggler, Hand h) {
+        return std::min(static_cast<size_t>(juggler), jugglers - 1) * 2 + static_cast<size_t>(HandIndex(h));
+    };
     for (int i = 0; i < u.Drawn().Count; ++i) {
         const Ball& b = u.Drawn().Balls[i];
         const double flight = std::trunc((b.Throw - u.Tuning().DwellRatio) * fpb);
-        const int to = HandIndex(b.Path.To);  // the hand it flies to or rests in
-        if (b.Time > flight || flight <= 0) {
+        const size_t to = hand(b.Path.ToJuggler, b.Path.To);  // the hand it flies to or rests in
+        if (b.Path.Waiting || b.Time > flight || flight <= 0) {
             HandView& v = views[to];
             const double left = fpb * b.Throw - b.Time;
             if (v.holding && std::abs(left - v.heldLeft) < 0.5) {
@@ -43,18 +48,20 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
             }
         } else {
             views[to].untilCatch = std::min(views[to].untilCatch, flight - b.Time);
-            HandView& from = views[static_cast<size_t>(HandIndex(b.Path.From))];
+            HandView& from = views[hand(b.Path.FromJuggler, b.Path.From)];
             from.sinceThrow = std::min(from.sinceThrow, b.Time);
         }
     }
 
     const double size = u.Tuning().BallSize;
     const double top = (u.Tuning().StageHeight - 50) + size * 0.6;
-    std::array<HandFigure, 2> hands{};
-    for (int side = 0; side < 2; ++side) {
-        const HandView& v = views[side];
-        const double throwX = side == 0 ? u.Tuning().LeftThrowX : u.Tuning().RightThrowX;
-        const double catchX = side == 0 ? throwX - u.Tuning().Scoop : throwX + u.Tuning().Scoop;
+    std::vector<HandFigure> hands(views.size());
+    for (size_t k = 0; k < views.size(); ++k) {
+        const HandView& v = views[k];
+        const bool left = k % 2 == 0;
+        const double throwX = ThrowPointX(u.Tuning(), static_cast<int>(k / 2), left ? Hand::Left : Hand::Right);
+        const double scoop = CatchScoop(u.Tuning());
+        const double catchX = left ? throwX - scoop : throwX + scoop;
         double x = throwX;
         double spread = 0;  // from the leftmost held ball to the rightmost
         if (v.holding) {
@@ -68,7 +75,7 @@ std::array<HandFigure, 2> ComputeHands(const Animator& u) {
             const double f = since >= 1e9 ? 1.0 : since / std::max(1.0, since + v.untilCatch);
             x = throwX + (catchX - throwX) * f;
         }
-        HandFigure& h = hands[side];
+        HandFigure& h = hands[k];
         // Wide enough for the balls of a multiplex it holds.
         h.Width = std::max(8.0, size * 1.5 + spread);
         // The bowl hangs below the balls' throw height by a share of the ball

@@ -4,7 +4,7 @@
 // ball lands, arriving as the ball does.
 #pragma once
 
-#include <array>
+#include <vector>
 
 namespace dcd {
 
@@ -17,7 +17,8 @@ struct HandFigure {
     double Depth = 0;  // from the top to the bottom of the bowl
 };
 
-// The left hand, then the right, for the balls the last frame step drew.
-std::array<HandFigure, 2> ComputeHands(const Animator& unit);
+// Every juggler's hands, the left hand, then the right, juggler by juggler,
+// for the balls the last frame step drew.
+std::vector<HandFigure> ComputeHands(const Animator& unit);
 
 }  // namespace dcd

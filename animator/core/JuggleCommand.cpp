@@ -151,10 +151,12 @@ void Animator::TakePattern(const std::string& text) {
     if (const std::string empty = WhyNothingToJuggle(text); !empty.empty())
         throw Error("'" + Printable(text) + "' cannot be juggled: " + empty);
     {
-        Pattern beats;
-        PatternFacts facts;
-        if (PlaysBeatByBeat(text, beats, facts)) {
-            TakeBeatPattern(text, beats, facts);
+        BeatsRead read;
+        if (PlaysBeatByBeat(text, read)) {
+            if (read.Passing)
+                TakePassingPattern(text, read.Pass, read.PassFacts);
+            else
+                TakeBeatPattern(text, read.Solo, read.SoloFacts);
             return;
         }
     }
@@ -175,12 +177,15 @@ void Animator::TakePattern(const std::string& text) {
     ++patternStarts_;
 }
 
-bool Animator::PlaysBeatByBeat(const std::string& text, Pattern& pattern, PatternFacts& facts) const {
+bool Animator::PlaysBeatByBeat(const std::string& text, BeatsRead& read) const {
+    Pattern& pattern = read.Solo;
+    PatternFacts& facts = read.SoloFacts;
     if (IsVanillaText(text)) {
         // Vanilla text is played beat by beat only when it follows a pattern
-        // played so, with the balls kept; otherwise it starts afresh as always.
+        // of one juggler played so, with the balls kept; otherwise it starts
+        // afresh as always.
         if (scheduler_ != &beatByBeat_ || random_.Active || firstActivation_ || text.empty() ||
-            text.size() > static_cast<size_t>(MaxPatternLength))
+            text.size() > static_cast<size_t>(MaxPatternLength) || tuning_.Jugglers != 1)
             return false;
         try {
             pattern = ParsePattern(text);
@@ -193,6 +198,11 @@ bool Animator::PlaysBeatByBeat(const std::string& text, Pattern& pattern, Patter
     if (text.size() > static_cast<size_t>(MaxPatternLength))
         throw Error("A pattern can have at most " + std::to_string(MaxPatternLength) + " characters; this one has " +
                     std::to_string(text.size()));
+    if (IsPassingText(text)) {
+        read.Passing = true;
+        ReadPassingToPlay(text, read.Pass, read.PassFacts);
+        return true;
+    }
     pattern = ParsePattern(text);
     facts = Facts(pattern);
     if (!facts.Valid) throw Error("'" + Printable(text) + "' cannot be juggled: " + WhyPatternNotValid(pattern));
@@ -215,6 +225,7 @@ JugglingState Animator::ThrowByThrow::StateNow() {
 }
 
 void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
+    tuning_.Jugglers = 1;
     playing_.Siteswap = pattern.Text;
     ballCount_ = static_cast<uint8_t>(pattern.Balls);
     playing_.SmoothChange = smooth;

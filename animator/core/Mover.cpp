@@ -14,13 +14,11 @@ namespace {
 // point.
 double Apart(int slot, Hand h, double size) { return slot * size * (h == Hand::Left ? -1.0 : 1.0); }
 
-// How far juggler `j` of `count` stands from the middle of the stage.
-double JugglerShift(int j, int count) {
-    if (count <= 1) return 0;
-    const int middle = StageWidth / 2;
-    const int centre = static_cast<int>(StageWidth * (2.0 * j + 1) / (2.0 * count));
-    return centre - middle;
-}
+// Several jugglers share the stage: each has an equal room across it, and
+// the hand span and scoop shrink with it, a little more than the room does
+// so that a ball caught at the edge of one stays off the next.
+constexpr double SharedRoom = 0.8;
+double JugglerScale(const TuningState& tuning) { return tuning.Jugglers <= 1 ? 1.0 : SharedRoom / tuning.Jugglers; }
 
 }  // namespace
 
@@ -41,15 +39,23 @@ std::vector<int> MultiplexSlots(const std::vector<Throw>& throws, Hand h) {
 }
 
 double ThrowPointX(const TuningState& tuning, int juggler, Hand hand) {
-    const double x = hand == Hand::Left ? tuning.LeftThrowX : tuning.RightThrowX;
-    return x + JugglerShift(juggler, tuning.Jugglers);
+    if (tuning.Jugglers <= 1) return hand == Hand::Left ? tuning.LeftThrowX : tuning.RightThrowX;
+    const double room = static_cast<double>(StageWidth) / tuning.Jugglers;
+    const double centre = room * (juggler + 0.5);
+    const double span = tuning.HandSpan * JugglerScale(tuning);
+    const double side = hand == Hand::Left ? -1 : 1;
+    return std::trunc(centre + side * span / 2 - tuning.BallSize / 2.0);
+}
+
+double CatchScoop(const TuningState& tuning) {
+    return tuning.Jugglers <= 1 ? tuning.Scoop : std::trunc(tuning.Scoop * JugglerScale(tuning));
 }
 
 void MoveBall(Ball& b, const TuningState& tuning, int dwellFrames) {
     const Flight& path = b.Path;
     const double t = b.Time;
     const double F = b.FlightFrames;
-    const double S = tuning.Scoop;
+    const double S = CatchScoop(tuning);
     const double size = tuning.BallSize;
     const double landing = ThrowPointX(tuning, path.ToJuggler, path.To);
     // The catch point lies the scoop outside the landing hand's throw point.

@@ -9,9 +9,13 @@
 namespace dcd {
 
 // Where a juggler's hand throws from (a ball's left edge, in stage pixels).
-// The jugglers stand side by side across the stage, each with the hand span
-// of the tuning; one juggler stands in the middle.
+// The jugglers stand side by side across the stage, facing the audience,
+// each in the middle of an equal share of it, with the hand span shared out
+// as the stage is; one juggler stands in the middle.
 double ThrowPointX(const TuningState& tuning, int juggler, Hand hand);
+// How far outside its throw point a hand catches: the tuning's scoop, shared
+// out as the hand span is.
+double CatchScoop(const TuningState& tuning);
 
 // The places beside each other of the balls a multiplex of hand `h` throws:
 // slot[k] for throws[k], 0 at the throw point, then outwards. The ball that

@@ -41,6 +41,7 @@ void Animator::StartRandomWith(Seed seed) {
     seed(common_.Random);
     random_.Active = true;
     scheduler_ = &throwByThrow_;
+    tuning_.Jugglers = 1;
     host_.ShowValidity(true);
 
     // The settings for the highest throw, applied at once.

@@ -123,8 +123,8 @@ const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bo
     const Bitmap& ball = ball_.Of(u.Sprites().BallPicture, bw, bh);
     const Rect source{0, 0, bw, bh};
     // The frame step shows the balls in order, leaving out only those still
-    // waiting for their first throw, which come last: the i-th drawn ball is
-    // the animator's i-th ball.
+    // waiting for a first throw handed out throw by throw, which come last:
+    // the i-th drawn ball is the animator's i-th ball.
     for (int i = 0; i < u.Drawn().Count; ++i) {
         const Ball& b = u.Drawn().Balls[i];
         const int x = DrawingPixel(b.X * sx), y = DrawingPixel(b.Y * sy);

@@ -95,7 +95,7 @@ void StateStrip::Restart(const Animator& a) {
     figures_.BeatCells.clear();
     figures_.TransitionBeats = 0;
     figures_.CurrentBeat = -1;
-    figures_.DueByHand = {};
+    figures_.DueByHand.clear();
     if (a.PlayedBeats() != nullptr) RestartBeats(*a.PlayedBeats(), a.Playing());
     lastTimes_.assign(a.BallCount(), 0);
     for (int i = 0; i < a.BallCount(); ++i)
@@ -135,6 +135,47 @@ bool EmptyBeat(const Beat& beat) {
     return beat.Kind == BeatKind::Async;
 }
 
+// A hand's throws in a passing cell: "3", "4x", "3p" (to the next juggler),
+// "3p3" (to juggler 3), "[3p 3]", "0".
+std::string PassingHandCell(const std::vector<PassThrow>& throws, int juggler, int jugglers) {
+    std::string text;
+    for (const PassThrow& t : throws) {
+        if (!text.empty()) text += ' ';
+        text += ThrowChar(t.Value);
+        if (t.Crossing) text += 'x';
+        if (t.To == juggler) continue;
+        text += 'p';
+        if (t.To != (juggler + 1) % jugglers) text += std::to_string(t.To + 1);
+    }
+    if (throws.size() > 1) {
+        text.insert(text.begin(), '[');
+        text += ']';
+    }
+    return text.empty() ? std::string(1, '0') : text;
+}
+
+// Every juggler's beat in one cell, "3p|3", "(4xp,4x)|(4xp,4x)"; "" when
+// every juggler rests after a pair.
+std::string StageCell(const StageBeat& beat) {
+    const int jugglers = static_cast<int>(beat.size());
+    std::string text;
+    bool resting = true;
+    for (int j = 0; j < jugglers; ++j) {
+        const JugglerBeat& own = beat[static_cast<size_t>(j)];
+        if (j > 0) text += '|';
+        if (own.Kind != BeatKind::Rest) resting = false;
+        if (own.Kind == BeatKind::Async)
+            text += PassingHandCell(own.Throws[static_cast<size_t>(HandIndex(own.AsyncHand))], j, jugglers);
+        if (own.Kind != BeatKind::Sync) continue;
+        text += '(';
+        text += PassingHandCell(own.Throws[0], j, jugglers);
+        text += ',';
+        text += PassingHandCell(own.Throws[1], j, jugglers);
+        text += ')';
+    }
+    return resting ? std::string() : text;
+}
+
 }  // namespace
 
 void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& playing) {
@@ -151,9 +192,29 @@ void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& p
             figures_.BeatCells.push_back(BeatCell(run[i], restFollows));
         }
     };
-    if (playing.PlayingTransition) add(beats.Sequence);
+    // Several jugglers: every juggler's beat in one cell, a beat on which
+    // all rest after a pair sharing the pair's.
+    const auto addStage = [this](const std::vector<StageBeat>& run) {
+        for (const StageBeat& beat : run) {
+            const std::string cell = StageCell(beat);
+            if (cell.empty() && !figures_.BeatCells.empty()) {
+                cellOfBeat_.push_back(static_cast<int>(figures_.BeatCells.size()) - 1);
+                continue;
+            }
+            cellOfBeat_.push_back(static_cast<int>(figures_.BeatCells.size()));
+            figures_.BeatCells.push_back(cell);
+        }
+    };
+    const bool passing = !beats.Pattern.empty() && beats.Pattern[0].size() > 1;
+    const auto addRun = [&](const std::vector<StageBeat>& run) {
+        if (passing)
+            addStage(run);
+        else
+            add(JugglerBeats(run, 0));
+    };
+    if (playing.PlayingTransition) addRun(beats.Sequence);
     figures_.TransitionBeats = figures_.BeatCells.size();
-    add(beats.Pattern);
+    addRun(beats.Pattern);
     // A fresh start has thrown its first beat; a smooth change throws the
     // lead-in's first on the next beat.
     beatPosition_ = playing.SmoothChange ? -1 : 0;
@@ -169,13 +230,22 @@ void StateStrip::UpdateBeats(const Animator& a, const BeatPlaying& beats) {
     figures_.CurrentBeat = beatPosition_ >= 0 && beatPosition_ < static_cast<int>(cellOfBeat_.size())
                                ? cellOfBeat_[static_cast<std::size_t>(beatPosition_)]
                                : -1;
-    JugglingState state = a.BeatState();
-    state.Next = Turn::Either;  // the hands' schedules alone
-    const std::size_t length = std::max(state.Lands[0].size(), state.Lands[1].size());
-    for (auto& lands : state.Lands) lands.resize(length, 0);
-    figures_.DueByHand = state.Lands;
-    // The state of the moment, both hands: "L 1010, R 1010".
-    figures_.StateLabel = StateText(state, a.Tuning().MaxThrow);
+    PassingState state = a.StageState();
+    std::size_t length = 0;
+    for (JugglingState& own : state) {
+        own.Next = Turn::Either;  // the hands' schedules alone
+        length = std::max({length, own.Lands[0].size(), own.Lands[1].size()});
+    }
+    figures_.DueByHand.clear();
+    for (JugglingState& own : state)
+        for (auto& lands : own.Lands) {
+            lands.resize(length, 0);
+            figures_.DueByHand.push_back(lands);
+        }
+    // The state of the moment, both hands: "L 1010, R 1010"; every
+    // juggler's: "A L 010 R 101, B L 010 R 101".
+    figures_.StateLabel =
+        state.size() > 1 ? PassingStateText(state, a.Tuning().MaxThrow) : StateText(state[0], a.Tuning().MaxThrow);
 }
 
 void StateStrip::Update(const Animator& a, const SharedState& common, RoutineProgress routine) {

@@ -41,16 +41,17 @@ struct StripFigures {
     // "transition to 531", "random", "routine entry 3 of 4".
     std::string Playing;
 
-    // A pattern played beat by beat (synchronous, multiplex, mixed, or
-    // changed into from one): the beats shown, a pair or a multiplex in one
-    // cell, the lead-in's first (TransitionBeats of them), then the pattern's
-    // hand cycle; the cell of the beat just thrown; and per hand (left,
-    // right) how many balls are due on each beat ahead, the next first.
-    // Empty for the throw-by-throw engine, whose figures are those above.
+    // A pattern played beat by beat (synchronous, multiplex, mixed, passing,
+    // or changed into from one): the beats shown, a pair or a multiplex in
+    // one cell (every juggler's beat in one, "3p|3"), the lead-in's first
+    // (TransitionBeats of them), then the pattern's hand cycle; the cell of
+    // the beat just thrown; and per hand, juggler by juggler (left, right),
+    // how many balls are due on each beat ahead, the next first. Empty for
+    // the throw-by-throw engine, whose figures are those above.
     std::vector<std::string> BeatCells;
     std::size_t TransitionBeats = 0;
     int CurrentBeat = -1;
-    std::array<std::vector<int>, 2> DueByHand;
+    std::vector<std::vector<int>> DueByHand;
 
     bool operator==(const StripFigures&) const = default;
 };

@@ -66,6 +66,19 @@ TEST(RoutineCli, ListsEntriesWithValidityBallsAndTransitions) {
          "2\t06\tvalid\tballs: 3\ttransition: cannot be juggled: You cannot start a siteswap with a '0'\n"
          "denicomdelo-cli routine: 2 of 2 entries cannot be juggled\n",
          1},
+        // Passing entries: lead-ins between patterns of as many balls and
+        // jugglers; another total, another number of jugglers or one juggler
+        // starts afresh.
+        {"<3p 3|3p 3>\n<3p 3 3 3|3p 3 3 3>\n<3|3>\n<4|2>\n<3p|3>\n<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>\n6\n",
+         "1\t<3p 3|3p 3>\tvalid\tballs: 6\ttransition: -\n"
+         "2\t<3p 3 3 3|3p 3 3 3>\tvalid\tballs: 6\ttransition: (none)\n"
+         "3\t<3|3>\tvalid\tballs: 6\ttransition: (none)\n"
+         "4\t<4|2>\tvalid\tballs: 6\ttransition: <3|4p>\n"
+         "5\t<3p|3>\tnot valid\tballs: 6\ttransition: -\n"
+         "6\t<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>\tvalid\tballs: 9\ttransition: -\n"
+         "7\t6\tvalid\tballs: 6\ttransition: -\n"
+         "denicomdelo-cli routine: 1 of 7 entries cannot be juggled\n",
+         1},
         // Synchronous and multiplex entries, with the shortest lead-ins
         // between them; an invalid one is named by its reason's verdict.
         {"3\n(4,2x)*\n(2x,[22x])\n(4,3)\n",

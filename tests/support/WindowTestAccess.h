@@ -73,7 +73,7 @@ struct MainWindowTestAccess {
     QMenu*& patternsMenu;
     QAction*& randomAction;
     std::array<QAction*, 9>& presetActions;
-    std::array<QMenu*, 2>& presetSubmenus;
+    std::array<QMenu*, 3>& presetSubmenus;
     std::vector<QAction*>& submenuPresetActions;
     QMenu*& viewMenu;
     QAction*& zoomOneAction;

@@ -46,8 +46,8 @@ TEST_F(LadderExport, WritesThePatternInTheBoxAsSvgOrPng) {
     QImageReader reader(dir.filePath("six.png"));
     const dcd::LadderFigure figure = dcd::LayOutLadder(d);
     EXPECT_EQ(reader.size(), QSize(figure.Width, figure.Height));
-    EXPECT_TRUE(mainUi().statusLine->reasonLabel->text().startsWith("Saved six.png"))
-        << mainUi().statusLine->reasonLabel->text().toStdString();
+    EXPECT_TRUE(mainUi().statusLine->findChild<QLabel*>("reasonLabel")->text().startsWith("Saved six.png"))
+        << mainUi().statusLine->findChild<QLabel*>("reasonLabel")->text().toStdString();
 
     // No ending: an SVG, in the folder of the last export.
     item->trigger();

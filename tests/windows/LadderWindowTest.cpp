@@ -52,16 +52,16 @@ TEST_F(LadderWindow, FollowsTheStageFrameByFrameAndStepByStep) {
     // Paused, the frames stop; Next Frame moves a frame, Next Beat to the
     // frame before the next throw leaves its hand, as the stage shows it,
     // and from there one beat on.
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     const double paused = ladder().present();
-    playback().nextFrameAction->trigger();
+    playback().nextFrameAction()->trigger();
     EXPECT_NEAR(ladder().present(), paused + FrameBeats(), 1e-9);
     const double mid = ladder().present();
-    playback().nextBeatAction->trigger();
+    playback().nextBeatAction()->trigger();
     const double beforeThrow = ladder().present();
     EXPECT_GT(beforeThrow, mid);
     EXPECT_NEAR(beforeThrow + FrameBeats(), std::floor(mid) + 1, 1e-9);
-    playback().nextBeatAction->trigger();
+    playback().nextBeatAction()->trigger();
     EXPECT_NEAR(ladder().present(), beforeThrow + 1, 1e-9);
     // The throw about to leave its hand is drawn already.
     ASSERT_NE(ArcOn(std::llround(ladder().present() + FrameBeats())), nullptr);
@@ -135,7 +135,7 @@ TEST_F(LadderWindow, AClickOnAThrowPausesThereAndMarksIt) {
     EXPECT_DOUBLE_EQ(ladder().present(), present);
 
     // A throw about to leave its hand: the stage steps to it.
-    playback().pauseAction->trigger();
+    playback().pauseAction()->trigger();
     while (mainUi().ladderHistory.Throws().back().Beat <= ladder().present()) mainWindow().frameTick();
     const int64_t ahead = mainUi().ladderHistory.Throws().back().Beat;
     arc = ArcOn(ahead);

@@ -82,8 +82,9 @@ TEST_F(TheMainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
     EXPECT_EQ(mainUi().patternsMenu->title(), "&Patterns ");
     EXPECT_EQ(mainUi().aboutAction->text(), "   ");
     EXPECT_EQ(mainUi().generatorAction->text(), "&Generator");
-    // Random, the nine presets, a separator and the Synchronous and Multiplex submenus.
-    ASSERT_EQ(mainUi().patternsMenu->actions().size(), 13);
+    // Random, the nine presets, a separator and the Synchronous, Multiplex
+    // and Passing submenus.
+    ASSERT_EQ(mainUi().patternsMenu->actions().size(), 14);
     EXPECT_EQ(mainUi().patternsMenu->actions()[0]->text(), "&Random");
     EXPECT_EQ(mainUi().patternsMenu->actions()[2]->objectName(), "N11");
     // The valid picture shows from creation on.

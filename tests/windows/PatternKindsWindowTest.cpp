@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "animator/StatusLine.h"
+#include "notation/Passing.h"
 #include "notation/PatternDiagnosis.h"
 #include "tests/windows/WindowFixture.h"
 
@@ -148,17 +149,20 @@ TEST_F(PatternKinds, AnOfferClickedGoesInTheBox) {
     EXPECT_TRUE(status().offers().empty());
 }
 
-TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
+TEST_F(PatternKinds, ThePresetsHaveSynchronousMultiplexAndPassingSubmenus) {
     Start();
     QMenu& patterns = *mainUi().patternsMenu;
     // Random, the vanilla presets as they were, a separator, the submenus.
     const QList<QAction*> items = patterns.actions();
-    ASSERT_EQ(items.size(), 1 + 9 + 1 + 2);
+    ASSERT_EQ(items.size(), 1 + 9 + 1 + 3);
     for (int i = 0; i < 9; ++i) EXPECT_EQ(items[1 + i], mainUi().presetActions[static_cast<size_t>(i)]);
     EXPECT_TRUE(items[10]->isSeparator());
     const std::vector<std::pair<QString, std::vector<std::string>>> expected = {
         {"&Synchronous", {"(4,4)", "(4x,4x)", "(6x,4)*", "(4,2x)*"}},
         {"&Multiplex", {"[43]23", "24[54]", "([44x],2)*", "(2x,[22x])"}},
+        {"&Passing",
+         {"<3p|3p>", "<3p 3|3p 3>", "<3p 3 3|3p 3 3>", "<3p 3 3 3|3p 3 3 3>", "<4p 3|3 4p>",
+          "<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>"}},
     };
     size_t at = 0;
     for (size_t m = 0; m < expected.size(); ++m) {
@@ -182,7 +186,12 @@ TEST_F(PatternKinds, ThePresetsHaveSynchronousAndMultiplexSubmenus) {
             EXPECT_FALSE(animator().Random().Active) << pattern;
             EXPECT_FALSE(mainUi().randomAction->isChecked()) << pattern;
             EXPECT_TRUE(IconValid()) << pattern;
-            EXPECT_EQ(mainUi().validityIcon->toolTip(), "A valid siteswap") << pattern;
+            const bool passing = pattern[0] == '<';
+            EXPECT_EQ(mainUi().validityIcon->toolTip(), passing ? "A valid passing pattern" : "A valid siteswap")
+                << pattern;
+            // And juggles it, every juggler on the stage.
+            EXPECT_EQ(animator().Playing().Siteswap, pattern);
+            EXPECT_EQ(animator().Tuning().Jugglers, passing ? dcd::ParsePassing(pattern).Jugglers() : 1) << pattern;
         }
     }
 }
