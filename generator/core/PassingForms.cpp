@@ -16,8 +16,12 @@ inline size_t Index(int i) { return static_cast<size_t>(i); }
 PassingForm::PassingForm(int jugglers, int period) : jugglers_(jugglers), period_(period) {
     std::vector<int> order(static_cast<size_t>(jugglers));
     std::iota(order.begin(), order.end(), 0);
-    do orders_.push_back(order);
-    while (std::next_permutation(order.begin(), order.end()));
+    do {
+        orders_.push_back(order);
+        std::vector<int> from(order.size());
+        for (size_t j = 0; j < order.size(); ++j) from[Index(order[j])] = static_cast<int>(j);
+        inverses_.push_back(from);
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 bool PassingForm::JoinsAll(const std::vector<int>& codes) const {
@@ -37,27 +41,32 @@ bool PassingForm::JoinsAll(const std::vector<int>& codes) const {
     return group == (1u << jugglers_) - 1;
 }
 
-bool PassingForm::IsHighestForm(const std::vector<int>& codes) const {
+int PassingForm::CompareMoved(const std::vector<int>& codes, const std::vector<int>& order,
+                              const std::vector<int>& from, int shift, int count) const {
     const int n = jugglers_;
-    std::vector<int> from(static_cast<size_t>(n));  // the old juggler at each new number
-    for (const std::vector<int>& order : orders_) {
-        for (int j = 0; j < n; ++j) from[static_cast<size_t>(order[static_cast<size_t>(j)])] = j;
-        for (int shift = 0; shift < period_; ++shift) {
-            // The transformed codes, position by position, against the candidate's.
-            for (int beat = 0; beat < period_; ++beat) {
-                int differs = 0;
-                for (int k = 0; k < n && differs == 0; ++k) {
-                    const int old = from[static_cast<size_t>(k)];
-                    const int code = codes[Index(((beat + shift) % period_) * n + old)];
-                    const int receiver = order[Index(Receiver(old, code % n))];
-                    const int moved = Code(code / n, k, receiver);
-                    differs = moved - codes[Index(beat * n + k)];
-                }
-                if (differs > 0) return false;
-                if (differs < 0) break;
-            }
+    for (int beat = 0; beat < count; ++beat)
+        for (int k = 0; k < n; ++k) {
+            const int old = from[Index(k)];
+            const int code = codes[Index(((beat + shift) % period_) * n + old)];
+            const int receiver = order[Index(Receiver(old, code % n))];
+            const int differs = Code(code / n, k, receiver) - codes[Index(beat * n + k)];
+            if (differs != 0) return differs;
         }
-    }
+    return 0;
+}
+
+bool PassingForm::IsHighestForm(const std::vector<int>& codes) const {
+    for (size_t i = 0; i < orders_.size(); ++i)
+        for (int shift = 0; shift < period_; ++shift)
+            if (CompareMoved(codes, orders_[i], inverses_[i], shift, period_) > 0) return false;
+    return true;
+}
+
+bool PassingForm::PrefixCanBeHighest(const std::vector<int>& codes, int beats) const {
+    // Rotated by `shift`, the known beats shift .. beats - 1 come first.
+    for (size_t i = 0; i < orders_.size(); ++i)
+        for (int shift = i == 0 ? 1 : 0; shift < beats; ++shift)
+            if (CompareMoved(codes, orders_[i], inverses_[i], shift, beats - shift) > 0) return false;
     return true;
 }
 
@@ -67,17 +76,24 @@ bool PassingForm::IsPrime(const std::vector<int>& codes) {
     for (int code : codes) highest = std::max(highest, code / n);
     std::vector<uint64_t>& schedules = schedules_;
     schedules.assign(Index(period_ * n), 0);
-    // Before beat b: the throws of the beats b - d (d = 1 .. highest), taken
-    // as repeating, that land on beat b or later.
-    for (int beat = 0; beat < period_; ++beat) {
-        uint64_t* schedule = &schedules[Index(beat * n)];
-        for (int d = 1; d <= highest; ++d) {
-            const int from = ((beat - d) % period_ + period_) % period_;
-            for (int j = 0; j < n; ++j) {
-                const int code = codes[Index(from * n + j)];
-                const int value = code / n;
-                if (value >= d) schedule[Receiver(j, code % n)] |= uint64_t{1} << (value - d);
-            }
+    // Before beat 0: the throws of the beats -d (d = 1 .. highest), taken as
+    // repeating, that land on beat 0 or later.
+    for (int d = 1; d <= highest; ++d) {
+        const int from = ((-d) % period_ + period_) % period_;
+        for (int j = 0; j < n; ++j) {
+            const int code = codes[Index(from * n + j)];
+            const int value = code / n;
+            if (value >= d) schedules[Index(Receiver(j, code % n))] |= uint64_t{1} << (value - d);
+        }
+    }
+    // Each beat's throws the balls landing now and lands them later.
+    for (int beat = 1; beat < period_; ++beat) {
+        uint64_t* before = &schedules[Index((beat - 1) * n)];
+        uint64_t* now = &schedules[Index(beat * n)];
+        for (int j = 0; j < n; ++j) now[j] |= before[j] >> 1;
+        for (int j = 0; j < n; ++j) {
+            const int code = codes[Index((beat - 1) * n + j)];
+            if (code / n > 0) now[Receiver(j, code % n)] |= uint64_t{1} << (code / n - 1);
         }
     }
     for (int a = 0; a < period_; ++a)

@@ -32,16 +32,27 @@ public:
     // No rotation by whole beats and no relabelling of the jugglers, alone or
     // together, makes the codes greater (compared position by position).
     bool IsHighestForm(const std::vector<int>& codes) const;
+    // The same test on the first `beats` beats of a candidate, the rest
+    // unknown: false when some rotation and relabelling already makes the
+    // known beats greater, so that no completion can be the highest form.
+    bool PrefixCanBeHighest(const std::vector<int>& codes, int beats) const;
     // The landing schedules before the beats of the period are all different.
     bool IsPrime(const std::vector<int>& codes);
     // `<3p 3|3p 3>`, written by WritePassing; valid until the next call.
     const std::string& Text(const std::vector<int>& codes);
 
 private:
+    // Compares the beats [0, count) of the codes rotated by `shift` beats and
+    // relabelled by `order` (with `from` its inverse) against the codes
+    // themselves: above 0 when the transformed ones are greater.
+    int CompareMoved(const std::vector<int>& codes, const std::vector<int>& order, const std::vector<int>& from,
+                     int shift, int count) const;
+
     int jugglers_;
     int period_;
     // Every order of the jugglers: order[j] is juggler j's new number.
     std::vector<std::vector<int>> orders_;
+    std::vector<std::vector<int>> inverses_;  // inverses_[i][k]: the juggler that orders_[i] numbers k
     std::string text_;
     std::vector<uint64_t> schedules_;  // IsPrime's work space, per beat and juggler
 };

@@ -75,7 +75,7 @@ private:
             codes_[static_cast<size_t>(pos)] = code;
             if (remaining == 0) {
                 Complete();
-            } else {
+            } else if (juggler < jugglers_ - 1 || form_.PrefixCanBeHighest(codes_, beat + 1)) {
                 Place(pos + 1, sum + value);
             }
             taken_[slot] = 0;
@@ -94,7 +94,7 @@ private:
     }
 
     void Complete() {
-        if (!form_.JoinsAll(codes_) || !form_.IsHighestForm(codes_)) return;
+        if (!form_.IsHighestForm(codes_) || !form_.JoinsAll(codes_)) return;
         if (!allowNonPrimes_ && !form_.IsPrime(codes_)) return;
         ++progress_.FoundCount;
         if (wantsPatterns_) sink_.Found(form_.Text(codes_));
