@@ -120,6 +120,12 @@ private:
 
 }  // namespace
 
+int LongestPassingText(const GeneratorSettings& unit) {
+    // `<`, and per juggler a separator and per beat a value, `/`, `p` and
+    // the receiver's number, with a space between beats.
+    return 1 + unit.Jugglers * (1 + unit.Period * 5);
+}
+
 uint64_t RunPassingSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     if (unit.Sync || unit.Multiplex > 1)
         throw Error("Passing patterns are listed without synchronous pairs or multiplexes");

@@ -55,6 +55,9 @@ namespace detail {
 // Whether RunSearch hands the settings to this search: more than one juggler.
 inline bool UsesPassingSearch(const GeneratorSettings& unit) { return unit.Jugglers > 1; }
 
+// The most characters a passing pattern of the settings takes.
+int LongestPassingText(const GeneratorSettings& unit);
+
 // Lists the passing patterns of the settings in the order above, adding to
 // progress.FoundCount and dispatching as RunSearch does. Returns 0 (it makes
 // no `generate` calls). Throws Error for synchronous or multiplex settings,
