@@ -17,6 +17,7 @@
 
 #include "generator/core/GeneratorSearch.h"
 #include "generator/core/PassingSearch.h"
+#include "generator/core/SearchOutcome.h"
 #include "generator/core/SearchPacer.h"
 #include "notation/Notation.h"
 #include "notation/Passing.h"
@@ -289,6 +290,31 @@ TEST(PassingSearch, ListsTheUsualForms) {
         RunSearch(SettingsOf(row.settings), progress, sink);
         EXPECT_NE(std::find(sink.patterns.begin(), sink.patterns.end(), row.pattern), sink.patterns.end())
             << row.pattern;
+    }
+}
+
+// The count line's reason for finding nothing counts the throws' average per
+// juggler: 7 balls for two jugglers need a 4, not a 7.
+TEST(PassingSearch, SaysWhyNothingCanBeFound) {
+    struct Row {
+        Case settings;
+        std::string_view why;
+    };
+    const Row rows[] = {
+        {{2, 7, 2, 3, "", false, false}, "7 props for 2 jugglers need a highest throw of at least 4, not 3"},
+        {{2, 7, 2, 4, "", false, false}, ""},
+        {{2, 6, 2, 5, "345", true, false}, "every throw from 3 to 5 is excluded, and 6 props for 2 jugglers need one"},
+        {{3, 9, 2, 5, "0123", true, false}, "every throw from 0 to 3 is excluded, and 9 props for 3 jugglers need one"},
+        {{3, 9, 2, 5, "012", true, false}, ""},
+    };
+    for (const Row& row : rows) {
+        const GeneratorSettings settings = SettingsOf(row.settings);
+        EXPECT_EQ(WhyNothingFound(settings), row.why);
+        CountingSink sink;
+        SearchProgress progress;
+        RunSearch(settings, progress, sink);
+        // A reason is given exactly when nothing can be found.
+        EXPECT_EQ(progress.FoundCount == 0, !row.why.empty()) << row.why;
     }
 }
 
