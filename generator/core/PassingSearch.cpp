@@ -8,14 +8,12 @@
 #include "generator/core/PassingSearch.h"
 
 #include <algorithm>
-#include <numeric>
 #include <string>
 #include <vector>
 
 #include "generator/core/PassingForms.h"
 #include "generator/core/SearchPacer.h"
 #include "notation/Notation.h"
-#include "notation/Passing.h"
 
 namespace dcd::detail {
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <numeric>
+#include <ostream>
 #include <set>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ struct Case {
     bool NonPrimes;
     bool ConsecutiveOnes;
 };
+
+// "2 jugglers 6 props period 2 highest 4 exclude 0 non-primes", in test names and failures.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.Jugglers << " jugglers " << c.Props << " props period " << c.Period << " highest " << c.MaxThrow;
+    if (!c.Excluded.empty()) *os << " exclude " << c.Excluded;
+    if (c.NonPrimes) *os << " non-primes";
+    if (c.ConsecutiveOnes) *os << " consecutive-ones";
+}
 
 GeneratorSettings SettingsOf(const Case& c) {
     GeneratorSettings s;

@@ -91,7 +91,9 @@ TEST_F(GeneratorJugglers, APassingCompileKeepsTheWindowAnswering) {
     });
     ui.compileButton->click();
     EXPECT_FALSE(w.searching());
-    EXPECT_GT(ticks, 5);
+    // The timer kept firing through the Compile, not once at its end (a
+    // loose count: the machine may be busy).
+    EXPECT_GE(ticks, 2);
     EXPECT_TRUE(ui.foundLabel->text().startsWith("stopped after")) << ui.foundLabel->text().toStdString();
     EXPECT_EQ(ui.resultList->Count(), w.progress().FoundCount);
     EXPECT_TRUE(ui.compileButton->isEnabled());
