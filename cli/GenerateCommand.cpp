@@ -8,6 +8,7 @@
 #include "cli/Cli.h"
 #include "generator/core/GeneralSearch.h"
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/PassingSearch.h"
 #include "generator/core/PlainCallCount.h"
 #include "notation/Notation.h"
 #include "notation/SettingRanges.h"
@@ -75,6 +76,7 @@ int Run(const Args& args, bool peerOrder) {
                                              {"--count", false},
                                              {"--sync", false},
                                              {"--multiplex", true},
+                                             {"--jugglers", true},
                                              {"--stats", false}});
     GeneratorSettings unit;
     if (const std::string* value = p.Find("--exclude")) unit.ExcludedThrows = *value;
@@ -84,6 +86,11 @@ int Run(const Args& args, bool peerOrder) {
     if (const std::string* value = p.Find("--multiplex"))
         unit.Multiplex =
             static_cast<int32_t>(ParseNumber("--multiplex", *value, MultiplexRange.Min, MultiplexRange.Max));
+    if (const std::string* value = p.Find("--jugglers")) {
+        unit.Jugglers = static_cast<int32_t>(ParseNumber("--jugglers", *value, 2, JugglersRange.Max));
+        if (unit.Sync || unit.Multiplex > 1)
+            throw UsageError{"--jugglers lists asynchronous passing patterns: not with --sync or --multiplex"};
+    }
     const bool count = p.Has("--count");
     const bool stats = p.Has("--stats");
     const Args& numbers = p.positional;
@@ -92,8 +99,9 @@ int Run(const Args& args, bool peerOrder) {
     unit.PropCount = static_cast<int32_t>(ParseNumber("PROPS", numbers[0], PropsRange.Min, PropsRange.Max));
     unit.Period =
         static_cast<int32_t>(ParseNumber("PERIOD", numbers[peerOrder ? 2 : 1], PeriodRange.Min, PeriodRange.Max));
+    const int maxThrow = unit.Jugglers > 1 ? PassingHighestThrow : MaxThrowRange.Max;
     unit.GenMaxThrow =
-        static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[peerOrder ? 1 : 2], MaxThrowRange.Min, MaxThrowRange.Max));
+        static_cast<int32_t>(ParseNumber("MAXTHROW", numbers[peerOrder ? 1 : 2], MaxThrowRange.Min, maxThrow));
     // A character that is not a throw fails here, before the search.
     unit.LowestAllowedThrow = ComputeLowestAllowedThrow(unit.ExcludedThrows);
 
@@ -113,7 +121,7 @@ int Run(const Args& args, bool peerOrder) {
     }
     const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;
     if (stats) {
-        if (detail::UsesGeneralSearch(unit))  // it makes no `generate` calls
+        if (detail::UsesGeneralSearch(unit) || detail::UsesPassingSearch(unit))  // no `generate` calls
             std::fprintf(stderr, "%lld patterns, %.3f ms\n", static_cast<long long>(progress.FoundCount),
                          elapsed.count());
         else if (calls == detail::PlainCallCount::kTooMany)
@@ -146,6 +154,14 @@ constexpr const char* Details =
     "                       counts the pairs, every throw is even\n"
     "  --multiplex N        up to N balls in one throw (2 to 4), [43]23;\n"
     "                       with --sync too, (4,[22x])\n"
+    "  --jugglers N         passing patterns of N jugglers (2 or 3), every\n"
+    "                       juggler throwing on every beat, <3p 3|3p 3>: PROPS\n"
+    "                       counts all their balls, MAXTHROW is at most 35;\n"
+    "                       each pattern once, whatever its rotation and the\n"
+    "                       jugglers' order; p passes to the next juggler, pN\n"
+    "                       to juggler N; patterns of 3s and 3ps (2-, 3-,\n"
+    "                       4-count) come with --non-primes; not with --sync\n"
+    "                       or --multiplex\n"
     "  --count              prints only the number of patterns\n"
     "  --stats              prints, on standard error, the number of patterns,\n"
     "                       of the depth-first search's calls (one a prefix it\n"

@@ -21,6 +21,7 @@
 #include "files/ListFiles.h"
 #include "generator/core/GeneralSearch.h"
 #include "generator/core/GeneratorSearch.h"
+#include "generator/core/PassingSearch.h"
 #include "generator/core/SearchOutcome.h"
 #include "notation/SettingRanges.h"
 
@@ -51,6 +52,22 @@ QAction* CheckItem(QMenu* menu, const QString& caption, const char* name) {
     item->setObjectName(name);
     item->setCheckable(true);
     return item;
+}
+
+// Options > Jugglers: 1 (the one-juggler search, checked at first), 2 or 3
+// (passing patterns); the items carry the number as their data.
+QActionGroup* AddJugglersMenu(QMenu* options) {
+    QMenu* jugglers = options->addMenu("&Jugglers");
+    jugglers->setObjectName("jugglersMenu");
+    auto* group = new QActionGroup(jugglers);
+    for (int n = dcd::JugglersRange.Min; n <= dcd::JugglersRange.Max; ++n) {
+        QAction* item = CheckItem(jugglers, QString("&%1").arg(n), "");
+        item->setObjectName(QString("jugglers%1Action").arg(n));
+        item->setData(n);
+        item->setChecked(n == dcd::JugglersRange.Default);
+        group->addAction(item);
+    }
+    return group;
 }
 
 }  // namespace
@@ -196,6 +213,7 @@ void GeneratorWindow::createMenus() {
         item->setChecked(most == 1);
         multiplexGroup_->addAction(item);
     }
+    jugglersGroup_ = AddJugglersMenu(options);
     stopAnimationAction_ = CheckItem(options, "S&top animation while generating", "stopAnimationAction");
     options->addSeparator();
     createRoutineAction_ = addItem(options, "&Create Routine", "createRoutineAction", &GeneratorWindow::createRoutine);
@@ -261,6 +279,7 @@ void GeneratorWindow::compile() {
         g.AllowNonPrimes = includeNonPrimesAction_->isChecked();
         g.Sync = synchronousAction_->isChecked();
         g.Multiplex = multiplexGroup_->checkedAction()->data().toInt();
+        g.Jugglers = jugglersGroup_->checkedAction()->data().toInt();
         // A value typed outside a spin edit's range is pulled in when it loses
         // focus; a Compile reached without that (a key press) reads it
         // pulled in too, so the search never meets a period of 0.
@@ -279,12 +298,14 @@ void GeneratorWindow::compile() {
         stopButton_->setEnabled(false);
         throw;
     }
-    resultList_->SetScrollWidth(resultList_->LineExtent(dcd::detail::LongestText(g)));
+    resultList_->SetScrollWidth(resultList_->LineExtent(
+        dcd::detail::UsesPassingSearch(g) ? dcd::detail::LongestPassingText(g) : dcd::detail::LongestText(g)));
     dcd::FrameTimer& timer = animationTimer_;
     if (stopAnimationAction_->isChecked()) timer.SetEnabled(false);
 
     searching_ = true;
-    ResultSink sink(*this, dcd::detail::UsesGeneralSearch(g) ? 0 : g.Period);
+    const bool varying = dcd::detail::UsesGeneralSearch(g) || dcd::detail::UsesPassingSearch(g);
+    ResultSink sink(*this, varying ? 0 : g.Period);
     try {
         dcd::RunSearch(g, progress_, sink);
     } catch (...) {  // settings the search refuses (too many states): ready for the next Compile

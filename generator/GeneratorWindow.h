@@ -158,6 +158,8 @@ private:
     QAction* synchronousAction_ = nullptr;
     // Options > Multiplex: None (data 1), up to 2, 3 or 4 balls a throw.
     QActionGroup* multiplexGroup_ = nullptr;
+    // Options > Jugglers: 1 (data 1), 2 or 3 (passing patterns).
+    QActionGroup* jugglersGroup_ = nullptr;
     QAction* stopAnimationAction_ = nullptr;
     QAction* createRoutineAction_ = nullptr;
     QMenu* resultMenu_ = nullptr;   // result list: Select All, Copy

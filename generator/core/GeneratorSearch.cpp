@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "generator/core/GeneralSearch.h"
+#include "generator/core/PassingSearch.h"
 #include "generator/core/PatternValues.h"
 #include "generator/core/StateGraphSearch.h"
 #include "notation/Notation.h"
@@ -316,6 +317,7 @@ private:
 
 uint64_t RunSearch(const GeneratorSettings& unit, SearchProgress& progress, SearchSink& sink) {
     detail::CheckRanges(unit);
+    if (detail::UsesPassingSearch(unit)) return detail::RunPassingSearch(unit, progress, sink);
     if (detail::UsesGeneralSearch(unit)) return detail::RunGeneralSearch(unit, progress, sink);
     if (detail::StateGraphFits(unit)) return detail::RunStateGraphSearch(unit, progress, sink);
     const uint64_t calls = Search(unit, progress, sink).Run();
@@ -334,6 +336,7 @@ void CheckRanges(const GeneratorSettings& unit) {
     check("The period", unit.Period, PeriodRange);
     check("The highest throw", unit.GenMaxThrow, MaxThrowRange);
     check("The lowest allowed throw", unit.LowestAllowedThrow, {0, HighestThrowValue, 0});
+    check("The number of jugglers", unit.Jugglers, JugglersRange);
     if (unit.Multiplex != 1) check("The number of balls in one throw", unit.Multiplex, MultiplexRange);
 }
 

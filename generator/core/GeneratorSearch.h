@@ -23,6 +23,8 @@ struct GeneratorSettings {
     bool Sync = false;
     // At most this many balls in one throw; 1 is no multiplex.
     int32_t Multiplex = 1;
+    // Passing patterns of this many jugglers (see PassingSearch.h); 1 is one juggler.
+    int32_t Jugglers = 1;
 };
 
 // How far one run of the search has come: the patterns found so far, and the

@@ -22,8 +22,15 @@ std::string WhyNothingFound(const GeneratorSettings& settings) {
     const int highest = settings.GenMaxThrow;
     // A multiplex throws several balls at once: props and throws part ways.
     const bool multiplex = settings.Multiplex > 1;
-    if (props > highest && !multiplex)
-        return std::to_string(props) + " props need a highest throw of at least " + std::to_string(props) + ", not " +
+    // Passing: every juggler throws on every beat, so the throws average
+    // props / jugglers.
+    const int jugglers = std::max(1, settings.Jugglers);
+    const std::string whose =
+        std::to_string(props) + " props" + (jugglers > 1 ? " for " + std::to_string(jugglers) + " jugglers" : "");
+    const int atLeast = (props + jugglers - 1) / jugglers;  // the highest throw's least value
+    const int atMost = props / jugglers;                    // the lowest throw's greatest
+    if (atLeast > highest && !multiplex)
+        return whose + " need a highest throw of at least " + std::to_string(atLeast) + ", not " +
                std::to_string(highest);
     bool excluded[256] = {};
     try {
@@ -38,15 +45,14 @@ std::string WhyNothingFound(const GeneratorSettings& settings) {
         highestAllowed = v;
     }
     if (lowestAllowed < 0) return "every throw from 0 to " + std::to_string(highest) + " is excluded";
-    // The throws average the number of props: some throw is at least that
-    // many, and some at most.
+    // The throws average the number of props (per juggler): some throw is at
+    // least that many, and some at most.
     if (multiplex) return "";
-    if (highestAllowed < props)
-        return "every throw from " + std::to_string(props) + " to " + std::to_string(highest) + " is excluded, and " +
-               std::to_string(props) + " props need one";
-    if (lowestAllowed > props)
-        return "every throw from 0 to " + std::to_string(props) + " is excluded, and " + std::to_string(props) +
-               " props need one";
+    if (highestAllowed < atLeast)
+        return "every throw from " + std::to_string(atLeast) + " to " + std::to_string(highest) + " is excluded, and " +
+               whose + " need one";
+    if (lowestAllowed > atMost)
+        return "every throw from 0 to " + std::to_string(atMost) + " is excluded, and " + whose + " need one";
     return "";
 }
 
