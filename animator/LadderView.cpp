@@ -7,6 +7,8 @@
 #include <cmath>
 #include <deque>
 
+#include "notation/Passing.h"
+
 namespace dcd {
 
 namespace {
@@ -130,8 +132,13 @@ void LadderView::paintFigures(QPainter& painter) {
     const double slid = (present_ - static_cast<double>(pictureBeat_)) * dcd::LadderLook{}.PixelsPerBeat;
     painter.drawImage(QPointF(-std::round(slid), 0), picture_);
     painter.setPen(Label);
-    for (size_t r = 0; r < figures_.RowY.size(); ++r)
-        painter.drawText(QPointF(3, figures_.RowY[r] - 3), r % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"));
+    // A pair of rows per juggler: "L" and "R", or "A L", "A R", "B L"... when several pass.
+    const bool several = figures_.RowY.size() > 2;
+    for (size_t r = 0; r < figures_.RowY.size(); ++r) {
+        QString label = r % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R");
+        if (several) label.prepend(QString::fromStdString(dcd::JugglerName(static_cast<int>(r / 2)) + ' '));
+        painter.drawText(QPointF(3, figures_.RowY[r] - 3), label);
+    }
     painter.setPen(QPen(Now, 2));
     painter.drawLine(QPointF(figures_.NowX, 0), QPointF(figures_.NowX, figures_.Height));
 }
