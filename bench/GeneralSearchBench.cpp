@@ -5,19 +5,12 @@
 #include <benchmark/benchmark.h>
 
 #include "generator/core/GeneratorSearch.h"
+#include "tests/support/SearchSinks.h"
 
 namespace {
 
-class CountingSink : public dcd::SearchSink {
-public:
-    void Found(std::string_view) override {}
-    bool WantsPatterns() const override { return false; }
-};
-
-class ListingSink : public dcd::SearchSink {
-public:
-    void Found(std::string_view) override {}
-};
+using dcd::support::CountingSink;
+using dcd::support::ListingSink;
 
 // Args: props, period, highest throw, sync (0 or 1), multiplex (1 to 4).
 template <typename Sink>

@@ -17,22 +17,14 @@
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
 #include "tests/core/CliRunner.h"
+#include "tests/support/SearchSinks.h"
 
 using namespace dcd;
 
 namespace {
 
-class CollectingSink : public SearchSink {
-public:
-    void Found(std::string_view pattern) override { patterns.emplace_back(pattern); }
-    std::vector<std::string> patterns;
-};
-
-class CountingSink : public SearchSink {
-public:
-    void Found(std::string_view) override {}
-    bool WantsPatterns() const override { return false; }
-};
+using dcd::support::CollectingSink;
+using dcd::support::CountingSink;
 
 struct Case {
     int Props, Period, MaxThrow;

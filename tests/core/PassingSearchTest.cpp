@@ -22,25 +22,17 @@
 #include "generator/core/SearchPacer.h"
 #include "notation/Notation.h"
 #include "notation/Passing.h"
+#include "tests/support/SearchSinks.h"
 
 using namespace dcd;
 
 namespace {
 
+using dcd::support::CollectingSink;
+using dcd::support::CountingSink;
+
 // An index into the tables, from a position worked out in int.
 inline size_t Index(int i) { return static_cast<size_t>(i); }
-
-class CollectingSink : public SearchSink {
-public:
-    void Found(std::string_view pattern) override { patterns.emplace_back(pattern); }
-    std::vector<std::string> patterns;
-};
-
-class CountingSink : public SearchSink {
-public:
-    void Found(std::string_view) override {}
-    bool WantsPatterns() const override { return false; }
-};
 
 struct Case {
     int Jugglers, Props, Period, MaxThrow;

@@ -6,15 +6,10 @@
 
 #include "generator/core/GeneralSearch.h"
 #include "generator/core/GeneratorSearch.h"
+#include "tests/support/SearchSinks.h"
 #include "tests/windows/WindowFixture.h"
 
 namespace {
-
-class Collecting : public dcd::SearchSink {
-public:
-    void Found(std::string_view pattern) override { lines.emplace_back(pattern); }
-    std::vector<std::string> lines;
-};
 
 std::vector<std::string> CoreListing(int props, int period, int maxThrow, bool sync, int multiplex) {
     dcd::GeneratorSettings unit;
@@ -23,10 +18,7 @@ std::vector<std::string> CoreListing(int props, int period, int maxThrow, bool s
     unit.GenMaxThrow = maxThrow;
     unit.Sync = sync;
     unit.Multiplex = multiplex;
-    dcd::SearchProgress progress;
-    Collecting sink;
-    dcd::RunSearch(unit, progress, sink);
-    return sink.lines;
+    return dcd::support::ListingOf(unit);
 }
 
 QAction* MultiplexItem(GeneratorWindow& window, int most) {
