@@ -10,6 +10,9 @@ namespace dcd {
 
 PatternEdit::PatternEdit(MainWindow& window, QWidget* parent) : QLineEdit(parent), window_(window) {
     setAcceptDrops(true);
+    // Qt's default of 32,767 characters would cut a long pasted pattern (or
+    // a routine entry) without a word; the status line reads any length.
+    setMaxLength(PatternBoxMaxLength);
 }
 
 void PatternEdit::dragEnterEvent(QDragEnterEvent* event) {

@@ -10,6 +10,8 @@ class MainWindow;
 // generator's result list.
 class PatternEdit : public QLineEdit {
 public:
+    static constexpr int PatternBoxMaxLength = 1 << 22;
+
     PatternEdit(MainWindow& window, QWidget* parent);
 
 protected:

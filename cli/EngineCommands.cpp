@@ -36,7 +36,7 @@ void PrintWhyAndOffers(const std::string& why, const std::vector<RepairOffer>& o
     for (const RepairOffer& offer : offers)
         std::printf("  offer: %s (%d edit%s)\n", Printable(offer.Pattern).c_str(), offer.Edits,
                     offer.Edits == 1 ? "" : "s");
-    if (offers.empty()) std::printf("  no valid pattern within %d edits\n", searchEdits);
+    if (offers.empty()) std::printf("  no valid pattern within %d edit%s\n", searchEdits, searchEdits == 1 ? "" : "s");
 }
 
 // A vanilla pattern's line: the balls are the average throw, truncated.

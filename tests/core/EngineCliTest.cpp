@@ -50,6 +50,11 @@ TEST(EngineCli, CheckDescribesEachPattern) {
     for (int i = 0; i < 100; ++i) shared += "543";
     const std::string out = Cli("check " + shared).out;
     EXPECT_EQ(out.substr(out.rfind('\n', out.size() - 2) + 1), "  no valid pattern within 2 edits\n");
+    // A long synchronous pattern is searched within one edit, said in the singular.
+    std::string pairs;
+    for (int i = 0; i < 9999; ++i) pairs += "(4,4)";
+    const std::string one = Cli("check '" + pairs + "(3,3)'").out;
+    EXPECT_EQ(one.substr(one.rfind('\n', one.size() - 2) + 1), "  no valid pattern within 1 edit\n");
 
     const Result bad = Cli("check 531 5A1", true);
     EXPECT_EQ(bad.exitCode, 1);

@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -118,6 +119,20 @@ TEST_F(TheMainWindow, RefusesALeadingZeroWithABeepAndTheMessage) {
     EXPECT_EQ(platform.Messages[0], "You cannot start a siteswap with a '0'");
     EXPECT_EQ(mainUi().patternEdit->text(), "5");
     EXPECT_TRUE(platform.Errors.isEmpty());
+}
+
+TEST_F(TheMainWindow, KeepsALongPastedPatternWhole) {
+    // 10,000 synchronous pairs, the last one odd: longer than a line edit
+    // holds by default. Every character stays, and the reason is the one for
+    // the last pair, which a cut pattern would not reach.
+    Start();
+    std::string text;
+    for (int i = 0; i < 9999; ++i) text += "(4,4)";
+    text += "(3,3)";
+    mainUi().patternEdit->setText(QString::fromLatin1(text));
+    EXPECT_EQ(mainUi().patternEdit->text().size(), static_cast<qsizetype>(text.size()));
+    const QString reason = mainUi().statusLine->findChild<QLabel*>("reasonLabel")->text();
+    EXPECT_TRUE(reason.contains("beat 20002")) << reason.toStdString();
 }
 
 TEST_F(TheMainWindow, ShowsACharacterThatIsNotAThrowInTheErrorBox) {
