@@ -1,8 +1,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
