@@ -223,14 +223,17 @@ int Animator::ThrowHand(const JugglerBeat& beat, int juggler, Hand h) {
         const Flight &p = balls_[static_cast<size_t>(a)].Path, &q = balls_[static_cast<size_t>(b)].Path;
         return p.ThrownAt != q.ThrownAt ? p.ThrownAt < q.ThrownAt : p.PlaceInThrow < q.PlaceInThrow;
     });
+    const bool multiplex = throws.size() > 1;
+    // The values and crossings alone, for placing a multiplex's balls.
+    const std::vector<Throw> plain = multiplex ? WithoutReceivers(throws) : std::vector<Throw>{};
     std::vector<size_t> taking;  // taking[k]: the index in `landing` of the ball for throws[k]
-    if (landing.size() == throws.size() && throws.size() > 1) {
+    if (landing.size() == throws.size() && multiplex) {
         std::vector<ArrivingBall> arriving;
         for (const int i : landing) {
             const Flight& p = balls_[static_cast<size_t>(i)].Path;
             arriving.push_back({static_cast<int>(p.ThrownAt - beats_.NextBeat), p.From, p.PlaceInThrow});
         }
-        taking = AssignMultiplexBalls(arriving, h, WithoutReceivers(throws));
+        taking = AssignMultiplexBalls(arriving, h, plain);
     } else {
         if (landing.size() != throws.size()) ++beats_.Misses;
         for (size_t k = 0; k < std::min(landing.size(), throws.size()); ++k) taking.push_back(k);
@@ -254,8 +257,7 @@ int Animator::ThrowHand(const JugglerBeat& beat, int juggler, Hand h) {
         b.X = ThrowPointX(tuning_, juggler, h) + Apart(slot, h, tuning_.BallSize);
         ++ballsThrown;
     };
-    const bool multiplex = throws.size() > 1;
-    const std::vector<int> slots = multiplex ? MultiplexSlots(WithoutReceivers(throws), h) : std::vector<int>{};
+    const std::vector<int> slots = multiplex ? MultiplexSlots(plain, h) : std::vector<int>{};
     for (size_t k = 0; k < taking.size(); ++k) {
         thrown[taking[k]] = true;
         throwBall(landing[taking[k]], throws[k], static_cast<int>(k), multiplex ? slots[k] : 0);
