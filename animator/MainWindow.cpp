@@ -182,6 +182,7 @@ void MainWindow::createStatusArea() {
     // Two lines: a long reason wraps rather than losing its end.
     statusLine_->setFixedHeight(2 * statusLine_->fontMetrics().height() + 2);
     statusLine_->onOfferChosen([this](const std::string& offer) { juggleOffer(offer); });
+    statusLine_->onVerdict([this](bool valid, const QString& tooltip) { showVerdict(valid, tooltip); });
     connect(playback_, &PlaybackControls::changed, this, [this] { showPlaying(); });
     stateStrip_ = new StateStripView(client);
     stateStrip_->setObjectName("stateStrip");
@@ -243,25 +244,9 @@ void MainWindow::showPlaying() {
 void MainWindow::patternTyped() {
     const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit_->text())));
     if (text.empty()) return;
-    // Read once for the icon and the status line: a long pattern takes a
-    // while to read, on every edit.
-    bool valid = false;
-    std::optional<dcd::Pattern> parsed;
-    try {
-        if (dcd::IsPassingText(text)) {
-            valid = dcd::IsValidPatternText(text);
-        } else if (dcd::IsVanillaText(text)) {
-            valid = dcd::IsValidSiteswap(text);
-        } else {
-            parsed = dcd::ParsePattern(text);
-            valid = dcd::IsValid(*parsed);
-        }
-    } catch (const dcd::Error&) {
-        // A character that is no throw, or a pattern that does not read: the
-        // status line names it.
-    }
-    validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
-    validityIcon_->setToolTip(statusLine_->showValidity(text, valid, parsed ? &*parsed : nullptr));
+    // The icon follows through the status line's verdict: at once for a
+    // short pattern, when ready for a long one.
+    statusLine_->checkPattern(text);
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {
@@ -441,9 +426,11 @@ std::string MainWindow::PatternText() { return ToBytes(patternEdit_->text()); }
 
 void MainWindow::SetPatternText(const std::string& text) { patternEdit_->setText(FromBytes(text)); }
 
-void MainWindow::ShowValidity(bool valid) {
+void MainWindow::ShowValidity(bool valid) { statusLine_->checkPattern(animator_.Playing().Siteswap, valid); }
+
+void MainWindow::showVerdict(bool valid, const QString& tooltip) {
     validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
-    validityIcon_->setToolTip(statusLine_->showValidity(animator_.Playing().Siteswap, valid));
+    validityIcon_->setToolTip(tooltip);
 }
 
 void MainWindow::Beep() { dcd::ThePlatform().Beep(); }
