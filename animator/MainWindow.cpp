@@ -74,6 +74,7 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
     patternEdit_->setObjectName("patternEdit");
     patternEdit_->setText("5");
     patternEdit_->setFixedHeight(21);
+    patternEdit_->setToolTip("A pattern to juggle, such as 531, (4,4) or [43]23: Enter juggles it");
     validityIcon_ = new QLabel(client);
     validityIcon_->setObjectName("validityIcon");
     validityIcon_->setFixedSize(21, 21);
@@ -83,6 +84,7 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
     juggleButton_->setObjectName("juggleButton");
     juggleButton_->setFixedSize(75, 21);
     juggleButton_->setAutoDefault(false);
+    juggleButton_->setToolTip("Juggle the pattern in the box (Enter)");
     connect(juggleButton_, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
     connect(patternEdit_, &QLineEdit::returnPressed, this, dcd::GuardedSlot(this, [this] { juggle(); }));
     // The icon and the reason follow the text as it is typed; Juggle takes it.
@@ -194,8 +196,13 @@ void MainWindow::createStatusArea() {
     connect(showStateStripAction_, &QAction::toggled, this,
             [this](bool shown) { dcd::Guarded(this, [&] { showStateStrip(shown); }); });
     createLadder();
-    // A click on the stage gives it the keys of the playback items.
+    // A click on the stage gives it the keys of the playback items; a
+    // pattern typed there starts afresh in the pattern box.
     stageView_->setFocusPolicy(Qt::ClickFocus);
+    stageView_->onPatternTyped([this](const QString& typed) {
+        patternEdit_->setFocus();
+        patternEdit_->setText(typed);
+    });
 }
 
 int MainWindow::heightBelowPatternBox() const {
