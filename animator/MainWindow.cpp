@@ -74,6 +74,7 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
     patternEdit_->setObjectName("patternEdit");
     patternEdit_->setText("5");
     patternEdit_->setFixedHeight(21);
+    patternEdit_->setToolTip("A pattern to juggle, such as 531, (4,4) or [43]23: Enter juggles it");
     validityIcon_ = new QLabel(client);
     validityIcon_->setObjectName("validityIcon");
     validityIcon_->setFixedSize(21, 21);
@@ -83,6 +84,7 @@ MainWindow::MainWindow(dcd::SharedState& shared) : QMainWindow(nullptr), animato
     juggleButton_->setObjectName("juggleButton");
     juggleButton_->setFixedSize(75, 21);
     juggleButton_->setAutoDefault(false);
+    juggleButton_->setToolTip("Juggle the pattern in the box (Enter)");
     connect(juggleButton_, &QPushButton::clicked, this, dcd::GuardedSlot(this, [this] { juggle(); }));
     connect(patternEdit_, &QLineEdit::returnPressed, this, dcd::GuardedSlot(this, [this] { juggle(); }));
     // The icon and the reason follow the text as it is typed; Juggle takes it.
@@ -182,6 +184,7 @@ void MainWindow::createStatusArea() {
     // Two lines: a long reason wraps rather than losing its end.
     statusLine_->setFixedHeight(2 * statusLine_->fontMetrics().height() + 2);
     statusLine_->onOfferChosen([this](const std::string& offer) { juggleOffer(offer); });
+    statusLine_->onVerdict([this](bool valid, const QString& tooltip) { showVerdict(valid, tooltip); });
     connect(playback_, &PlaybackControls::changed, this, [this] { showPlaying(); });
     stateStrip_ = new StateStripView(client);
     stateStrip_->setObjectName("stateStrip");
@@ -193,8 +196,13 @@ void MainWindow::createStatusArea() {
     connect(showStateStripAction_, &QAction::toggled, this,
             [this](bool shown) { dcd::Guarded(this, [&] { showStateStrip(shown); }); });
     createLadder();
-    // A click on the stage gives it the keys of the playback items.
+    // A click on the stage gives it the keys of the playback items; a
+    // pattern typed there starts afresh in the pattern box.
     stageView_->setFocusPolicy(Qt::ClickFocus);
+    stageView_->onPatternTyped([this](const QString& typed) {
+        patternEdit_->setFocus();
+        patternEdit_->setText(typed);
+    });
 }
 
 int MainWindow::heightBelowPatternBox() const {
@@ -243,25 +251,9 @@ void MainWindow::showPlaying() {
 void MainWindow::patternTyped() {
     const std::string text(dcd::TrimWhiteSpace(ToBytes(patternEdit_->text())));
     if (text.empty()) return;
-    // Read once for the icon and the status line: a long pattern takes a
-    // while to read, on every edit.
-    bool valid = false;
-    std::optional<dcd::Pattern> parsed;
-    try {
-        if (dcd::IsPassingText(text)) {
-            valid = dcd::IsValidPatternText(text);
-        } else if (dcd::IsVanillaText(text)) {
-            valid = dcd::IsValidSiteswap(text);
-        } else {
-            parsed = dcd::ParsePattern(text);
-            valid = dcd::IsValid(*parsed);
-        }
-    } catch (const dcd::Error&) {
-        // A character that is no throw, or a pattern that does not read: the
-        // status line names it.
-    }
-    validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
-    validityIcon_->setToolTip(statusLine_->showValidity(text, valid, parsed ? &*parsed : nullptr));
+    // The icon follows through the status line's verdict: at once for a
+    // short pattern, when ready for a long one.
+    statusLine_->checkPattern(text);
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {
@@ -441,9 +433,11 @@ std::string MainWindow::PatternText() { return ToBytes(patternEdit_->text()); }
 
 void MainWindow::SetPatternText(const std::string& text) { patternEdit_->setText(FromBytes(text)); }
 
-void MainWindow::ShowValidity(bool valid) {
+void MainWindow::ShowValidity(bool valid) { statusLine_->checkPattern(animator_.Playing().Siteswap, valid); }
+
+void MainWindow::showVerdict(bool valid, const QString& tooltip) {
     validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
-    validityIcon_->setToolTip(statusLine_->showValidity(animator_.Playing().Siteswap, valid));
+    validityIcon_->setToolTip(tooltip);
 }
 
 void MainWindow::Beep() { dcd::ThePlatform().Beep(); }

@@ -154,6 +154,8 @@ private:
     void followDesktopSeparator();
     // The validity icon and the reason for the pattern box's text as typed.
     void patternTyped();
+    // The validity icon, with its tooltip.
+    void showVerdict(bool valid, const QString& tooltip);
     QAction* addItem(QMenu* menu, const QString& caption, const char* name, void (MainWindow::*handler)());
     // The picture file chosen in a subfolder of the executable's folder, or "".
     QString choosePicture(const char* folder);

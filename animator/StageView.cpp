@@ -1,6 +1,7 @@
 #include "animator/StageView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QWheelEvent>
@@ -52,6 +53,22 @@ void StageView::paintEvent(QPaintEvent*) {
     const int left = horizontalScroll->isVisible() ? horizontalScroll->value() : 0;
     const int top = verticalScroll->isVisible() ? verticalScroll->value() : 0;
     painter.drawImage(QPoint(-left, -top), Image());
+}
+
+void StageView::keyPressEvent(QKeyEvent* event) {
+    // The playback keys (Space, Right, [ and ]) are the menu items'
+    // shortcuts and never come here, so a multiplex cannot begin here.
+    const QString text = event->text();
+    const bool plain = (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0;
+    if (plain && text.size() == 1 && patternTyped_) {
+        const char c = text[0].toLatin1();
+        const bool throwChar = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= '{' && c <= '~');
+        if (throwChar || c == '(' || c == '<') {
+            patternTyped_(text);
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void StageView::resizeEvent(QResizeEvent* event) {

@@ -25,6 +25,10 @@ public:
     QSize pictureSize() const { return pictureSize_.isEmpty() ? size() : pictureSize_; }
     // The picture shown, as an image (sharing its pixels).
     QImage Image() const;
+    // Runs `typed` with a character that can begin a pattern (a throw, a
+    // pair's or a passing pattern's opening bracket) typed
+    // while the stage has the keys, so that typing a pattern is never lost.
+    void onPatternTyped(std::function<void(const QString&)> typed) { patternTyped_ = std::move(typed); }
 
     QScrollBar* horizontalScroll = nullptr;
     QScrollBar* verticalScroll = nullptr;
@@ -33,12 +37,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void placeScrollBars();
 
     Source source_;
     QSize pictureSize_;
+    std::function<void(const QString&)> patternTyped_;
 };
 
 // A picture as a 32-bit bitmap (any format Qt reads is converted).

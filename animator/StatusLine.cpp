@@ -3,15 +3,12 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
-#include "notation/Diagnosis.h"
 #include "notation/Notation.h"
-#include "notation/Passing.h"
-#include "notation/PassingDiagnosis.h"
-#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
@@ -85,57 +82,51 @@ StatusLine::StatusLine(QWidget* parent) : QWidget(parent) {
     });
 }
 
-QString StatusLine::showValidity(const std::string& pattern, bool valid, const Pattern* parsed) {
+void StatusLine::checkPattern(const std::string& pattern, std::optional<bool> valid) {
+    const unsigned generation = ++generation_;
+    if (pattern.size() <= ImmediateCheckLength) {
+        const PatternVerdict verdict = JudgePattern(pattern, valid);
+        show(pattern, verdict);
+        if (verdictShown_) verdictShown_(verdict.Valid, verdict.Valid ? FromBytes(verdict.ValidText) : reason_);
+        return;
+    }
+    // Reading a long pattern and seeking its offers take longer than a frame:
+    // a worker does it. What is shown belongs to the text before; clear it.
     offers_.clear();
     reason_.clear();
-    bool cut = false;
-    // A passing pattern's reason names the juggler, hand and beat.
-    const bool passing = dcd::IsPassingText(pattern);
-    const std::string notValid = passing ? "Not a valid passing pattern: " : "Not a valid siteswap: ";
-    if (!valid) {
-        try {
-            // Vanilla text keeps its long-standing reasons and offers. The
-            // offers are sought within a budget that keeps this well within a
-            // frame, on every edit, however long the pattern.
-            dcd::PatternRepairSearch search;
-            if (passing) {
-                reason_ = FromBytes(notValid + dcd::WhyPassingNotValid(dcd::ParsePassing(pattern)));
-                search.Offers = dcd::PassingRepairOffers(pattern, 3);
-            } else if (dcd::IsVanillaText(pattern)) {
-                reason_ = FromBytes(notValid + dcd::WhyNotValid(pattern));
-                search = dcd::SearchPatternRepairs(pattern, 3, dcd::StatusLineRepairBudget);
-            } else {
-                // Read once for the reason and the offers.
-                const dcd::Pattern read = parsed != nullptr ? dcd::Pattern() : dcd::ParsePattern(pattern);
-                const dcd::Pattern& p = parsed != nullptr ? *parsed : read;
-                reason_ = FromBytes(notValid + dcd::WhyPatternNotValid(p));
-                search = dcd::SearchPatternRepairs(pattern, p, 3, dcd::StatusLineRepairBudget);
-            }
-            for (const dcd::RepairOffer& offer : search.Offers) offers_.push_back(offer.Pattern);
-            cut = search.Cut;
-        } catch (const dcd::Error& e) {
-            // A character that is no throw, or a pattern that does not read
-            // (while typing): named with its position, no offers.
-            reason_ = FromBytes(notValid + e.what());
-        }
-    }
+    offersLabel_->clear();
+    offersLabel_->hide();
+    reasonLabel_->clear();
+    reasonLabel_->setToolTip(QString());
+    watcher_.disconnect(this);
+    connect(&watcher_, &QFutureWatcher<PatternVerdict>::finished, this, [this, generation, pattern] {
+        if (generation != generation_ || watcher_.isCanceled()) return;
+        const PatternVerdict verdict = watcher_.result();
+        show(pattern, verdict);
+        if (verdictShown_)
+            dcd::Guarded(this,
+                         [&] { verdictShown_(verdict.Valid, verdict.Valid ? FromBytes(verdict.ValidText) : reason_); });
+    });
+    watcher_.setFuture(QtConcurrent::run([pattern, valid] { return JudgePattern(pattern, valid); }));
+}
+
+void StatusLine::show(const std::string& pattern, const PatternVerdict& verdict) {
+    offers_ = verdict.Offers;
+    reason_ = FromBytes(verdict.Reason);
     QString links;
     for (size_t i = 0; i < offers_.size(); ++i) {
         links += i == 0 ? QString("Try ") : QString(" \u00B7 ");
-        links += QString("<a href=\"%1\">%2</a>").arg(i).arg(FromBytes(dcd::Printable(offers_[i])).toHtmlEscaped());
+        // A long offer shows where it differs; the link juggles it whole.
+        const std::string caption = dcd::Printable(OfferCaption(pattern, offers_[i]));
+        links += QString("<a href=\"%1\">%2</a>").arg(i).arg(FromBytes(caption).toHtmlEscaped());
     }
-    if (cut)
+    if (verdict.Cut)
         links +=
             offers_.empty() ? QString("Search for nearby valid patterns cut short") : QString(" (search cut short)");
     offersLabel_->setText(links);
     offersLabel_->setVisible(!links.isEmpty());
     reasonLabel_->setText(reason_);
     reasonLabel_->setToolTip(reason_);
-    if (!valid) return reason_;
-    // A valid pattern with no balls (`(0,0)`) has nothing to juggle.
-    const std::string empty = dcd::WhyNothingToJuggle(pattern);
-    const QString validText = passing ? QString("A valid passing pattern") : QString("A valid siteswap");
-    return empty.empty() ? validText : validText + QString(", but ") + FromBytes(empty);
 }
 
 void StatusLine::showNote(const QString& text) {

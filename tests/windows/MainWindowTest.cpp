@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "animator/StateStripView.h"
 #include "animator/StatusLine.h"
@@ -124,13 +125,16 @@ TEST_F(TheMainWindow, RefusesALeadingZeroWithABeepAndTheMessage) {
 TEST_F(TheMainWindow, KeepsALongPastedPatternWhole) {
     // 10,000 synchronous pairs, the last one odd: longer than a line edit
     // holds by default. Every character stays, and the reason is the one for
-    // the last pair, which a cut pattern would not reach.
+    // the last pair, which a cut pattern would not reach (shown when the
+    // worker has read it).
     Start();
     std::string text;
     for (int i = 0; i < 9999; ++i) text += "(4,4)";
     text += "(3,3)";
     mainUi().patternEdit->setText(QString::fromLatin1(text));
     EXPECT_EQ(mainUi().patternEdit->text().size(), static_cast<qsizetype>(text.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(!mainUi().statusLine->checking(), 20000);
+    QApplication::processEvents();
     const QString reason = mainUi().statusLine->findChild<QLabel*>("reasonLabel")->text();
     EXPECT_TRUE(reason.contains("beat 20002")) << reason.toStdString();
 }

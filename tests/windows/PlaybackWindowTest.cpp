@@ -208,6 +208,47 @@ TEST_F(PlayingWindow, TheProgramStartsMaximisedAtFitWithTheStageHavingTheKeys) {
     EXPECT_EQ(mainUi().patternEdit->text(), "5");
 }
 
+TEST_F(PlayingWindow, APatternTypedAtStartUpGoesToThePatternBoxAndEnterJugglesIt) {
+    // A new user's first keys: the stage has them, yet typing a pattern and
+    // Enter juggle it, while Space still pauses.
+    program->show();
+    mainWindow().stopTimer();
+    QApplication::setActiveWindow(&mainWindow());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow()));
+    ASSERT_TRUE(mainUi().stageView->hasFocus());
+    struct Case {
+        const char* typed;
+        const char* juggled;
+    };
+    const Case cases[] = {{"744", "744"}, {"(4,4)", "(4,4)"}, {"<3p|3p>", "<3p|3p>"}, {"b1", "b1"}};
+    for (const Case& c : cases) {
+        mainUi().stageView->setFocus();
+        // Each key to whichever control has the keys by then.
+        for (const char* k = c.typed; *k != 0; ++k) QTest::keyClicks(QApplication::focusWidget(), QString(*k));
+        EXPECT_TRUE(mainUi().patternEdit->hasFocus()) << c.typed;
+        EXPECT_EQ(mainUi().patternEdit->text(), QString(c.juggled));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(animator().Playing().Siteswap, c.juggled);
+    }
+    EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+    // Keys with Ctrl, and characters no pattern begins with, stay the stage's.
+    mainUi().stageView->setFocus();
+    QTest::keyClick(mainUi().stageView, Qt::Key_5, Qt::ControlModifier);
+    QTest::keyClicks(mainUi().stageView, "A)");
+    EXPECT_TRUE(mainUi().stageView->hasFocus());
+    EXPECT_EQ(mainUi().patternEdit->text(), "b1");
+    QTest::keyClick(mainUi().stageView, Qt::Key_Space);
+    EXPECT_TRUE(timer().State().Paused());
+}
+
+TEST_F(PlayingWindow, ThePatternRowSaysWhatItsControlsDo) {
+    Start();
+    const std::pair<QWidget*, const char*> controls[] = {
+        {mainUi().patternEdit, "Enter"}, {mainUi().juggleButton, "Enter"}, {mainUi().validityIcon, "valid"}};
+    for (const auto& [control, word] : controls)
+        EXPECT_TRUE(control->toolTip().contains(word)) << control->objectName().toStdString();
+}
+
 TEST_F(PlayingWindow, SpeedsAreCheckedItemsAndTheStatusLineSaysWhichOne) {
     Start();
     EXPECT_TRUE(playback().speedAction(2)->isChecked());
