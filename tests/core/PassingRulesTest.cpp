@@ -441,4 +441,35 @@ TEST(PassingRules, TheCommandLineAgrees) {
     }
 }
 
+// `trace` names the juggler and hand of every throw: the throws leaving a
+// hand over a long run are those the model lays out, value, thrower and
+// receiver alike.
+TEST(PassingRules, TraceThrowsAsTheModelLaysOut) {
+    const char* patterns[] = {"<3p 3|3p 3>",         "<4p 3|3 4p>",     "<3p2 3p3|3p1 3|3 3p1>",
+                              "<(4xp,4x)|(4xp,4x)>", "<5p 3 1|5p 3 1>", "<[3p 3] 3 3|[3p 3] 3 3>",
+                              "<(4p,2x)|(4p,2x)>*"};
+    for (const char* text : patterns) {
+        SCOPED_TRACE(text);
+        const rules::Read model = rules::ReadText(text);
+        ASSERT_TRUE(model.ok);
+        const rules::Layout lay = rules::LayOut(model);
+        ASSERT_TRUE(rules::Valid(lay));
+        std::set<std::string> expected;
+        const auto name = [](int juggler, int hand) {
+            return dcd::JugglerName(juggler) + (hand == rules::L ? "L" : "R");
+        };
+        for (const rules::Laid& t : lay.thrown)
+            expected.insert(std::to_string(t.what.value) + " " + name(t.juggler, t.hand) + " " +
+                            name(t.landJuggler, t.landHand));
+        const dcd::test::CliResult r = dcd::test::RunCli(std::string("trace --frames 600 '") + text + "'", true);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        // Each ball: X Y THROW TIME DIRECTION FROM TO.
+        static const std::regex ball(R"(\S+ \S+ (\d+) (-?\d+) -?1 ([A-Z]+[LR]) ([A-Z]+[LR]))");
+        std::set<std::string> thrown;
+        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), ball); it != std::sregex_iterator(); ++it)
+            if ((*it)[2] == "0") thrown.insert((*it)[1].str() + " " + (*it)[3].str() + " " + (*it)[4].str());
+        EXPECT_EQ(thrown, expected);
+    }
+}
+
 }  // namespace
