@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <random>
-#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,9 +31,26 @@ std::string Refusal(const std::string& text) {
 }
 
 size_t PositionIn(const std::string& message) {
-    std::smatch m;
-    static const std::regex at("position ([0-9]+)");
-    return std::regex_search(message, m, at) ? std::stoul(m[1]) : 0;
+    const size_t at = message.find("position ");
+    return at == std::string::npos ? 0 : std::stoul(message.substr(at + 9));
+}
+
+// "juggler B's left hand gets 2 balls on beat 4": the juggler from 1, the
+// hand, the balls and the beat; false when the text says no such thing.
+bool ReadPlace(const std::string& why, int& juggler, int& hand, int& balls, int& beat) {
+    const size_t at = why.find("juggler ");
+    if (at == std::string::npos) return false;
+    std::istringstream in(why.substr(at + 8));
+    std::string name, side, word1, word2, ballWord, on, beatWord;
+    if (!(in >> name >> side >> word1 >> word2 >> balls >> ballWord >> on >> beatWord >> beat)) return false;
+    if (name.size() < 3 || name.substr(name.size() - 2) != "'s" || word1 != "hand" || word2 != "gets" ||
+        (ballWord != "ball" && ballWord != "balls") || on != "on" || beatWord != "beat")
+        return false;
+    juggler = 0;
+    for (char c : name.substr(0, name.size() - 2)) juggler = juggler * 26 + (c - 'A' + 1);
+    if (side != "left" && side != "right") return false;
+    hand = side == "left" ? rules::L : rules::R;
+    return true;
 }
 
 std::string FractionText(const std::pair<int64_t, int64_t>& f) {
@@ -94,19 +111,15 @@ rules::Read CompareOne(const std::string& text) {
 void CompareReason(const std::string& text, const rules::Read& model) {
     const std::string why = dcd::WhyPassingNotValid(dcd::ParsePassing(text));
     ASSERT_FALSE(why.empty()) << text;
-    static const std::regex place("juggler ([A-Z]+)'s (left|right) hand gets ([0-9]+) balls? on beat ([0-9]+)");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(why, m, place)) << text << ": " << why;
+    int juggler = 0, hand = 0, balls = 0, beat = 0;
+    ASSERT_TRUE(ReadPlace(why, juggler, hand, balls, beat)) << text << ": " << why;
     const rules::Layout lay = rules::LayOut(model);
     const rules::Sites sites = rules::Count(lay);
-    int juggler = 0;
-    for (char c : m[1].str()) juggler = juggler * 26 + (c - 'A' + 1);
-    const int hand = m[2] == "left" ? rules::L : rules::R;
-    const int beat = (std::stoi(m[4]) - 1) % lay.handCycle;
+    beat = (beat - 1) % lay.handCycle;
     const std::tuple<int, int, int> site{beat, juggler - 1, hand};
     const int in = sites.in.count(site) ? sites.in.at(site) : 0;
     const int out = sites.out.count(site) ? sites.out.at(site) : 0;
-    EXPECT_EQ(in, std::stoi(m[3])) << text << ": " << why;
+    EXPECT_EQ(in, balls) << text << ": " << why;
     EXPECT_GT(in, out) << text << ": " << why;
 }
 
@@ -463,11 +476,16 @@ TEST(PassingRules, TraceThrowsAsTheModelLaysOut) {
                             name(t.landJuggler, t.landHand));
         const dcd::test::CliResult r = dcd::test::RunCli(std::string("trace --frames 600 '") + text + "'", true);
         ASSERT_EQ(r.exitCode, 0) << r.out;
-        // Each ball: X Y THROW TIME DIRECTION FROM TO.
-        static const std::regex ball(R"(\S+ \S+ (\d+) (-?\d+) -?1 ([A-Z]+[LR]) ([A-Z]+[LR]))");
+        // A frame's number, then per ball X Y THROW TIME DIRECTION FROM TO.
         std::set<std::string> thrown;
-        for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), ball); it != std::sregex_iterator(); ++it)
-            if ((*it)[2] == "0") thrown.insert((*it)[1].str() + " " + (*it)[3].str() + " " + (*it)[4].str());
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream in(line);
+            std::string frame, x, y, value, time, direction, from, to;
+            in >> frame;
+            while (in >> x >> y >> value >> time >> direction >> from >> to)
+                if (time == "0") thrown.insert(value + " " + from + " " + to);
+        }
         EXPECT_EQ(thrown, expected);
     }
 }
