@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "notation/Notation.h"
+#include "notation/PassingLeadIn.h"
 
 namespace dcd {
 
@@ -413,6 +414,33 @@ struct Start {
     PassingState state;
 };
 
+// The lead-in above throws every ball caught within it straight into TO.
+// On small cases every throw is tried as well, balls caught in the lead-in
+// thrown on within it too (gathering them into a multiplex can save items
+// or unusual throws), and a plainer lead-in of the same length replaces
+// it; the first exit and TO as written still win ties.
+void SeekPlainer(const std::vector<Start>& starts, const std::array<PassingState, 2>& entries, int mirrors,
+                 PassingTransition& t) {
+    constexpr int MostJugglers = 3, MostBeats = 4, MostBalls = 12;
+    constexpr long Budget = 200000;
+    if (t.Beats == 0 || t.Start.size() > static_cast<size_t>(MostJugglers) || t.Beats > MostBeats ||
+        BallsIn(t.Start) > MostBalls)
+        return;
+    for (const Start& s : starts)
+        for (int m = 0; m < mirrors; ++m) {
+            const PassingState& target = entries[static_cast<size_t>(m)];
+            if (!Fits(s.state, t.Beats, target)) continue;
+            std::optional<PlainerLeadIn> p = FindPlainerLeadIn(s.state, target, t.Beats, t.Unusual, t.Items, Budget);
+            if (!p) continue;
+            t.Parts = std::move(p->Parts);
+            t.Text = WritePassing(t.Parts);
+            t.From = s.exit;
+            t.ToMirrored = m == 1;
+            t.Start = s.state;
+            t.Unusual = CountUnusual(t.Parts, t.Items);
+        }
+}
+
 PassingTransition Search(const std::vector<Start>& starts, const PassingPattern& to) {
     const std::array<PassingState, 2> entries{PassingEntryState(to, false),
                                               to.PureAsync() ? PassingEntryState(to, true) : PassingState{}};
@@ -456,6 +484,7 @@ PassingTransition Search(const std::vector<Start>& starts, const PassingPattern&
         t.Start = start;
         t.Beats = length;
         t.Unusual = CountUnusual(t.Parts, t.Items);
+        SeekPlainer(starts, entries, mirrors, t);
         return t;
     }
     throw Error("transition: no lead-in found");

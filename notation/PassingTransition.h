@@ -21,7 +21,9 @@
 // they need is the number of caught balls that cannot be matched to a place
 // their parity and hand reach without one (a small flow over classes of
 // balls and places). Balls go to their own juggler's places where the
-// matching allows.
+// matching allows. On small cases (PassingLeadIn.h) every throw of that
+// length is tried as well, caught balls thrown on within the lead-in too,
+// and a plainer lead-in found that way is taken instead.
 #pragma once
 
 #include <string>
