@@ -262,6 +262,7 @@ void MainWindow::patternTyped() {
     }
     validityIcon_->setPixmap(valid ? validPicture_ : notValidPicture_);
     validityIcon_->setToolTip(statusLine_->showValidity(text, valid, parsed ? &*parsed : nullptr));
+    showTypedLadder(text, valid);
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {
@@ -335,6 +336,7 @@ void MainWindow::followDesktopSeparator() {
 
 void MainWindow::juggle() {
     followDesktopSeparator();
+    ladderView_->showTyped(std::nullopt);
     const uint32_t setUps = animator_.SetUps();
     animator_.Juggle();
     showNewPattern(setUps);

@@ -145,6 +145,9 @@ private:
     // The ladder diagram under the state strip (MainWindowLadder.cpp).
     void createLadder();
     void updateLadder();
+    // The box's pattern as typed: one that is not valid is shown in the
+    // ladder with its faults; a valid one gives the ladder back to the stage.
+    void showTypedLadder(const std::string& text, bool valid);
     // The status line's right end: what plays and how ("531 . Playing at 1x").
     void showPlaying();
     // After a command took a pattern (set-ups counted before it).

@@ -1,12 +1,14 @@
 // The main window's ladder diagram: the view under the state strip, its View
-// menu item, and a click on a throw.
+// menu item, a click on a throw, and a pattern typed that is not valid.
 #include <QAction>
 #include <QMenu>
 #include <cmath>
 
 #include "animator/LadderView.h"
 #include "animator/MainWindow.h"
+#include "animator/core/Ladder.h"
 #include "desktop/ErrorBox.h"
+#include "desktop/Platform.h"
 
 namespace dcd {
 
@@ -38,6 +40,18 @@ void MainWindow::updateLadder() {
     if (ladderHistory_.Starts() != starts) ladderView_->mark(std::nullopt);
     // Hidden, it keeps its record and skips the layout and painting.
     if (!ladderView_->isHidden()) ladderView_->showHistory(ladderHistory_, zoomedStage_.colours);
+}
+
+void MainWindow::showTypedLadder(const std::string& text, bool valid) {
+    std::optional<dcd::LadderDiagram> typed;
+    if (!valid) {
+        try {
+            typed = dcd::LadderOfPattern(text);
+        } catch (const dcd::Error&) {
+            // Text that does not read has no ladder: the status line says why.
+        }
+    }
+    ladderView_->showTyped(std::move(typed), dcd::FromBytes(text));
 }
 
 void MainWindow::ladderThrowClicked(const dcd::LadderThrow& thrown) {

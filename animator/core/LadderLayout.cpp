@@ -16,6 +16,7 @@ constexpr double DotSpacing = 5;   // between the stacked balls of a multiplex
 constexpr double ArcRise = 5;      // a same-hand arc's height per beat in the air
 constexpr double MostRise = 0.45;  // the most an arc rises, as a share of the rows' gap
 constexpr double HopRise = 4;
+constexpr double RowNames = 28;  // room on the left for "A L", "B R"...
 
 int Row(int juggler, Hand h) { return juggler * 2 + (h == Hand::Left ? 0 : 1); }
 
@@ -96,7 +97,27 @@ LadderFigures LayOutLadder(const LadderDiagram& diagram, double present, int wid
         arc.Throw = static_cast<int>(k);
         f.Arcs.push_back(arc);
     }
+    for (size_t k = 0; k < diagram.Faults.size(); ++k) {
+        const LadderFault& fault = diagram.Faults[k];
+        const int row = std::min<int>(Row(fault.Juggler, fault.Side), rows - 1);
+        f.Faults.push_back(
+            {{xOf0 + static_cast<double>(fault.Beat) * look.PixelsPerBeat, f.RowY[static_cast<size_t>(row)]},
+             static_cast<int>(k)});
+    }
     return f;
+}
+
+LadderFigures LayOutWholeLadder(const LadderDiagram& diagram, int width, int height, LadderLook look) {
+    LadderDiagram whole = diagram;
+    int64_t last = std::max(diagram.EndBeat, diagram.FirstBeat + 1) - 1;
+    for (const LadderThrow& t : diagram.Throws) last = std::max(last, t.LandsAt);
+    whole.EndBeat = last + 1;
+    const double beats = static_cast<double>(last - diagram.FirstBeat + 1);
+    look.PixelsPerBeat = std::max(1.0, std::min(look.PixelsPerBeat, (width - RowNames) / beats));
+    look.NowFraction = 0;
+    // The first beat's column half a beat past the rows' names.
+    const double present = static_cast<double>(diagram.FirstBeat) - (RowNames / look.PixelsPerBeat + 0.5);
+    return LayOutLadder(whole, present, width, height, look);
 }
 
 int LadderThrowAt(const LadderFigures& figures, double x, double y, double reach) {
