@@ -338,14 +338,18 @@ void MainWindow::juggle() {
     followDesktopSeparator();
     ladderView_->showTyped(std::nullopt);
     const uint32_t setUps = animator_.SetUps();
+    const std::string before = animator_.Playing().Siteswap;
     animator_.Juggle();
+    noteLiveChange(before);
     showNewPattern(setUps);
 }
 
 void MainWindow::juggleRoutineEntry(const std::string& entry) {
     followDesktopSeparator();
     const uint32_t setUps = animator_.SetUps();
+    const std::string before = animator_.Playing().Siteswap;
     animator_.JuggleEntry(entry);
+    noteLiveChange(before);
     showNewPattern(setUps);
 }
 

@@ -103,6 +103,9 @@ public:
     void exportAnimation();
     // "Export Ladder Diagram": the pattern in the box (MainWindowLadderExport.cpp).
     void exportLadderDiagram();
+    // Keeps the last smooth change of pattern (from `before` into what plays
+    // now) for the ladder's export, or forgets it after a fresh start.
+    void noteLiveChange(const std::string& before);
     void setZoom(dcd::StageZoom zoom);
     void showHands(bool shown);
     bool patternDragOver(QObject* source) const;
@@ -213,6 +216,10 @@ private:
     LadderView* ladderView_ = nullptr;
     QAction* showLadderAction_ = nullptr;
     dcd::LadderHistory ladderHistory_;
+    struct LiveChange {
+        std::string From, To;
+    };
+    std::optional<LiveChange> lastLiveChange_;
 
     bool inFrame_ = false;
     QString exportFolder_;

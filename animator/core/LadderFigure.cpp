@@ -6,6 +6,7 @@
 #include <map>
 #include <tuple>
 
+#include "animator/core/Renderer.h"
 #include "notation/Passing.h"
 
 namespace dcd {
@@ -53,7 +54,8 @@ LadderCurve ArcOf(const Grid& g, const LadderThrow& t, int index) {
     c.Y1 = g.Y(t.ToJuggler, t.To);
     c.CX = (c.X0 + c.X1) / 2;
     c.CY = (c.Y0 + c.Y1) / 2;
-    c.Colour = t.LeadIn ? LadderAmber : LadderInk;
+    // A ball numbered (Colour Balls) takes the stage's colour for it.
+    c.Colour = t.LeadIn ? LadderAmber : t.Ball >= 0 ? 0xFF000000u | (BallColour(t.Ball) & 0xFFFFFFu) : LadderFileInk;
     c.Throw = index;
     const bool ownHand = t.FromJuggler == t.ToJuggler && t.From == t.To;
     if (ownHand && t.Value == 2) {
