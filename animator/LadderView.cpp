@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 
-#include "notation/Passing.h"
+#include "animator/core/LadderGeometry.h"
 
 namespace dcd {
 
@@ -49,12 +49,11 @@ void PaintRows(QPainter& painter, const dcd::LadderFigures& f) {
 
 void PaintRowNames(QPainter& painter, const dcd::LadderFigures& f) {
     painter.setPen(Label);
-    // A pair of rows per juggler: "L" and "R", or "A L", "A R", "B L"... when several pass.
-    const bool several = f.RowY.size() > 2;
+    const int jugglers = static_cast<int>(f.RowY.size() / 2);
     for (size_t r = 0; r < f.RowY.size(); ++r) {
-        QString label = r % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R");
-        if (several) label.prepend(QString::fromStdString(dcd::JugglerName(static_cast<int>(r / 2)) + ' '));
-        painter.drawText(QPointF(3, f.RowY[r] - 3), label);
+        const dcd::Hand h = r % 2 == 0 ? dcd::Hand::Left : dcd::Hand::Right;
+        const std::string name = dcd::LadderRowName(static_cast<int>(r / 2), h, jugglers);
+        painter.drawText(QPointF(3, f.RowY[r] - 3), QString::fromStdString(name));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "animator/core/LadderGeometry.h"
 #include "animator/core/Renderer.h"
-#include "notation/Passing.h"
 
 namespace dcd {
 namespace {
@@ -30,10 +30,8 @@ struct Grid {
 
     double X(int64_t beat) const { return LeftMargin + (static_cast<double>(beat - First) + 0.5) * BeatWidth; }
     double Y(int juggler, Hand h) const {
-        return TopMargin + (2 * juggler + (h == Hand::Left ? 0 : 1) + 0.5) * RowGap + juggler * JugglerGap;
+        return TopMargin + (LadderRow(juggler, h) + 0.5) * RowGap + juggler * JugglerGap;
     }
-    // Away from the juggler's other row: up for the left hand, down for the right.
-    static double Outward(Hand h) { return h == Hand::Left ? -1 : 1; }
 };
 
 Grid GridOf(const LadderDiagram& d) {
@@ -57,11 +55,11 @@ LadderCurve ArcOf(const Grid& g, const LadderThrow& t, int index) {
     // A ball numbered (Colour Balls) takes the stage's colour for it.
     c.Colour = t.LeadIn ? LadderAmber : t.Ball >= 0 ? 0xFF000000u | (BallColour(t.Ball) & 0xFFFFFFu) : LadderFileInk;
     c.Throw = index;
-    const bool ownHand = t.FromJuggler == t.ToJuggler && t.From == t.To;
+    const bool ownHand = LandsInItsOwnHand(t);
     if (ownHand && t.Value == 2) {
         c.Width = 4;  // a hold
     } else if (ownHand) {
-        c.CY += Grid::Outward(t.From) * std::min(10.0 + 7.0 * t.Value, 2 * (TopMargin - 12));
+        c.CY += LadderOutward(t.From) * std::min(10.0 + 7.0 * t.Value, 2 * (TopMargin - 12));
     } else {
         c.CX += 6;  // a slight bow, so that arcs crossing the same way stay apart
     }
@@ -75,9 +73,7 @@ void AddGrid(const Grid& g, LadderFigure& f) {
             f.Curves.push_back({g.X(g.First) - BeatWidth / 2, y, 0, y, g.X(g.Last) + BeatWidth / 2, y, 1, LadderGrid});
             LadderCurve& line = f.Curves.back();
             line.CX = (line.X0 + line.X1) / 2;
-            std::string name = h == Hand::Left ? "L" : "R";
-            if (g.Jugglers > 1) name = JugglerName(j) + " " + name;
-            f.Labels.push_back({LeftMargin / 2, y, name, 12, LadderText});
+            f.Labels.push_back({LeftMargin / 2, y, LadderRowName(j, h, g.Jugglers), 12, LadderText});
         }
     }
     for (int64_t b = g.First; b < g.End; ++b)
@@ -98,8 +94,7 @@ void AddPlaces(const Grid& g, const LadderDiagram& d, LadderFigure& f) {
                     continue;
                 }
                 for (int k = 0; k < it->second; ++k)
-                    f.Discs.push_back(
-                        {g.X(b), g.Y(j, h) + Grid::Outward(h) * k * DotStep, DotRadius, LadderText, 0, 0});
+                    f.Discs.push_back({g.X(b), LadderDotY(g.Y(j, h), h, k, DotStep), DotRadius, LadderText, 0, 0});
             }
         }
     }
@@ -113,7 +108,7 @@ void AddFaults(const Grid& g, const LadderDiagram& d, LadderFigure& f) {
         ring.Fault = static_cast<int>(i);
         f.Discs.push_back(ring);
         const std::string counts = std::to_string(fault.Landing) + "/" + std::to_string(fault.Throwing);
-        f.Labels.push_back({x, y + Grid::Outward(fault.Side) * 22, counts, 10, LadderFaultRed});
+        f.Labels.push_back({x, y + LadderOutward(fault.Side) * 22, counts, 10, LadderFaultRed});
     }
 }
 
