@@ -50,19 +50,22 @@ LadderCurve ArcOf(const Grid& g, const LadderThrow& t, int index) {
     c.Y0 = g.Y(t.FromJuggler, t.From);
     c.X1 = g.X(t.LandsAt);
     c.Y1 = g.Y(t.ToJuggler, t.To);
-    c.CX = (c.X0 + c.X1) / 2;
-    c.CY = (c.Y0 + c.Y1) / 2;
     // A ball numbered (Colour Balls) takes the stage's colour for it.
     c.Colour = t.LeadIn ? LadderAmber : t.Ball >= 0 ? 0xFF000000u | (BallColour(t.Ball) & 0xFFFFFFu) : LadderFileInk;
     c.Throw = index;
-    const bool ownHand = LandsInItsOwnHand(t);
-    if (ownHand && t.Value == 2) {
-        c.Width = 4;  // a hold
-    } else if (ownHand) {
-        c.CY += LadderOutward(t.From) * std::min(10.0 + 7.0 * t.Value, 2 * (TopMargin - 12));
-    } else {
-        c.CX += 6;  // a slight bow, so that arcs crossing the same way stay apart
-    }
+    // A throw that stays in its hand bows away from the other row, higher
+    // for a higher throw; one to another row bows a little, so that arcs
+    // crossing the same way stay apart.
+    LadderArcStyle style;
+    style.RiseBase = 10;
+    style.RisePerBeat = 7;
+    style.MostRise = 2 * (TopMargin - 12);
+    style.CrossBow = 6;
+    style.HopBow = 6;
+    const LadderShape shape = ShapeOfThrow(t, {c.X0, c.Y0}, {c.X1, c.Y1}, style);
+    c.CX = shape.Control.X;
+    c.CY = shape.Control.Y;
+    if (shape.Stroke == LadderStroke::Hold) c.Width = 4;
     return c;
 }
 

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "animator/core/LadderGeometry.h"
 #include "animator/core/Renderer.h"
 
 namespace dcd {
@@ -35,23 +34,19 @@ LadderArc ArcOf(const LadderThrow& t, const LadderFigures& f, double xOf0, const
     LadderArc arc;
     arc.Start = {x(t.Beat), fromY};
     arc.End = {x(t.LandsAt), toY};
-    const bool sameHand = LandsInItsOwnHand(t);
-    const double midX = (arc.Start.X + arc.End.X) / 2;
-    if (sameHand && t.Value <= 2) {
-        arc.Stroke = LadderStroke::Hold;
-        arc.Control = {midX, fromY};
-    } else if (t.Value == 1) {
-        arc.Stroke = LadderStroke::Hop;
-        arc.Control = {midX, (fromY + toY) / 2 + LadderOutward(t.From) * HopRise};
-    } else if (sameHand) {
-        // Bowed towards the other row, inside the view; twice the rise, for
-        // the curve reaches half of its control's pull.
-        const double rise = std::min(ArcRise * t.Value, MostRise * gap);
-        arc.Control = {midX, fromY - LadderOutward(t.From) * 2 * rise};
-    } else {
-        // A crossing throw bows a little the later it lands.
-        arc.Control = {midX + look.PixelsPerBeat * 0.25 * (t.Value > 1 ? 1 : 0), (fromY + toY) / 2};
-    }
+    // A throw that stays in its hand bows towards the other row, inside the
+    // view; twice the rise, for the curve reaches half of its control's pull.
+    // A crossing throw bows a little the later it lands.
+    LadderArcStyle style;
+    style.RisePerBeat = 2 * ArcRise;
+    style.MostRise = 2 * MostRise * gap;
+    style.RiseWay = -1;
+    style.HoldsOnes = true;
+    style.CrossBow = look.PixelsPerBeat * 0.25;
+    style.HopRise = HopRise;
+    const LadderShape shape = ShapeOfThrow(t, arc.Start, arc.End, style);
+    arc.Stroke = shape.Stroke;
+    arc.Control = shape.Control;
     // The balls of a multiplex stacked, a pixel apart.
     arc.Dot = {arc.Start.X, LadderDotY(fromY, t.From, t.PlaceInThrow, 2 * f.DotRadius + 1)};
     arc.LeadIn = t.LeadIn;

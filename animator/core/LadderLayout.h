@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "animator/core/LadderDiagram.h"
+#include "animator/core/LadderGeometry.h"
 
 namespace dcd {
-
-// How a throw is drawn: an arc through the air, a 1's short hop, or a 2 that
-// stays in its hand, a hold along the row.
-enum class LadderStroke : uint8_t { Arc, Hop, Hold };
-
-struct LadderPoint {
-    double X = 0;
-    double Y = 0;
-};
 
 // One throw: a quadratic curve from Start through Control's pull to End, and
 // a dot where the ball leaves (a multiplex's balls stacked, leaving
