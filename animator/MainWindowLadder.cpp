@@ -17,6 +17,9 @@ namespace {
 // Frames at most that a click steps ahead, to a throw about to be made.
 constexpr int MostFramesStepped = 400;
 
+// The longest pattern typed that the ladder shows standing still.
+constexpr std::size_t MostTypedCharacters = 2000;
+
 }  // namespace
 
 void MainWindow::createLadder() {
@@ -44,7 +47,9 @@ void MainWindow::updateLadder() {
 
 void MainWindow::showTypedLadder(const std::string& text, bool valid) {
     std::optional<dcd::LadderDiagram> typed;
-    if (!valid) {
+    // A pattern far longer than the view has pixels is not drawn: it could
+    // not be read there, and reading it again on every key would slow typing.
+    if (!valid && text.size() <= MostTypedCharacters) {
         try {
             typed = dcd::LadderOfPattern(text);
         } catch (const dcd::Error&) {

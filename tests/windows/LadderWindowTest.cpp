@@ -206,6 +206,11 @@ TEST_F(LadderWindow, ATypedPatternThatIsNotValidShowsItsFaultsUntilTheBoxIsValid
     // A valid pattern in the box: the stage's ladder again.
     mainUi().patternEdit->setText("531");
     EXPECT_FALSE(ladder().typed().has_value());
+    // One far longer than the view is wide is not drawn.
+    mainUi().patternEdit->setText(QString("531").repeated(700) + "4");
+    EXPECT_FALSE(ladder().typed().has_value());
+    mainUi().patternEdit->setText(QString("531").repeated(300) + "4");
+    EXPECT_TRUE(ladder().typed().has_value());
     mainUi().patternEdit->setText("543");
     ASSERT_TRUE(ladder().typed().has_value());
     // Juggle runs: the stage's ladder again.
