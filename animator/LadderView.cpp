@@ -7,7 +7,7 @@
 #include <cmath>
 #include <deque>
 
-#include "notation/Passing.h"
+#include "animator/core/LadderGeometry.h"
 
 namespace dcd {
 
@@ -22,6 +22,10 @@ const QColor RowLine(200, 200, 200);
 const QColor Tick(150, 150, 150);
 const QColor Now(200, 30, 30);
 const QColor Label(90, 90, 90);
+const QColor FaultRed(208, 24, 24);
+
+// Under a typed pattern's rows: the caption saying what it is.
+constexpr int TypedCaptionHeight = 14;
 
 QColor Ink(uint32_t rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb | 0xff000000u)); }
 
@@ -41,6 +45,16 @@ void PaintRows(QPainter& painter, const dcd::LadderFigures& f) {
         for (const double y : f.RowY) ticks.append(QLineF(x, y - 2, x, y + 2));
     painter.setPen(QPen(Tick, 1));
     painter.drawLines(ticks);
+}
+
+void PaintRowNames(QPainter& painter, const dcd::LadderFigures& f) {
+    painter.setPen(Label);
+    const int jugglers = static_cast<int>(f.RowY.size() / 2);
+    for (size_t r = 0; r < f.RowY.size(); ++r) {
+        const dcd::Hand h = r % 2 == 0 ? dcd::Hand::Left : dcd::Hand::Right;
+        const std::string name = dcd::LadderRowName(static_cast<int>(r / 2), h, jugglers);
+        painter.drawText(QPointF(3, f.RowY[r] - 3), QString::fromStdString(name));
+    }
 }
 
 void PaintThrows(QPainter& painter, const dcd::LadderFigures& f, const dcd::LadderDiagram& d,
@@ -120,7 +134,45 @@ void LadderView::paintPicture(uint64_t newest) {
     pictureStale_ = false;
 }
 
+void LadderView::showTyped(std::optional<dcd::LadderDiagram> typed, const QString& pattern) {
+    if (!typed && !typed_) return;
+    typed_ = std::move(typed);
+    typedCaption_ = typed_ ? QString("%1 as typed, not what plays").arg(pattern) : QString();
+    layOutTyped();
+    update();
+}
+
+void LadderView::layOutTyped() {
+    typedFigures_ =
+        typed_ ? dcd::LayOutWholeLadder(*typed_, width(), height() - TypedCaptionHeight, {}) : dcd::LadderFigures{};
+}
+
+void LadderView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    layOutTyped();
+}
+
+void LadderView::paintTyped(QPainter& painter) {
+    painter.fillRect(rect(), Paper);
+    PaintRows(painter, typedFigures_);
+    PaintThrows(painter, typedFigures_, *typed_, std::nullopt);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(FaultRed, 2));
+    painter.setBrush(Qt::NoBrush);
+    const double ring = std::max(typedFigures_.DotRadius + 3, 6.0);
+    for (const dcd::LadderFaultMark& m : typedFigures_.Faults) painter.drawEllipse(At(m.At), ring, ring);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    PaintRowNames(painter, typedFigures_);
+    painter.setPen(FaultRed);
+    painter.drawText(QRectF(0, height() - TypedCaptionHeight, width() - 4, TypedCaptionHeight),
+                     Qt::AlignRight | Qt::AlignVCenter, typedCaption_);
+}
+
 void LadderView::paintFigures(QPainter& painter) {
+    if (typed_) {
+        paintTyped(painter);
+        return;
+    }
     if (history_ == nullptr) {
         painter.fillRect(rect(), Paper);
         return;
@@ -131,14 +183,7 @@ void LadderView::paintFigures(QPainter& painter) {
         paintPicture(history_->Made() - pictureMade_);
     const double slid = (present_ - static_cast<double>(pictureBeat_)) * dcd::LadderLook{}.PixelsPerBeat;
     painter.drawImage(QPointF(-std::round(slid), 0), picture_);
-    painter.setPen(Label);
-    // A pair of rows per juggler: "L" and "R", or "A L", "A R", "B L"... when several pass.
-    const bool several = figures_.RowY.size() > 2;
-    for (size_t r = 0; r < figures_.RowY.size(); ++r) {
-        QString label = r % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R");
-        if (several) label.prepend(QString::fromStdString(dcd::JugglerName(static_cast<int>(r / 2)) + ' '));
-        painter.drawText(QPointF(3, figures_.RowY[r] - 3), label);
-    }
+    PaintRowNames(painter, figures_);
     painter.setPen(QPen(Now, 2));
     painter.drawLine(QPointF(figures_.NowX, 0), QPointF(figures_.NowX, figures_.Height));
 }
@@ -149,6 +194,7 @@ void LadderView::paintEvent(QPaintEvent* /*event*/) {
 }
 
 void LadderView::mousePressEvent(QMouseEvent* event) {
+    if (typed_) return;  // a typed pattern's throws are not played
     const QPointF p = event->position();
     const int k = dcd::LadderThrowAt(figures_, p.x(), p.y(), 6);
     if (k < 0 || !throwClicked) return;

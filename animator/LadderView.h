@@ -25,6 +25,14 @@ public:
 
     // Lays the history out for the view's size; paints on the next update.
     void showHistory(const dcd::LadderHistory& history, bool colourBalls);
+    // Shows `typed`, one cycle of a pattern typed in the box that is not
+    // valid, standing still with its faults ringed and a caption saying it
+    // is what was typed, not what plays; none: the view follows the stage
+    // again.
+    void showTyped(std::optional<dcd::LadderDiagram> typed, const QString& pattern = {});
+    const std::optional<dcd::LadderDiagram>& typed() const { return typed_; }
+    const dcd::LadderFigures& typedFigures() const { return typedFigures_; }
+
     // A throw drawn highlighted (a throw clicked); none when empty.
     void mark(std::optional<dcd::LadderThrow> marked);
     const std::optional<dcd::LadderThrow>& marked() const { return marked_; }
@@ -42,18 +50,24 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
     // Paints the throws around the present into picture_, or only the
     // last `newest` of them onto it.
     void paintPicture(uint64_t newest);
+    void layOutTyped();
+    void paintTyped(QPainter& painter);
 
     dcd::LadderDiagram diagram_;
     dcd::LadderFigures figures_;
     double present_ = 0;
     bool colourBalls_ = false;
     std::optional<dcd::LadderThrow> marked_;
+    std::optional<dcd::LadderDiagram> typed_;
+    dcd::LadderFigures typedFigures_;
+    QString typedCaption_;
 
     // The picture of the throws: laid out with the present on beat
     // pictureBeat_, holding the throws the history had made (Made()) since

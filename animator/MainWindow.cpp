@@ -254,6 +254,7 @@ void MainWindow::patternTyped() {
     // The icon follows through the status line's verdict: at once for a
     // short pattern, when ready for a long one.
     statusLine_->checkPattern(text);
+    showTypedLadder(text);
 }
 
 void MainWindow::juggleOffer(const std::string& offer) {
@@ -327,15 +328,20 @@ void MainWindow::followDesktopSeparator() {
 
 void MainWindow::juggle() {
     followDesktopSeparator();
+    ladderView_->showTyped(std::nullopt);
     const uint32_t setUps = animator_.SetUps();
+    const std::string before = animator_.Playing().Siteswap;
     animator_.Juggle();
+    noteLiveChange(before);
     showNewPattern(setUps);
 }
 
 void MainWindow::juggleRoutineEntry(const std::string& entry) {
     followDesktopSeparator();
     const uint32_t setUps = animator_.SetUps();
+    const std::string before = animator_.Playing().Siteswap;
     animator_.JuggleEntry(entry);
+    noteLiveChange(before);
     showNewPattern(setUps);
 }
 

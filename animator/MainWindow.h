@@ -103,6 +103,9 @@ public:
     void exportAnimation();
     // "Export Ladder Diagram": the pattern in the box (MainWindowLadderExport.cpp).
     void exportLadderDiagram();
+    // Keeps the last smooth change of pattern (from `before` into what plays
+    // now) for the ladder's export, or forgets it after a fresh start.
+    void noteLiveChange(const std::string& before);
     void setZoom(dcd::StageZoom zoom);
     void showHands(bool shown);
     bool patternDragOver(QObject* source) const;
@@ -145,6 +148,9 @@ private:
     // The ladder diagram under the state strip (MainWindowLadder.cpp).
     void createLadder();
     void updateLadder();
+    // The box's pattern as typed: one that is not valid is shown in the
+    // ladder with its faults; a valid one gives the ladder back to the stage.
+    void showTypedLadder(const std::string& text);
     // The status line's right end: what plays and how ("531 . Playing at 1x").
     void showPlaying();
     // After a command took a pattern (set-ups counted before it).
@@ -212,6 +218,10 @@ private:
     LadderView* ladderView_ = nullptr;
     QAction* showLadderAction_ = nullptr;
     dcd::LadderHistory ladderHistory_;
+    struct LiveChange {
+        std::string From, To;
+    };
+    std::optional<LiveChange> lastLiveChange_;
 
     bool inFrame_ = false;
     QString exportFolder_;

@@ -1,12 +1,15 @@
 // The main window's ladder diagram: the view under the state strip, its View
-// menu item, and a click on a throw.
+// menu item, a click on a throw, and a pattern typed that is not valid.
 #include <QAction>
 #include <QMenu>
 #include <cmath>
 
 #include "animator/LadderView.h"
 #include "animator/MainWindow.h"
+#include "animator/core/Ladder.h"
+#include "notation/PatternDiagnosis.h"
 #include "desktop/ErrorBox.h"
+#include "desktop/Platform.h"
 
 namespace dcd {
 
@@ -14,6 +17,9 @@ namespace {
 
 // Frames at most that a click steps ahead, to a throw about to be made.
 constexpr int MostFramesStepped = 400;
+
+// The longest pattern typed that the ladder shows standing still.
+constexpr std::size_t MostTypedCharacters = 2000;
 
 }  // namespace
 
@@ -38,6 +44,20 @@ void MainWindow::updateLadder() {
     if (ladderHistory_.Starts() != starts) ladderView_->mark(std::nullopt);
     // Hidden, it keeps its record and skips the layout and painting.
     if (!ladderView_->isHidden()) ladderView_->showHistory(ladderHistory_, zoomedStage_.colours);
+}
+
+void MainWindow::showTypedLadder(const std::string& text) {
+    std::optional<dcd::LadderDiagram> typed;
+    // A pattern far longer than the view has pixels is not drawn: it could
+    // not be read there, and reading it again on every key would slow typing.
+    if (text.size() <= MostTypedCharacters) {
+        try {
+            if (!dcd::IsValidPatternText(text)) typed = dcd::LadderOfPattern(text);
+        } catch (const dcd::Error&) {
+            // Text that does not read has no ladder: the status line says why.
+        }
+    }
+    ladderView_->showTyped(std::move(typed), dcd::FromBytes(text));
 }
 
 void MainWindow::ladderThrowClicked(const dcd::LadderThrow& thrown) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "animator/core/Ladder.h"
+#include "animator/core/LadderBalls.h"
 #include "animator/core/LadderFile.h"
 #include "cli/Cli.h"
 #include "notation/Passing.h"
@@ -39,8 +40,14 @@ void Write(const LadderDiagram& d, const std::string& output) {
     }
 }
 
+// With --colour-balls, each arc in its ball's colour, as on the stage.
+LadderDiagram Coloured(LadderDiagram d, bool colours) {
+    if (colours) NumberLadderBalls(d);
+    return d;
+}
+
 int Run(const Args& args) {
-    const ParsedArgs p = ParseOptions(args, {{"-o", true, "--output"}, {"--from", true}});
+    const ParsedArgs p = ParseOptions(args, {{"-o", true, "--output"}, {"--from", true}, {"--colour-balls", false}});
     if (p.positional.size() != 1) throw UsageError{"give one pattern"};
     const std::string& pattern = p.positional[0];
     const std::string output = p.Has("-o") ? *p.Find("-o") : std::string();
@@ -51,13 +58,14 @@ int Run(const Args& args) {
             throw UsageError{e.what()};
         }
     }
+    const bool colours = p.Has("--colour-balls");
     if (const std::string* from = p.Find("--from")) {
         (void)CheckedTransition(*from, pattern);
-        Write(LadderOfTransition(*from, pattern), output);
+        Write(Coloured(LadderOfTransition(*from, pattern), colours), output);
         return ExitOk;
     }
     CheckPatternText(pattern);
-    Write(LadderOfPattern(pattern), output);
+    Write(Coloured(LadderOfPattern(pattern), colours), output);
     const std::string why = WhyNotValid(pattern);
     if (why.empty()) return ExitOk;
     std::fprintf(stderr, "denicomdelo-cli ladder: %s; the diagram marks where balls do not fit\n",
@@ -77,6 +85,8 @@ constexpr const char* Details =
     "  -o, --output FILE  the file to write, FILE.svg or FILE.png (default: the\n"
     "                     SVG on standard output)\n"
     "  --from FROM        draws the change from FROM into PATTERN\n"
+    "  --colour-balls     draws each arc in its ball's colour, as the stage\n"
+    "                     colours balls (a lead-in stays amber)\n"
     "\n"
     "A file is written whole or not at all, and a line naming it goes to\n"
     "standard output.\n"
@@ -86,8 +96,8 @@ constexpr const char* Details =
     "reason goes to standard error); 2 bad usage.";
 
 const bool registered = [] {
-    Register({"ladder", "ladder [-o FILE] [--from FROM] PATTERN", "draws a pattern's ladder diagram as SVG or PNG", Run,
-              Details});
+    Register({"ladder", "ladder [-o FILE] [--from FROM] [--colour-balls] PATTERN",
+              "draws a pattern's ladder diagram as SVG or PNG", Run, Details});
     return true;
 }();
 

@@ -6,7 +6,8 @@
 #include <map>
 #include <tuple>
 
-#include "notation/Passing.h"
+#include "animator/core/LadderGeometry.h"
+#include "animator/core/Renderer.h"
 
 namespace dcd {
 namespace {
@@ -29,10 +30,8 @@ struct Grid {
 
     double X(int64_t beat) const { return LeftMargin + (static_cast<double>(beat - First) + 0.5) * BeatWidth; }
     double Y(int juggler, Hand h) const {
-        return TopMargin + (2 * juggler + (h == Hand::Left ? 0 : 1) + 0.5) * RowGap + juggler * JugglerGap;
+        return TopMargin + (LadderRow(juggler, h) + 0.5) * RowGap + juggler * JugglerGap;
     }
-    // Away from the juggler's other row: up for the left hand, down for the right.
-    static double Outward(Hand h) { return h == Hand::Left ? -1 : 1; }
 };
 
 Grid GridOf(const LadderDiagram& d) {
@@ -51,18 +50,22 @@ LadderCurve ArcOf(const Grid& g, const LadderThrow& t, int index) {
     c.Y0 = g.Y(t.FromJuggler, t.From);
     c.X1 = g.X(t.LandsAt);
     c.Y1 = g.Y(t.ToJuggler, t.To);
-    c.CX = (c.X0 + c.X1) / 2;
-    c.CY = (c.Y0 + c.Y1) / 2;
-    c.Colour = t.LeadIn ? LadderAmber : LadderInk;
+    // A ball numbered (Colour Balls) takes the stage's colour for it.
+    c.Colour = t.LeadIn ? LadderAmber : t.Ball >= 0 ? 0xFF000000u | (BallColour(t.Ball) & 0xFFFFFFu) : LadderFileInk;
     c.Throw = index;
-    const bool ownHand = t.FromJuggler == t.ToJuggler && t.From == t.To;
-    if (ownHand && t.Value == 2) {
-        c.Width = 4;  // a hold
-    } else if (ownHand) {
-        c.CY += Grid::Outward(t.From) * std::min(10.0 + 7.0 * t.Value, 2 * (TopMargin - 12));
-    } else {
-        c.CX += 6;  // a slight bow, so that arcs crossing the same way stay apart
-    }
+    // A throw that stays in its hand bows away from the other row, higher
+    // for a higher throw; one to another row bows a little, so that arcs
+    // crossing the same way stay apart.
+    LadderArcStyle style;
+    style.RiseBase = 10;
+    style.RisePerBeat = 7;
+    style.MostRise = 2 * (TopMargin - 12);
+    style.CrossBow = 6;
+    style.HopBow = 6;
+    const LadderShape shape = ShapeOfThrow(t, {c.X0, c.Y0}, {c.X1, c.Y1}, style);
+    c.CX = shape.Control.X;
+    c.CY = shape.Control.Y;
+    if (shape.Stroke == LadderStroke::Hold) c.Width = 4;
     return c;
 }
 
@@ -73,9 +76,7 @@ void AddGrid(const Grid& g, LadderFigure& f) {
             f.Curves.push_back({g.X(g.First) - BeatWidth / 2, y, 0, y, g.X(g.Last) + BeatWidth / 2, y, 1, LadderGrid});
             LadderCurve& line = f.Curves.back();
             line.CX = (line.X0 + line.X1) / 2;
-            std::string name = h == Hand::Left ? "L" : "R";
-            if (g.Jugglers > 1) name = JugglerName(j) + " " + name;
-            f.Labels.push_back({LeftMargin / 2, y, name, 12, LadderText});
+            f.Labels.push_back({LeftMargin / 2, y, LadderRowName(j, h, g.Jugglers), 12, LadderText});
         }
     }
     for (int64_t b = g.First; b < g.End; ++b)
@@ -96,8 +97,7 @@ void AddPlaces(const Grid& g, const LadderDiagram& d, LadderFigure& f) {
                     continue;
                 }
                 for (int k = 0; k < it->second; ++k)
-                    f.Discs.push_back(
-                        {g.X(b), g.Y(j, h) + Grid::Outward(h) * k * DotStep, DotRadius, LadderText, 0, 0});
+                    f.Discs.push_back({g.X(b), LadderDotY(g.Y(j, h), h, k, DotStep), DotRadius, LadderText, 0, 0});
             }
         }
     }
@@ -111,7 +111,7 @@ void AddFaults(const Grid& g, const LadderDiagram& d, LadderFigure& f) {
         ring.Fault = static_cast<int>(i);
         f.Discs.push_back(ring);
         const std::string counts = std::to_string(fault.Landing) + "/" + std::to_string(fault.Throwing);
-        f.Labels.push_back({x, y + Grid::Outward(fault.Side) * 22, counts, 10, LadderFaultRed});
+        f.Labels.push_back({x, y + LadderOutward(fault.Side) * 22, counts, 10, LadderFaultRed});
     }
 }
 

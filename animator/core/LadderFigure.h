@@ -9,9 +9,11 @@
 // a throw to another row bows a little, so that a 1 is a short hop. Every
 // ball leaving a place is a dot there, the balls of a multiplex stacked away
 // from the other row; a place nothing leaves is a hollow ring (a 0, the empty
-// beat after a pair). A lead-in's arcs are amber, a fault is a red ring with
-// the count of balls landing and thrown beside it. Columns past the shown
-// beats (where the last throws land) are left unnumbered.
+// beat after a pair). A lead-in's arcs are amber; a throw whose ball is
+// numbered takes that ball's colour on the stage, the others are ink. A
+// fault is a red ring with the count of balls landing and thrown beside it.
+// Columns past the shown beats (where the last throws land) are left
+// unnumbered.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +24,8 @@
 
 namespace dcd {
 
-inline constexpr uint32_t LadderInk = 0xFF24528Cu;    // the pattern's own throws
-inline constexpr uint32_t LadderAmber = 0xFFE08A00u;  // a lead-in's throws
+inline constexpr uint32_t LadderFileInk = 0xFF24528Cu;  // the pattern's own throws (the live view has its own)
+inline constexpr uint32_t LadderAmber = 0xFFE08A00u;    // a lead-in's throws
 inline constexpr uint32_t LadderFaultRed = 0xFFD01818u;
 inline constexpr uint32_t LadderGrid = 0xFFC8C8C8u;
 inline constexpr uint32_t LadderText = 0xFF303030u;
@@ -33,7 +35,7 @@ inline constexpr uint32_t LadderPaper = 0xFFFFFFFFu;
 struct LadderCurve {
     double X0 = 0, Y0 = 0, CX = 0, CY = 0, X1 = 0, Y1 = 0;
     double Width = 2;
-    uint32_t Colour = LadderInk;
+    uint32_t Colour = LadderFileInk;
     int Throw = -1;  // the diagram's throw it draws, -1 for a grid line
 };
 

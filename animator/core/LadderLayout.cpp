@@ -16,12 +16,7 @@ constexpr double DotSpacing = 5;   // between the stacked balls of a multiplex
 constexpr double ArcRise = 5;      // a same-hand arc's height per beat in the air
 constexpr double MostRise = 0.45;  // the most an arc rises, as a share of the rows' gap
 constexpr double HopRise = 4;
-
-int Row(int juggler, Hand h) { return juggler * 2 + (h == Hand::Left ? 0 : 1); }
-
-// Pulled away from the other row of the juggler's pair: up from the left
-// hand's row, down from the right's.
-double Outwards(Hand h) { return h == Hand::Left ? -1 : 1; }
+constexpr double RowNames = 28;  // room on the left for "A L", "B R"...
 
 double Distance(LadderPoint a, LadderPoint b) { return std::hypot(a.X - b.X, a.Y - b.Y); }
 
@@ -33,30 +28,27 @@ LadderPoint OnCurve(const LadderArc& arc, double t) {
 
 LadderArc ArcOf(const LadderThrow& t, const LadderFigures& f, double xOf0, const LadderLook& look, double gap) {
     const auto x = [&](int64_t beat) { return xOf0 + static_cast<double>(beat) * look.PixelsPerBeat; };
-    const double fromY = f.RowY[static_cast<size_t>(std::min<int>(Row(t.FromJuggler, t.From), int(f.RowY.size()) - 1))];
-    const double toY = f.RowY[static_cast<size_t>(std::min<int>(Row(t.ToJuggler, t.To), int(f.RowY.size()) - 1))];
+    const double fromY =
+        f.RowY[static_cast<size_t>(std::min<int>(LadderRow(t.FromJuggler, t.From), int(f.RowY.size()) - 1))];
+    const double toY = f.RowY[static_cast<size_t>(std::min<int>(LadderRow(t.ToJuggler, t.To), int(f.RowY.size()) - 1))];
     LadderArc arc;
     arc.Start = {x(t.Beat), fromY};
     arc.End = {x(t.LandsAt), toY};
-    const bool sameHand = t.FromJuggler == t.ToJuggler && t.From == t.To;
-    const double midX = (arc.Start.X + arc.End.X) / 2;
-    if (sameHand && t.Value <= 2) {
-        arc.Stroke = LadderStroke::Hold;
-        arc.Control = {midX, fromY};
-    } else if (t.Value == 1) {
-        arc.Stroke = LadderStroke::Hop;
-        arc.Control = {midX, (fromY + toY) / 2 + Outwards(t.From) * HopRise};
-    } else if (sameHand) {
-        // Bowed towards the other row, inside the view; twice the rise, for
-        // the curve reaches half of its control's pull.
-        const double rise = std::min(ArcRise * t.Value, MostRise * gap);
-        arc.Control = {midX, fromY - Outwards(t.From) * 2 * rise};
-    } else {
-        // A crossing throw bows a little the later it lands.
-        arc.Control = {midX + look.PixelsPerBeat * 0.25 * (t.Value > 1 ? 1 : 0), (fromY + toY) / 2};
-    }
+    // A throw that stays in its hand bows towards the other row, inside the
+    // view; twice the rise, for the curve reaches half of its control's pull.
+    // A crossing throw bows a little the later it lands.
+    LadderArcStyle style;
+    style.RisePerBeat = 2 * ArcRise;
+    style.MostRise = 2 * MostRise * gap;
+    style.RiseWay = -1;
+    style.HoldsOnes = true;
+    style.CrossBow = look.PixelsPerBeat * 0.25;
+    style.HopRise = HopRise;
+    const LadderShape shape = ShapeOfThrow(t, arc.Start, arc.End, style);
+    arc.Stroke = shape.Stroke;
+    arc.Control = shape.Control;
     // The balls of a multiplex stacked, a pixel apart.
-    arc.Dot = {arc.Start.X, fromY + Outwards(t.From) * (2 * f.DotRadius + 1) * t.PlaceInThrow};
+    arc.Dot = {arc.Start.X, LadderDotY(fromY, t.From, t.PlaceInThrow, 2 * f.DotRadius + 1)};
     arc.LeadIn = t.LeadIn;
     arc.Colour = t.LeadIn                          ? LadderLeadInInk
                  : look.ColourBalls && t.Ball >= 0 ? BallColour(t.Ball) & 0xffffff
@@ -96,7 +88,27 @@ LadderFigures LayOutLadder(const LadderDiagram& diagram, double present, int wid
         arc.Throw = static_cast<int>(k);
         f.Arcs.push_back(arc);
     }
+    for (size_t k = 0; k < diagram.Faults.size(); ++k) {
+        const LadderFault& fault = diagram.Faults[k];
+        const int row = std::min<int>(LadderRow(fault.Juggler, fault.Side), rows - 1);
+        f.Faults.push_back(
+            {{xOf0 + static_cast<double>(fault.Beat) * look.PixelsPerBeat, f.RowY[static_cast<size_t>(row)]},
+             static_cast<int>(k)});
+    }
     return f;
+}
+
+LadderFigures LayOutWholeLadder(const LadderDiagram& diagram, int width, int height, LadderLook look) {
+    LadderDiagram whole = diagram;
+    int64_t last = std::max(diagram.EndBeat, diagram.FirstBeat + 1) - 1;
+    for (const LadderThrow& t : diagram.Throws) last = std::max(last, t.LandsAt);
+    whole.EndBeat = last + 1;
+    const double beats = static_cast<double>(last - diagram.FirstBeat + 1);
+    look.PixelsPerBeat = std::max(1.0, std::min(look.PixelsPerBeat, (width - RowNames) / beats));
+    look.NowFraction = 0;
+    // The first beat's column half a beat past the rows' names.
+    const double present = static_cast<double>(diagram.FirstBeat) - (RowNames / look.PixelsPerBeat + 0.5);
+    return LayOutLadder(whole, present, width, height, look);
 }
 
 int LadderThrowAt(const LadderFigures& figures, double x, double y, double reach) {

@@ -9,17 +9,9 @@
 #include <vector>
 
 #include "animator/core/LadderDiagram.h"
+#include "animator/core/LadderGeometry.h"
 
 namespace dcd {
-
-// How a throw is drawn: an arc through the air, a 1's short hop, or a 2 that
-// stays in its hand, a hold along the row.
-enum class LadderStroke : uint8_t { Arc, Hop, Hold };
-
-struct LadderPoint {
-    double X = 0;
-    double Y = 0;
-};
 
 // One throw: a quadratic curve from Start through Control's pull to End, and
 // a dot where the ball leaves (a multiplex's balls stacked, leaving
@@ -33,6 +25,13 @@ struct LadderArc {
     int Throw = -1;
 };
 
+// A place where a pattern that is not valid fails, ringed: Fault is its
+// index in the diagram's Faults.
+struct LadderFaultMark {
+    LadderPoint At;
+    int Fault = -1;
+};
+
 struct LadderFigures {
     int Width = 0;
     int Height = 0;
@@ -43,6 +42,7 @@ struct LadderFigures {
     double NowX = 0;
     double DotRadius = 3;
     std::vector<LadderArc> Arcs;
+    std::vector<LadderFaultMark> Faults;
 };
 
 struct LadderLook {
@@ -61,6 +61,12 @@ LadderDiagram LadderViewBeats(double present, int width, const LadderLook& look)
 // The figures of `diagram` (its beats as LadderViewBeats gives them) in a
 // view of `width` by `height` pixels with the present moment at `present`.
 LadderFigures LayOutLadder(const LadderDiagram& diagram, double present, int width, int height, const LadderLook& look);
+
+// The figures of a whole diagram, standing still in a view of `width` by
+// `height` pixels: its beats from FirstBeat on, through the last beat a
+// throw lands on, spaced to fit the width (at most look's spacing), with room
+// on the left for the rows' names. Its NowX is 0: no present is marked.
+LadderFigures LayOutWholeLadder(const LadderDiagram& diagram, int width, int height, LadderLook look);
 
 // The throw (index in the diagram) whose dot or curve passes nearest
 // (x, y) within `reach` pixels; -1 when none does.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "animator/core/Ladder.h"
+#include "animator/core/LadderBalls.h"
 #include "animator/core/LadderPng.h"
 #include "animator/core/LadderSvg.h"
 #include "tests/core/CliRunner.h"
@@ -19,6 +20,11 @@ using dcd::test::ScratchDir;
 
 namespace {
 
+LadderDiagram Numbered(LadderDiagram d) {
+    NumberLadderBalls(d);
+    return d;
+}
+
 TEST(LadderCli, WritesTheCoresDiagramToStandardOutputAndFiles) {
     ScratchDir dir;
     struct Case {
@@ -28,7 +34,9 @@ TEST(LadderCli, WritesTheCoresDiagramToStandardOutputAndFiles) {
     const std::vector<Case> cases = {{"'(6x,4)*'", LadderOfPattern("(6x,4)*")},
                                      {"'[43]23'", LadderOfPattern("[43]23")},
                                      {"'<3p|3p>'", LadderOfPattern("<3p|3p>")},
-                                     {"'(4,2x)*' --from 3", LadderOfTransition("3", "(4,2x)*")}};
+                                     {"'(4,2x)*' --from 3", LadderOfTransition("3", "(4,2x)*")},
+                                     {"'(6x,4)*' --colour-balls", Numbered(LadderOfPattern("(6x,4)*"))},
+                                     {"531 --colour-balls --from 3", Numbered(LadderOfTransition("3", "531"))}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
         const auto out = RunCli("ladder " + c.args);

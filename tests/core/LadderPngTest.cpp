@@ -67,7 +67,7 @@ TEST(LadderPng, ReadsBackAsTheDrawnLadder) {
                     << disc.X << "," << disc.Y;
             }
         }
-        EXPECT_TRUE(Has(read, LadderInk));
+        EXPECT_TRUE(Has(read, LadderFileInk));
         EXPECT_EQ(Has(read, LadderAmber), c.amber);
         EXPECT_EQ(Has(read, LadderFaultRed), c.red);
     }

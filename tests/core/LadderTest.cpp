@@ -103,7 +103,9 @@ namespace {
 // The throws the animator hands out, as arcs: a ball whose clock reads 0
 // after a frame has just been thrown. Played beat by beat, its flight names
 // its beats; thrown one at a time, the throws come one a beat (the patterns
-// here have no 0), and a ball lands its throw's value later.
+// here have no 0), and a ball lands its throw's value later. Beats played
+// beat by beat after throws one at a time are counted on from them, by the
+// frames between.
 class FlightLog {
 public:
     explicit FlightLog(HeadlessAnimator& a) : a_(a) {}
@@ -128,15 +130,25 @@ private:
             t.To = b.Path.To;
             t.PlaceInThrow = b.Path.PlaceInThrow;
             if (u.PlayedBeats() != nullptr) {
-                t.Beat = b.Path.ThrownAt;
-                t.LandsAt = b.Path.LandsAt;
+                if (!byBeats_ && beatByThrows_ > 0) {
+                    const int perBeat = std::max<int>(u.Tuning().FramesPerBeat, 1);
+                    const int64_t beats = (frame_ - lastThrowFrame_ + perBeat / 2) / perBeat;
+                    offset_ = beatByThrows_ - 1 + beats - b.Path.ThrownAt;
+                }
+                byBeats_ = true;
+                t.Beat = b.Path.ThrownAt + offset_;
+                t.LandsAt = b.Path.LandsAt + offset_;
             } else {
                 t.Beat = beatByThrows_;
                 t.LandsAt = t.Beat + static_cast<int64_t>(b.Throw);
             }
             now.push_back(t);
         }
-        if (!now.empty()) ++beatByThrows_;
+        if (!now.empty() && !byBeats_) {
+            ++beatByThrows_;
+            lastThrowFrame_ = frame_;
+        }
+        ++frame_;
         std::sort(now.begin(), now.end(), [](const LadderThrow& x, const LadderThrow& y) {
             return std::tuple(HandIndex(x.From), x.PlaceInThrow) < std::tuple(HandIndex(y.From), y.PlaceInThrow);
         });
@@ -145,6 +157,10 @@ private:
 
     HeadlessAnimator& a_;
     int64_t beatByThrows_ = 0;
+    int64_t frame_ = 0;
+    int64_t lastThrowFrame_ = 0;
+    bool byBeats_ = false;
+    int64_t offset_ = 0;
     std::vector<LadderThrow> throws_;
 };
 
@@ -198,14 +214,12 @@ std::vector<LadderThrow> Played(const LadderCase& c, int shift, int64_t& earlies
 
 // A change leaves FROM as the diagram shows it when the hands are in
 // step with it: changed on one of two beats in a row, the animator plays
-// the diagram's throws. (A change from throws alone into pairs is taken
-// from the balls' state of the moment, which may need no lead-in at all:
-// that row is checked as data only.)
+// the diagram's throws, its lead-in included (from throws alone into pairs
+// too, where the animator leads in from the balls' state of the moment).
 TEST(Ladder, ArcsAreTheAnimatorsFlights) {
     for (const LadderCase& c : Cases) {
         // The animator plays one juggler.
         if (c.to.front() == '<' || !IsValidPatternText(c.to)) continue;
-        if (!c.from.empty() && !IsVanillaText(c.to)) continue;
         SCOPED_TRACE(c.from + " -> " + c.to);
         const LadderDiagram d = c.from.empty() ? LadderOfPattern(c.to) : LadderOfTransition(c.from, c.to);
         bool found = false;

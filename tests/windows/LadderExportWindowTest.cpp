@@ -10,6 +10,7 @@
 
 #include "animator/StatusLine.h"
 #include "animator/core/Ladder.h"
+#include "animator/core/LadderBalls.h"
 #include "animator/core/LadderFigure.h"
 #include "animator/core/LadderPng.h"
 #include "animator/core/LadderSvg.h"
@@ -90,4 +91,50 @@ TEST_F(LadderExport, APatternThatIsNotValidIsDrawnWithItsFaults) {
     EXPECT_TRUE(platform.Errors.isEmpty());
     EXPECT_EQ(Bytes(dir.filePath("bad.svg")), AsBytes(dcd::LadderSvg(dcd::LadderOfPattern("543"))));
     EXPECT_TRUE(Bytes(dir.filePath("bad.svg")).contains("class=\"fault\""));
+}
+
+// Right after a live change the change is exported, named after both
+// patterns; with Colour Balls each arc takes its ball's colour. Another
+// pattern in the box, or a fresh start, exports the pattern alone.
+TEST_F(LadderExport, ALiveChangeIsExportedAsTheChangeAndColourBallsColoursItsArcs) {
+    Start();
+    QTemporaryDir dir;
+    QAction* item = mainWindow().findChild<QAction*>("exportLadderAction");
+    ASSERT_NE(item, nullptr);
+    const auto exported = [&](const QString& name) {
+        platform.Answers = {dir.filePath(name)};
+        item->trigger();
+        EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+        return Bytes(dir.filePath(name));
+    };
+    const auto suggested = [&] { return QFileInfo(platform.DialogFolders.back()).fileName(); };
+
+    Juggle("3");
+    for (int i = 0; i < 30; ++i) mainWindow().frameTick();
+    EXPECT_EQ(exported("a.svg"), AsBytes(dcd::LadderSvg(dcd::LadderOfPattern("3"))));
+    EXPECT_EQ(suggested(), "3.svg");
+
+    Juggle("531");
+    for (int i = 0; i < 30; ++i) mainWindow().frameTick();
+    const dcd::LadderDiagram change = dcd::LadderOfTransition("3", "531");
+    EXPECT_EQ(exported("b.svg"), AsBytes(dcd::LadderSvg(change)));
+    EXPECT_EQ(suggested(), "3-to-531.svg");
+
+    mainUi().colourBallsAction->trigger();
+    dcd::LadderDiagram numbered = change;
+    dcd::NumberLadderBalls(numbered);
+    const QByteArray coloured = exported("c.png");
+    EXPECT_EQ(coloured, AsBytes(dcd::LadderPng(numbered)));
+    EXPECT_NE(coloured, AsBytes(dcd::LadderPng(change)));
+    mainUi().colourBallsAction->trigger();
+
+    // Typed but not juggled: the box's pattern.
+    mainUi().patternEdit->setText("51");
+    EXPECT_EQ(exported("d.svg"), AsBytes(dcd::LadderSvg(dcd::LadderOfPattern("51"))));
+    EXPECT_EQ(suggested(), "51.svg");
+
+    // A fresh start (another count of balls): the pattern alone.
+    Juggle("4");
+    EXPECT_EQ(exported("e.svg"), AsBytes(dcd::LadderSvg(dcd::LadderOfPattern("4"))));
+    EXPECT_EQ(suggested(), "4.svg");
 }

@@ -150,3 +150,73 @@ TEST_F(LadderWindow, AClickOnAThrowPausesThereAndMarksIt) {
     Juggle("(4,4)");
     EXPECT_FALSE(ladder().marked().has_value());
 }
+
+// A pattern typed that is not valid: the ladder stands still on one cycle of
+// it with its faults ringed where the reason says the balls do not fit, and
+// goes back to the stage when the box holds a valid pattern or Juggle runs.
+TEST_F(LadderWindow, ATypedPatternThatIsNotValidShowsItsFaultsUntilTheBoxIsValidOrJuggleRuns) {
+    struct Case {
+        const char* typed;
+        const char* place;  // the words of the reason naming the crowded place
+        int juggler;        // the crowded place, beats counting from 1
+        dcd::Hand side;
+        int beat;
+    };
+    const Case cases[] = {
+        // A vanilla reason names the beat only; the balls land in the left hand.
+        {"543", "on beat 6", 0, dcd::Hand::Left, 6},
+        {"<3p 3|3p 4>", "juggler B's left hand gets 2 balls on beat 6", 1, dcd::Hand::Left, 6},
+    };
+    Start();
+    Juggle("3");
+    Frames(10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        mainUi().patternEdit->setText(c.typed);
+        ASSERT_TRUE(ladder().typed().has_value());
+        const dcd::LadderDiagram& typed = *ladder().typed();
+        const std::string reason = mainUi().validityIcon->toolTip().toStdString();
+        EXPECT_NE(reason.find(c.place), std::string::npos) << reason;
+        // The crowded place is the one the reason names.
+        const auto crowded = std::find_if(typed.Faults.begin(), typed.Faults.end(),
+                                          [](const dcd::LadderFault& f) { return f.Landing > f.Throwing; });
+        ASSERT_NE(crowded, typed.Faults.end());
+        EXPECT_EQ(crowded->Beat + 1, c.beat);
+        EXPECT_EQ(crowded->Juggler, c.juggler);
+        EXPECT_EQ(crowded->Side, c.side);
+        // Each fault is ringed on its beat's column and its hand's row.
+        const dcd::LadderFigures& f = ladder().typedFigures();
+        ASSERT_EQ(f.Faults.size(), typed.Faults.size());
+        for (const dcd::LadderFaultMark& m : f.Faults) {
+            const dcd::LadderFault& fault = typed.Faults[static_cast<size_t>(m.Fault)];
+            const auto column = std::find(f.Beats.begin(), f.Beats.end(), fault.Beat);
+            ASSERT_NE(column, f.Beats.end());
+            EXPECT_DOUBLE_EQ(m.At.X, f.BeatX[static_cast<size_t>(column - f.Beats.begin())]);
+            const int row = 2 * fault.Juggler + (fault.Side == dcd::Hand::Left ? 0 : 1);
+            EXPECT_DOUBLE_EQ(m.At.Y, f.RowY[static_cast<size_t>(row)]);
+        }
+        // Every beat of the cycle, and where its last throw lands, is in view.
+        EXPECT_GE(f.BeatX.front(), 0);
+        EXPECT_LE(f.BeatX.back(), ladder().width());
+        // Frames go on behind it; the typed pattern stays still.
+        const std::vector<double> columns = f.BeatX;
+        Frames(5);
+        EXPECT_EQ(ladder().typedFigures().BeatX, columns);
+    }
+    // A valid pattern in the box: the stage's ladder again.
+    mainUi().patternEdit->setText("531");
+    EXPECT_FALSE(ladder().typed().has_value());
+    // One far longer than the view is wide is not drawn.
+    mainUi().patternEdit->setText(QString("531").repeated(700) + "4");
+    EXPECT_FALSE(ladder().typed().has_value());
+    mainUi().patternEdit->setText(QString("531").repeated(300) + "4");
+    EXPECT_TRUE(ladder().typed().has_value());
+    mainUi().patternEdit->setText("543");
+    ASSERT_TRUE(ladder().typed().has_value());
+    // Juggle runs: the stage's ladder again.
+    mainUi().juggleButton->click();
+    EXPECT_FALSE(ladder().typed().has_value());
+    const double before = ladder().present();
+    Frames(3);
+    EXPECT_GT(ladder().present(), before);
+}
