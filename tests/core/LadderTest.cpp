@@ -127,7 +127,7 @@ private:
             t.From = b.Path.From;
             t.To = b.Path.To;
             t.PlaceInThrow = b.Path.PlaceInThrow;
-            if (u.PlayedBeats() != nullptr) {
+            if (u.Position().OnBeats) {
                 t.Beat = b.Path.ThrownAt;
                 t.LandsAt = b.Path.LandsAt;
             } else {
