@@ -337,6 +337,14 @@ PassingState Animator::StageState() const {
 
 // Takes the throw-by-throw engine's balls over: where and when each lands
 // (or, waiting for its first throw, is thrown), on the beats the clocks keep.
+//
+// The rounding below changes nothing while the clocks stay on the beat grid:
+// a ball's clock and its throw are whole numbers held exactly in doubles, so
+// the frames to each ball's next throw are whole, the balls' throws fall a
+// whole number of beats apart, and dividing a whole multiple of F by F gives
+// that whole number exactly (IEEE division is correctly rounded). Only when a
+// change of the frames per beat has truncated a clock off the grid does it
+// move that ball to its nearest beat.
 void Animator::PathsFromThrowByThrow() {
     const int F = std::max<int>(tuning_.FramesPerBeat, 1);
     const double middle = (tuning_.LeftThrowX + tuning_.RightThrowX) / 2.0;
