@@ -238,9 +238,8 @@ public:
     const RetuneState& Retune() const { return retune_; }
     const RandomSchedule& Random() const { return random_; }
     const BeatPlaying& Beats() const { return beats_; }
-    // The beats being played when the scheduler that plays plays beat by
-    // beat; null while throws are handed out one at a time.
-    const BeatPlaying* PlayedBeats() const { return scheduler_->PlayedBeats(); }
+    // Where play stands, whichever scheduler plays (Scheduler.h).
+    PlayPosition Position() const { return scheduler_->Position(); }
     // Played beat by beat: the juggling state before the next beat's throws,
     // from where the balls land (per hand, counts), and whose async turn it
     // is; juggler 0's, and every juggler's.
@@ -312,9 +311,10 @@ private:
         void FramesPerBeatChanged(int /*old*/) override {}
         bool CanLeadOn() const override;
         JugglingState StateNow() override;
-        const BeatPlaying* PlayedBeats() const override { return nullptr; }
+        PlayPosition Position() const override;
 
     private:
+        bool PatternValid() const;
         Animator& a_;
     };
     class BeatByBeat final : public Scheduler {
@@ -325,7 +325,7 @@ private:
         void FramesPerBeatChanged(int old) override { a_.RescaleBeatClock(old); }
         bool CanLeadOn() const override { return true; }
         JugglingState StateNow() override { return a_.BeatState(); }
-        const BeatPlaying* PlayedBeats() const override { return &a_.beats_; }
+        PlayPosition Position() const override;
 
     private:
         Animator& a_;

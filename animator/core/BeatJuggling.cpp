@@ -308,6 +308,19 @@ void Animator::BeatByBeat::FrameDone(std::exception_ptr& failure) {
     a_.ThrowBeat(failure, false);
 }
 
+// Only valid patterns are played beat by beat.
+PlayPosition Animator::BeatByBeat::Position() const {
+    const BeatPlaying& beats = a_.beats_;
+    PlayPosition p;
+    p.OnBeats = true;
+    p.NextBeat = beats.NextBeat;
+    p.FrameInBeat = beats.FrameInBeat;
+    if (a_.playing_.PlayingTransition) p.LeadIn = beats.Sequence;
+    p.Cycle = beats.Pattern;
+    p.PatternValid = true;
+    return p;
+}
+
 PassingState Animator::StageState() const {
     PassingState state(std::max<size_t>(beats_.NextAsync.size(), 1));
     for (int i = 0; i < ballCount_; ++i) {
@@ -324,6 +337,14 @@ PassingState Animator::StageState() const {
 
 // Takes the throw-by-throw engine's balls over: where and when each lands
 // (or, waiting for its first throw, is thrown), on the beats the clocks keep.
+//
+// The rounding below changes nothing while the clocks stay on the beat grid:
+// a ball's clock and its throw are whole numbers held exactly in doubles, so
+// the frames to each ball's next throw are whole, the balls' throws fall a
+// whole number of beats apart, and dividing a whole multiple of F by F gives
+// that whole number exactly (IEEE division is correctly rounded). Only when a
+// change of the frames per beat has truncated a clock off the grid does it
+// move that ball to its nearest beat.
 void Animator::PathsFromThrowByThrow() {
     const int F = std::max<int>(tuning_.FramesPerBeat, 1);
     const double middle = (tuning_.LeftThrowX + tuning_.RightThrowX) / 2.0;

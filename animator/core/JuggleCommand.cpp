@@ -212,11 +212,23 @@ bool Animator::PlaysBeatByBeat(const std::string& text, BeatsRead& read) const {
     return true;
 }
 
+// The pattern last taken is a valid vanilla siteswap. (Random juggling
+// taking over from a pattern played beat by beat leaves that pattern's text.)
+bool Animator::ThrowByThrow::PatternValid() const {
+    const std::string& siteswap = a_.playing_.Siteswap;
+    return IsVanillaText(siteswap) && IsValidSiteswap(siteswap);
+}
+
 // A lead-in may start from throws handed out one at a time when they play a
 // valid vanilla siteswap.
-bool Animator::ThrowByThrow::CanLeadOn() const {
-    const std::string& siteswap = a_.playing_.Siteswap;
-    return !siteswap.empty() && IsVanillaText(siteswap) && IsValidSiteswap(siteswap);
+bool Animator::ThrowByThrow::CanLeadOn() const { return !a_.playing_.Siteswap.empty() && PatternValid(); }
+
+// Throws handed out one at a time keep no beat clock: the balls' clocks time
+// them.
+PlayPosition Animator::ThrowByThrow::Position() const {
+    PlayPosition p;
+    p.PatternValid = PatternValid();
+    return p;
 }
 
 JugglingState Animator::ThrowByThrow::StateNow() {

@@ -64,11 +64,12 @@ void LadderHistory::FreshStart(const Animator& a) {
     jugglers_ = std::max(a.Tuning().Jugglers, 1);
     const int F = FramesPerBeat(a);
     framesPerBeat_ = F;
-    beatByBeat_ = a.PlayedBeats() != nullptr;
+    const PlayPosition position = a.Position();
+    beatByBeat_ = position.OnBeats;
     offset_ = 0;
     if (beatByBeat_) {
-        nextWhole_ = a.PlayedBeats()->NextBeat - 1;
-        nextFrames_ = a.PlayedBeats()->FrameInBeat;
+        nextWhole_ = position.NextBeat - 1;
+        nextFrames_ = position.FrameInBeat;
     } else {
         // Throw by throw the first ball is thrown on the first frame after
         // the set-up: its clock tells the frames run since.
@@ -102,16 +103,16 @@ void LadderHistory::Advance(const Animator& a, uint64_t frames, bool leadIn) {
     if (F != framesPerBeat_) nextFrames_ = nextFrames_ * F / framesPerBeat_;
     framesPerBeat_ = F;
     nextFrames_ += static_cast<int64_t>(frames);
-    const bool beatByBeat = a.PlayedBeats() != nullptr;
+    const PlayPosition position = a.Position();
+    const bool beatByBeat = position.OnBeats;
     if (beatByBeat) {
-        const BeatPlaying& beats = *a.PlayedBeats();
         // Taken over from throws handed out one at a time: the beat clock
         // goes on from where the frames counted so far have come to.
         if (!beatByBeat_)
-            offset_ = static_cast<int64_t>(std::llround(Next(a) - static_cast<double>(beats.NextBeat - 1) -
-                                                        static_cast<double>(beats.FrameInBeat) / F));
-        nextWhole_ = offset_ + beats.NextBeat - 1;
-        nextFrames_ = beats.FrameInBeat;
+            offset_ = static_cast<int64_t>(std::llround(Next(a) - static_cast<double>(position.NextBeat - 1) -
+                                                        static_cast<double>(position.FrameInBeat) / F));
+        nextWhole_ = offset_ + position.NextBeat - 1;
+        nextFrames_ = position.FrameInBeat;
     }
     beatByBeat_ = beatByBeat;
     if (frames == 0) return;

@@ -6,15 +6,38 @@
 // patterns beat by beat, every hand that throws on a beat at once.
 #pragma once
 
+#include <cstdint>
 #include <exception>
+#include <span>
 #include <string>
 
+#include "animator/core/StageBeats.h"
 #include "notation/Pattern.h"
 
 namespace dcd {
 
 struct Ball;
-struct BeatPlaying;
+
+// Where play stands, as every scheduler answers it: what the views that
+// follow the play (the state strip, the ladder's record) read beside the
+// balls' flights.
+struct PlayPosition {
+    // The flights name the beats they are thrown and land on, and NextBeat
+    // (the beat thrown next, counted from the last fresh start) and
+    // FrameInBeat (frames since the last beat's throws) keep the beat clock.
+    // False while the timing lives in the balls' clocks alone.
+    bool OnBeats = false;
+    int64_t NextBeat = 0;
+    int FrameInBeat = 0;
+    // The beats ahead: the lead-in being played (empty when none plays),
+    // then the pattern's hand cycle, repeated. Both empty while throws are
+    // handed out one at a time.
+    std::span<const StageBeat> LeadIn;
+    std::span<const StageBeat> Cycle;
+    // Whether the pattern taken is a valid pattern (text handed out throw by
+    // throw may not be).
+    bool PatternValid = false;
+};
 
 class Scheduler {
 public:
@@ -35,8 +58,8 @@ public:
     // The juggling state before the next beat's throws, per hand with counts,
     // from the balls' flights: where a lead-in starts.
     virtual JugglingState StateNow() = 0;
-    // The beats being played, when played beat by beat; null otherwise.
-    virtual const BeatPlaying* PlayedBeats() const = 0;
+    // Where play stands.
+    virtual PlayPosition Position() const = 0;
 };
 
 }  // namespace dcd

@@ -24,7 +24,7 @@ std::vector<int> LandingSchedule(const Animator& a) {
 
 bool IsGroundStatePattern(std::string_view pattern) {
     const int period = static_cast<int>(pattern.size());
-    if (period == 0 || !IsValidSiteswap(pattern)) return false;
+    if (period == 0 || !IsVanillaText(pattern) || !IsValidSiteswap(pattern)) return false;
     const auto value = [&](int beat) {
         return ThrowValue(
             static_cast<unsigned char>(pattern[static_cast<std::size_t>(((beat % period) + period) % period)]));
@@ -75,11 +75,9 @@ void StateStrip::Restart(const Animator& a) {
     patternStarts_ = a.PatternStarts();
     started_ = true;
     const std::string& siteswap = a.Playing().Siteswap;
-    // Played beat by beat, the pattern is valid (the animator takes only
-    // valid ones there); handed out throw by throw, vanilla text may not be.
-    const bool vanilla = IsVanillaText(siteswap);
-    patternValid_ = !a.Random().Active && (a.PlayedBeats() != nullptr || (vanilla && IsValidSiteswap(siteswap)));
-    patternGround_ = patternValid_ && vanilla && IsGroundStatePattern(siteswap);
+    const PlayPosition position = a.Position();
+    patternValid_ = !a.Random().Active && position.PatternValid;
+    patternGround_ = patternValid_ && IsGroundStatePattern(siteswap);
     figures_.Throws.clear();
     figures_.TransitionLength = 0;
     figures_.Current = -1;
@@ -96,7 +94,7 @@ void StateStrip::Restart(const Animator& a) {
     figures_.TransitionBeats = 0;
     figures_.CurrentBeat = -1;
     figures_.DueByHand.clear();
-    if (a.PlayedBeats() != nullptr) RestartBeats(*a.PlayedBeats(), a.Playing());
+    if (!position.Cycle.empty()) RestartBeats(position, a.Playing().SmoothChange);
     lastTimes_.assign(a.BallCount(), 0);
     for (int i = 0; i < a.BallCount(); ++i)
         lastTimes_[static_cast<std::size_t>(i)] =
@@ -178,7 +176,7 @@ std::string StageCell(const StageBeat& beat) {
 
 }  // namespace
 
-void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& playing) {
+void StateStrip::RestartBeats(const PlayPosition& position, bool smooth) {
     figures_.BeatCells.clear();
     cellOfBeat_.clear();
     const auto add = [this](const std::vector<Beat>& run) {
@@ -194,7 +192,7 @@ void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& p
     };
     // Several jugglers: every juggler's beat in one cell, a beat on which
     // all rest after a pair sharing the pair's.
-    const auto addStage = [this](const std::vector<StageBeat>& run) {
+    const auto addStage = [this](std::span<const StageBeat> run) {
         for (const StageBeat& beat : run) {
             const std::string cell = StageCell(beat);
             if (cell.empty() && !figures_.BeatCells.empty()) {
@@ -205,25 +203,25 @@ void StateStrip::RestartBeats(const BeatPlaying& beats, const PlayingSequence& p
             figures_.BeatCells.push_back(cell);
         }
     };
-    const bool passing = !beats.Pattern.empty() && beats.Pattern[0].size() > 1;
-    const auto addRun = [&](const std::vector<StageBeat>& run) {
+    const bool passing = position.Cycle[0].size() > 1;
+    const auto addRun = [&](std::span<const StageBeat> run) {
         if (passing)
             addStage(run);
         else
-            add(JugglerBeats(run, 0));
+            add(JugglerBeats({run.begin(), run.end()}, 0));
     };
-    if (playing.PlayingTransition) addRun(beats.Sequence);
+    addRun(position.LeadIn);
     figures_.TransitionBeats = figures_.BeatCells.size();
-    addRun(beats.Pattern);
+    addRun(position.Cycle);
     // A fresh start has thrown its first beat; a smooth change throws the
     // lead-in's first on the next beat.
-    beatPosition_ = playing.SmoothChange ? -1 : 0;
-    lastNextBeat_ = beats.NextBeat;
+    beatPosition_ = smooth ? -1 : 0;
+    lastNextBeat_ = position.NextBeat;
 }
 
-void StateStrip::UpdateBeats(const Animator& a, const BeatPlaying& beats) {
-    const int leadIn = static_cast<int>(cellOfBeat_.size()) - static_cast<int>(beats.Pattern.size());
-    for (; lastNextBeat_ < beats.NextBeat; ++lastNextBeat_) {
+void StateStrip::UpdateBeats(const Animator& a, const PlayPosition& position) {
+    const int leadIn = static_cast<int>(cellOfBeat_.size()) - static_cast<int>(position.Cycle.size());
+    for (; lastNextBeat_ < position.NextBeat; ++lastNextBeat_) {
         ++beatPosition_;
         if (beatPosition_ >= static_cast<int>(cellOfBeat_.size())) beatPosition_ = std::max(leadIn, 0);
     }
@@ -264,7 +262,7 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
             if (figures_.Throws.size() > RandomThrowsShown)
                 figures_.Throws.erase(0, figures_.Throws.size() - RandomThrowsShown);
             figures_.Current = static_cast<int>(figures_.Throws.size()) - 1;
-        } else if (!figures_.Throws.empty() && a.PlayedBeats() == nullptr) {
+        } else if (!figures_.Throws.empty() && figures_.BeatCells.empty()) {
             figures_.Current = NextThrown(figures_.Current);
         }
     }
@@ -283,8 +281,8 @@ void StateStrip::Update(const Animator& a, const SharedState& common, RoutinePro
     }
     const int lead = static_cast<int>(figures_.TransitionLength);
     figures_.ThrowsToPattern = transition ? std::max(0, lead - std::max(figures_.Current + 1, 0)) : 0;
-    if (a.PlayedBeats() != nullptr) {
-        UpdateBeats(a, *a.PlayedBeats());
+    if (!figures_.BeatCells.empty()) {
+        UpdateBeats(a, a.Position());
         const int leadBeats = static_cast<int>(figures_.TransitionBeats);
         figures_.ThrowsToPattern = transition ? std::max(0, leadBeats - std::max(figures_.CurrentBeat + 1, 0)) : 0;
     }

@@ -88,8 +88,8 @@ private:
     // Played beat by beat: each beat's cell (a pair's empty beat shares
     // the pair's), the beat just thrown (lead-in first, then the pattern's)
     // and the beat count last read.
-    void RestartBeats(const BeatPlaying& beats, const PlayingSequence& playing);
-    void UpdateBeats(const Animator& a, const BeatPlaying& beats);
+    void RestartBeats(const PlayPosition& position, bool smooth);
+    void UpdateBeats(const Animator& a, const PlayPosition& position);
     std::vector<int> cellOfBeat_;
     int beatPosition_ = -1;
     int64_t lastNextBeat_ = 0;
@@ -100,7 +100,8 @@ private:
 std::vector<int> LandingSchedule(const Animator& a);
 
 // Whether a valid siteswap's cycle passes through the ground state: on some
-// beat the balls are due on the next BallCount beats, one each.
+// beat the balls are due on the next BallCount beats, one each. False for
+// text in any other notation.
 bool IsGroundStatePattern(std::string_view pattern);
 
 // Frames until the next ball is thrown (at least 1): where Next Beat stops.

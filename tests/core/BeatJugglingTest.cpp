@@ -48,7 +48,7 @@ public:
     // After a command: a fresh start begins the beat count again.
     void Look() {
         const Animator& u = a_.Unit;
-        if (!(u.PlayedBeats() != nullptr)) {  // the throw-by-throw engine plays
+        if (!u.Position().OnBeats) {  // the throw-by-throw engine plays
             last_.clear();
             return;
         }
@@ -174,7 +174,7 @@ TEST_P(BeatPatterns, EveryBallIsThrownByTheHandItLandsInAsWritten) {
     a.Start(c.text);
     EXPECT_EQ(a.Unit.BallCount(), c.balls);
     EXPECT_EQ(a.Unit.Playing().Siteswap, c.text);
-    EXPECT_TRUE((a.Unit.PlayedBeats() != nullptr));
+    EXPECT_TRUE(a.Unit.Position().OnBeats);
     Watch watch(a);
     bool apart = !c.multiplex;
     for (int f = 0; f < 600; ++f) {
@@ -271,7 +271,7 @@ TEST(BeatJuggling, ChangesLiveBetweenEveryKindKeepingEveryBall) {
     };
     HeadlessAnimator a;
     a.Start("3");
-    EXPECT_FALSE((a.Unit.PlayedBeats() != nullptr));
+    EXPECT_FALSE(a.Unit.Position().OnBeats);
     Watch watch(a);
     watch.BeatsMayStretch();
     watch.Frames(23);
@@ -376,14 +376,14 @@ TEST(BeatJuggling, AChangeOfBallCountOrRandomJugglingStartsAfresh) {
     a.Unit.FrameStep();
     a.Host.Pattern = "531";
     a.Unit.Juggle();
-    EXPECT_FALSE((a.Unit.PlayedBeats() != nullptr));  // vanilla from a fresh start: the throw-by-throw engine
+    EXPECT_FALSE(a.Unit.Position().OnBeats);  // vanilla from a fresh start: the throw-by-throw engine
     EXPECT_FALSE(a.Unit.Playing().SmoothChange);
     a.Host.Pattern = "(6x,4)*";
     a.Unit.StartRandomSeeded(7);
-    EXPECT_FALSE((a.Unit.PlayedBeats() != nullptr));
+    EXPECT_FALSE(a.Unit.Position().OnBeats);
     a.Unit.FrameStep();
     a.Unit.Juggle();
-    EXPECT_TRUE((a.Unit.PlayedBeats() != nullptr));
+    EXPECT_TRUE(a.Unit.Position().OnBeats);
     EXPECT_FALSE(a.Unit.Playing().SmoothChange);
     EXPECT_EQ(a.Unit.BallCount(), 5);
 }

@@ -129,7 +129,7 @@ private:
             t.From = b.Path.From;
             t.To = b.Path.To;
             t.PlaceInThrow = b.Path.PlaceInThrow;
-            if (u.PlayedBeats() != nullptr) {
+            if (u.Position().OnBeats) {
                 if (!byBeats_ && beatByThrows_ > 0) {
                     const int perBeat = std::max<int>(u.Tuning().FramesPerBeat, 1);
                     const int64_t beats = (frame_ - lastThrowFrame_ + perBeat / 2) / perBeat;

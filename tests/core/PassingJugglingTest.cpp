@@ -239,7 +239,7 @@ TEST(PassingJuggling, OneJugglerAgainAfterPassing) {
         a.Unit.Juggle();
         EXPECT_EQ(a.Unit.Tuning().Jugglers, 1) << next;
         EXPECT_NE(a.Unit.SetUps(), setUps) << next;
-        EXPECT_EQ(a.Unit.PlayedBeats() == nullptr, next == "3") << next;
+        EXPECT_EQ(!a.Unit.Position().OnBeats, next == "3") << next;
         for (int f = 0; f < 100; ++f) a.Unit.FrameStep();
         for (int i = 0; i < a.Unit.BallCount(); ++i) {
             EXPECT_EQ(a.Unit.Balls()[static_cast<size_t>(i)].Path.FromJuggler, 0) << next;

@@ -32,12 +32,11 @@ inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
     // A lead-in into or out of a synchronous or multiplex pattern may throw
     // with both hands at once; so may such a pattern itself, and the last
     // beat of a lead-in, whose throws come on the frame the pattern takes over.
-    const bool pairs =
-        u.PlayedBeats() != nullptr &&
-        (u.Playing().PlayingTransition || !IsVanillaText(u.Playing().Siteswap) || u.Beats().LastBeatBalls > 1);
+    const bool pairs = u.Position().OnBeats && (u.Playing().PlayingTransition || !IsVanillaText(u.Playing().Siteswap) ||
+                                                u.Beats().LastBeatBalls > 1);
     if (oneThrowPerFrame && thrown > 1 && !pairs)
         return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Playing().Sequence) + "'";
-    if (u.PlayedBeats() != nullptr && u.Beats().Misses > 0)
+    if (u.Position().OnBeats && u.Beats().Misses > 0)
         return std::to_string(u.Beats().Misses) + " balls or throws missed their hand, playing '" +
                Printable(u.Playing().Sequence) + "'";
     if (u.Drawn().Count > u.BallCount()) return "more balls drawn than are juggled";
