@@ -89,7 +89,8 @@ std::vector<HandFigure> ComputeHands(const Animator& u) {
         // as they would on the stage alone.
         const double half = h.Width / 2 + 1;
         const bool roomy = jugglers > 1 && jugglers <= MaxRoomyJugglers;
-        const double room = roomy ? StageWidth * static_cast<double>(k / 2) : 0;
+        const int juggler = static_cast<int>(k / 2);
+        const double room = roomy ? static_cast<double>(StageWidth) * juggler : 0;
         const double end = roomy ? room + StageWidth : StageWidthFor(u.Tuning().Jugglers);
         h.CentreX = std::clamp(x + size / 2, room + half, end - half);
         h.Top = top;

@@ -164,7 +164,8 @@ TEST(WideStage, HandsStayInTheirJugglersRoom) {
             a.Unit.FrameStep();
             const std::vector<HandFigure> hands = ComputeHands(a.Unit);
             for (size_t k = 0; k < hands.size(); ++k) {
-                const double room = StageWidth * static_cast<double>(k / 2);
+                const int juggler = static_cast<int>(k / 2);
+                const double room = static_cast<double>(StageWidth) * juggler;
                 EXPECT_GE(hands[k].CentreX - hands[k].Width / 2, room) << pattern << " hand " << k;
                 EXPECT_LE(hands[k].CentreX + hands[k].Width / 2, room + StageWidth) << pattern << " hand " << k;
             }
