@@ -236,6 +236,7 @@ void MainWindow::showLadder(bool shown) {
 }
 
 void MainWindow::updateStrip() {
+    followJugglers();
     stripModel_.Update(animator_, animator_.Common(), {links_.routineEntries ? links_.routineEntries() : 0});
     stateStrip_->showFigures(stripModel_.Figures());
     updateLadder();
@@ -288,7 +289,8 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
 }
 
 void MainWindow::layOut(int width, int height) {
-    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage_.zoom);
+    const int jugglers = animator_.Tuning().Jugglers;
+    const dcd::MainLayout l = dcd::ComputeMainLayout(width, height, zoomedStage_.zoom, jugglers);
     if (l.WindowWidth != width && !isMaximized() && !isFullScreen())
         resize(this->width() + (l.WindowWidth - width), this->height());
     // At 2x the picture is exactly twice the stage; the view shows what the
@@ -300,7 +302,7 @@ void MainWindow::layOut(int width, int height) {
             ? std::min(style()->pixelMetric(QStyle::PM_ScrollBarExtent), std::max(0, l.WindowWidth - 16 - l.StageWidth))
             : 0;
     stageView_->setGeometry(l.StageLeft - scrollBar / 2, l.StageTop, l.StageWidth + scrollBar, l.StageHeight);
-    stageView_->setPictureSize(two ? QSize(2 * dcd::StageWidth, 2 * dcd::StageRows) : QSize());
+    stageView_->setPictureSize(two ? QSize(2 * dcd::StageWidthFor(jugglers), 2 * dcd::StageRows) : QSize());
     patternEdit_->setGeometry(l.PatternBoxLeft, l.PatternBoxTop, l.PatternBoxWidth, patternEdit_->height());
     validityIcon_->move(l.IconLeft, l.IconTop);
     juggleButton_->move(l.JuggleButtonLeft, l.JuggleButtonTop);

@@ -87,6 +87,9 @@ public:
     void windowActivated();
     // Lays the controls out for an outer window size.
     void layOut(int width, int height);
+    // Widens the window for a stage of several jugglers, and narrows it back
+    // for one, when the jugglers on the stage change.
+    void followJugglers();
     void juggle();
     void frameTick();
     // The Random item is checked while random juggling runs.
@@ -227,6 +230,8 @@ private:
     QString exportFolder_;
     // The window's size (and place) before Zoom 2x grew it.
     QSize sizeBeforeTwo_;
+    int stageJugglers_ = 1;        // the jugglers the stage was last laid out for
+    int widthBeforeJugglers_ = 0;  // the window's width before it widened for them; 0: not widened
     std::optional<QPoint> positionBeforeTwo_;
 };
 

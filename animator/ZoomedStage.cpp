@@ -16,7 +16,8 @@ namespace dcd {
 
 const dcd::Bitmap& ZoomedStage::picture(int viewWidth, int viewHeight) {
     if (zoom == dcd::StageZoom::One)
-        return renderer_.Render(animator_, dcd::StageWidth, dcd::StageRows, hands, colours);
+        return renderer_.Render(animator_, dcd::StageWidthFor(animator_.Tuning().Jugglers), dcd::StageRows, hands,
+                                colours);
     return renderer_.Render(animator_, viewWidth, viewHeight, hands, colours);
 }
 
@@ -76,7 +77,7 @@ void MainWindow::setZoom(dcd::StageZoom zoom) {
     if (zoom == dcd::StageZoom::Two && before != zoom && framed) {
         sizeBeforeTwo_ = size();
         const QSize frame = frameGeometry().size() - size();  // the window manager's border
-        QSize wanted(std::max(width(), 2 * dcd::StageWidth + 40),
+        QSize wanted(std::max(width(), 2 * dcd::StageWidthFor(animator_.Tuning().Jugglers) + 40),
                      std::max(height(), 2 * dcd::StageRows + 96 + dcd::ZoomRoomBelowRow + heightBelowPatternBox() -
                                             frame.height()));
         positionBeforeTwo_.reset();

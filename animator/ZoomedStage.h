@@ -17,8 +17,9 @@ public:
     bool hands = false;
     bool colours = false;  // each ball its own colour
 
-    // The picture for a view this large. At 1x it is 322 x 482 and the view
-    // stretches it to its size, as it always has.
+    // The picture for a view this large. At 1x it is 322 x 482 (as many
+    // times as wide as there are jugglers) and the view stretches it to its
+    // size, as it always has.
     const dcd::Bitmap& picture(int viewWidth, int viewHeight);
     // The zoom an export takes for a view this high: 1, 2 or the fitted size.
     double exportScale(int viewHeight) const;

@@ -45,7 +45,8 @@ std::string EncodeGif(const ExportRequest& request, const LoopPlan& plan, const 
 
     std::string bytes;
     std::vector<uint8_t> colours = palette.Colours();
-    const int width = ScaledStageWidth(request.Look.Scale), height = ScaledStageHeight(request.Look.Scale);
+    const int width = ScaledStageWidth(request.Look.Scale, plan.Jugglers),
+              height = ScaledStageHeight(request.Look.Scale);
     if (width > 65535 || height > 65535) throw Error("The picture is too large for a GIF");
     CGIF_Config config{};
     config.pGlobalPalette = colours.data();

@@ -194,9 +194,11 @@ LoopPlan PlanLoop(const ExportRequest& request) {
     // The state at each pass's end; the first one seen again closes the loop.
     std::map<std::string, long long> seen;
     long long first = -1, length = 0;
+    int jugglers = 1;
     while (sim.Frame() < MaxPlanFrames) {
         const size_t passes = sim.PassEnds().size();
         sim.Step();
+        jugglers = std::max(jugglers, sim.Unit().Tuning().Jugglers);
         if (sim.PassEnds().size() == passes) continue;
         const auto [it, fresh] = seen.emplace(sim.StateKey(), sim.Frame());
         if (fresh) continue;
@@ -232,7 +234,7 @@ LoopPlan PlanLoop(const ExportRequest& request) {
             break;
         }
     }
-    return LoopPlan{start, length};
+    return LoopPlan{start, length, jugglers};
 }
 
 std::vector<TimedFrame> GifFrameTimes(long long loopFrames) {
@@ -256,15 +258,40 @@ std::vector<long long> OffsetsOf(const std::vector<TimedFrame>& frames) {
     return offsets;
 }
 
+namespace {
+
+// A stage narrower than the frame (one juggler's part of a routine that also
+// passes) in the frame's middle, each row's ground carried out to its sides.
+const Bitmap& Centred(const Bitmap& stage, int width, Bitmap& frame) {
+    if (stage.Width() >= width) return stage;
+    frame.SetSize(width, stage.Height());
+    const int left = (width - stage.Width()) / 2;
+    for (int y = 0; y < stage.Height(); ++y) {
+        uint32_t* row = frame.Row(y);
+        const uint32_t* from = stage.Row(y);
+        std::fill(row, row + width, from[0]);
+        std::fill(row + left + stage.Width(), row + width, from[stage.Width() - 1]);
+        std::copy(from, from + stage.Width(), row + left);
+    }
+    return frame;
+}
+
+}  // namespace
+
 void DrawLoopFrames(const ExportRequest& request, const LoopPlan& plan, const std::vector<long long>& offsets,
                     const std::function<bool(long long, const Bitmap&)>& draw) {
     ExportSimulation sim(request);
     StageRenderer renderer;
-    const int width = ScaledStageWidth(request.Look.Scale), height = ScaledStageHeight(request.Look.Scale);
+    Bitmap frame;
+    const int width = ScaledStageWidth(request.Look.Scale, plan.Jugglers);
+    const int height = ScaledStageHeight(request.Look.Scale);
     while (sim.Frame() < plan.Start) sim.Step();
     for (long long offset : offsets) {
         while (sim.Frame() <= plan.Start + offset) sim.Step();
-        if (!draw(offset, renderer.Render(sim.Unit(), width, height, request.Look.Hands, request.Look.Colours))) return;
+        const Animator& u = sim.Unit();
+        const int own = std::min(width, ScaledStageWidth(request.Look.Scale, u.Tuning().Jugglers));
+        const Bitmap& stage = renderer.Render(u, own, height, request.Look.Hands, request.Look.Colours);
+        if (!draw(offset, Centred(stage, width, frame))) return;
     }
 }
 

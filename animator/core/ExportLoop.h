@@ -30,7 +30,7 @@ struct ExportLook {
     Bitmap BallMask;     // empty: the built-in mask
     bool Hands = false;
     bool Colours = false;  // each ball its own colour
-    double Scale = 1;      // 1: 322 x 482
+    double Scale = 1;      // 1: 322 x 482, as wide again for each juggler more
     // The Options window's values for a single pattern; unset: what the
     // pattern's highest throw gives.
     std::optional<int> FramesPerBeat, BallSize, HandSpan, Scoop;
@@ -51,6 +51,7 @@ struct ExportRequest {
 struct LoopPlan {
     long long Start = 0;
     long long Frames = 0;
+    int Jugglers = 1;  // the most the loop shows: its frames are as wide as their stage
 };
 
 // The animator set up from a request, juggling its first pattern, and the

@@ -26,7 +26,8 @@ std::string EncodeWebP(const ExportRequest& request, const LoopPlan& plan, const
                        ExportResult& result) {
     const std::vector<TimedFrame> times = GifFrameTimes(plan.Frames);
     const std::vector<long long> offsets = OffsetsOf(times);
-    const int width = ScaledStageWidth(request.Look.Scale), height = ScaledStageHeight(request.Look.Scale);
+    const int width = ScaledStageWidth(request.Look.Scale, plan.Jugglers),
+              height = ScaledStageHeight(request.Look.Scale);
 
     WebPAnimEncoderOptions options;
     if (!WebPAnimEncoderOptionsInit(&options)) throw Error("Cannot start the WebP encoder");

@@ -85,9 +85,14 @@ std::vector<HandFigure> ComputeHands(const Animator& u) {
         h.Depth = std::min(std::max(4.0, size * 0.55), std::max(2.0, u.Tuning().StageHeight - 1 - top));
         // A hand never leaves the stage, its outline a pixel inside the
         // edge: there it holds the ball a little off its middle rather than
-        // being cut.
+        // being cut. With a room of their own, a juggler's hands stay in it
+        // as they would on the stage alone.
         const double half = h.Width / 2 + 1;
-        h.CentreX = std::clamp(x + size / 2, half, StageWidth - half);
+        const bool roomy = jugglers > 1 && jugglers <= MaxRoomyJugglers;
+        const int juggler = static_cast<int>(k / 2);
+        const double room = roomy ? static_cast<double>(StageWidth) * juggler : 0;
+        const double end = roomy ? room + StageWidth : StageWidthFor(u.Tuning().Jugglers);
+        h.CentreX = std::clamp(x + size / 2, room + half, end - half);
         h.Top = top;
     }
     return hands;

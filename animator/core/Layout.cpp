@@ -3,14 +3,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "animator/core/Pictures.h"
+
 namespace dcd {
 
-MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom) {
+MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom, int jugglers) {
     MainLayout l;
     if (windowHeight / 1.6 > windowWidth) windowWidth = static_cast<int>(windowHeight / 1.6);
     l.WindowWidth = windowWidth;
+    const int wide = StageWidthFor(jugglers);  // the stage's width at 1x
     int h = windowHeight - 96;
     if (h > 482) h = 482;
+    // A stage for several jugglers is lower in a window too narrow for it,
+    // keeping its shape; one juggler's stage stays as high as ever.
+    if (wide > StageWidth) h = std::max(1, std::min(h, (windowWidth - 16) * 482 / wide));
     int below = 0;  // room kept under the pattern box row
     if (zoom == StageZoom::Two) {
         // Exactly twice the size: the stage view shows as much of it as the
@@ -24,15 +30,16 @@ MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom) 
         // Zoomed: larger when there is room for it and for what sits under
         // the pattern box row, keeping the stage's shape within the width.
         int zoomed = windowHeight - 96 - ZoomRoomBelowRow;
-        zoomed = std::min(zoomed, (windowWidth - 16) * 482 / 322);
+        zoomed = std::min(zoomed, (windowWidth - 16) * 482 / wide);
         if (zoomed > h) {
             h = zoomed;
             below = ZoomRoomBelowRow;
         }
     }
     l.StageHeight = h;
-    l.StageWidth = below > 0 ? static_cast<int>(std::lround(h * 322.0 / 482)) : static_cast<int>(h * 2 / 3.0) + 1;
-    if (zoom == StageZoom::Two) l.StageWidth = std::max(l.StageWidth, std::min(windowWidth - 16, 2 * 322));
+    l.StageWidth = below > 0 || wide > StageWidth ? static_cast<int>(std::lround(h * static_cast<double>(wide) / 482))
+                                                  : static_cast<int>(h * 2 / 3.0) + 1;
+    if (zoom == StageZoom::Two) l.StageWidth = std::max(l.StageWidth, std::min(windowWidth - 16, 2 * wide));
     l.StageLeft = static_cast<int>((windowWidth - l.StageWidth) / 2.0) - 3;
     l.StageTop = static_cast<int>((windowHeight - h - 82 - below) / 2.0);
     l.PatternBoxWidth = l.StageWidth - 87;

@@ -20,6 +20,8 @@ enum class StageZoom { One, Two, Fit };
 // there (the state strip).
 inline constexpr int ZoomRoomBelowRow = 64;
 
-MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom = StageZoom::One);
+// The stage's shape follows the jugglers on it: one juggler's stage is
+// 322 x 482 at 1x, several stand on a stage as many times as wide.
+MainLayout ComputeMainLayout(int windowWidth, int windowHeight, StageZoom zoom = StageZoom::One, int jugglers = 1);
 
 }  // namespace dcd

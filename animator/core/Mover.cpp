@@ -14,11 +14,21 @@ namespace {
 // point.
 double Apart(int slot, Hand h, double size) { return slot * size * (h == Hand::Left ? -1.0 : 1.0); }
 
-// Several jugglers share the stage: each has an equal room across it, and
-// the hand span and scoop shrink with it, a little more than the room does
-// so that a ball caught at the edge of one stays off the next.
-constexpr double SharedRoom = 0.8;
-double JugglerScale(const TuningState& tuning) { return tuning.Jugglers <= 1 ? 1.0 : SharedRoom / tuning.Jugglers; }
+// The height of a pass's arc as a share of a self throw's: a pass to the
+// right flies on a higher arc than any to the left, and each grows by
+// PassArcAcross from the shortest to one two rooms across.
+constexpr double PassArcRight = 0.85;
+constexpr double PassArcLeft = 0.6;
+constexpr double PassArcAcross = 0.15;
+
+// More jugglers than have a room of their own share a stage as wide as
+// those rooms: the hand span and scoop shrink with each one's share, a little
+// more than the share does so that a ball caught at the edge of one stays
+// off the next.
+constexpr double CrowdedRoom = 0.8;
+double CrowdScale(const TuningState& tuning) {
+    return CrowdedRoom * StageWidthFor(tuning.Jugglers) / (static_cast<double>(StageWidth) * tuning.Jugglers);
+}
 
 }  // namespace
 
@@ -39,16 +49,20 @@ std::vector<int> MultiplexSlots(const std::vector<Throw>& throws, Hand h) {
 }
 
 double ThrowPointX(const TuningState& tuning, int juggler, Hand hand) {
-    if (tuning.Jugglers <= 1) return hand == Hand::Left ? tuning.LeftThrowX : tuning.RightThrowX;
-    const double room = static_cast<double>(StageWidth) / tuning.Jugglers;
+    const double own = hand == Hand::Left ? tuning.LeftThrowX : tuning.RightThrowX;
+    if (tuning.Jugglers <= 1) return own;
+    // Every juggler stands in a one-juggler stage's room of their own, the
+    // rooms side by side, so each juggles as one juggler alone would.
+    if (tuning.Jugglers <= MaxRoomyJugglers) return own + static_cast<double>(StageWidth) * juggler;
+    const double room = static_cast<double>(StageWidthFor(tuning.Jugglers)) / tuning.Jugglers;
     const double centre = room * (juggler + 0.5);
-    const double span = tuning.HandSpan * JugglerScale(tuning);
+    const double span = tuning.HandSpan * CrowdScale(tuning);
     const double side = hand == Hand::Left ? -1 : 1;
     return std::trunc(centre + side * span / 2 - tuning.BallSize / 2.0);
 }
 
 double CatchScoop(const TuningState& tuning) {
-    return tuning.Jugglers <= 1 ? tuning.Scoop : std::trunc(tuning.Scoop * JugglerScale(tuning));
+    return tuning.Jugglers <= MaxRoomyJugglers ? tuning.Scoop : std::trunc(tuning.Scoop * CrowdScale(tuning));
 }
 
 void MoveBall(Ball& b, const TuningState& tuning, int dwellFrames) {
@@ -69,6 +83,15 @@ void MoveBall(Ball& b, const TuningState& tuning, int dwellFrames) {
         b.X += std::trunc(thrown + (caught - thrown) * t / F);
         const double g = tuning.Gravity;
         b.Y = (tuning.StageHeight - 50) - g * F * t / 2 + g * t * t / 2;
+        // A pass flies on a lower arc than a self throw, lower to the left
+        // than to the right and lower the shorter its way across: passes
+        // thrown together then go by each other rather than meet, whether
+        // they fly towards each other or the same way.
+        if (path.ToJuggler != path.FromJuggler) {
+            const double across = std::min(std::abs(distance) / (2.0 * StageWidth), 1.0);
+            const double arc = (distance < 0 ? PassArcLeft : PassArcRight) + PassArcAcross * across;
+            b.Y = (tuning.StageHeight - 50) - arc * (g * F * t / 2 - g * t * t / 2);
+        }
     } else {
         // A dwell is never shorter than one frame.
         const double Dw = dwellFrames;

@@ -10,11 +10,12 @@ namespace dcd {
 
 // Where a juggler's hand throws from (a ball's left edge, in stage pixels).
 // The jugglers stand side by side across the stage, facing the audience,
-// each in the middle of an equal share of it, with the hand span shared out
-// as the stage is; one juggler stands in the middle.
+// each in the middle of a one-juggler stage's width of their own (beyond
+// MaxRoomyJugglers, of an equal share of the widest stage, with the hand span
+// shrunk to fit); one juggler stands in the middle.
 double ThrowPointX(const TuningState& tuning, int juggler, Hand hand);
-// How far outside its throw point a hand catches: the tuning's scoop, shared
-// out as the hand span is.
+// How far outside its throw point a hand catches: the tuning's scoop,
+// shrunk as the hand span is on a crowded stage.
 double CatchScoop(const TuningState& tuning);
 
 // The places beside each other of the balls a multiplex of hand `h` throws:

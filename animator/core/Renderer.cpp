@@ -94,23 +94,33 @@ const Bitmap& StageRenderer::Scaled::Of(const Bitmap& from, int width, int heigh
     return picture;
 }
 
-int ScaledStageWidth(double scale) { return static_cast<int>(std::lround(StageWidth * scale)); }
+int ScaledStageWidth(double scale, int jugglers) {
+    return static_cast<int>(std::lround(StageWidthFor(jugglers) * scale));
+}
 int ScaledStageHeight(double scale) { return static_cast<int>(std::lround(StageRows * scale)); }
+
+void StageRenderer::DrawBackground(const Bitmap& background, int rooms) {
+    // The background, enlarged pixel for pixel: the default gradient's bands
+    // come out as they would if painted at this size. A wider stage shows it
+    // once in every juggler's room rather than stretched.
+    const int width = out_.Width(), height = out_.Height();
+    const int roomWidth = (width + rooms - 1) / rooms;
+    const Bitmap& room =
+        roomWidth == StageWidth && height == StageRows ? background : background_.Of(background, roomWidth, height);
+    for (int k = 0; k < rooms; ++k) {
+        const int left = k * width / rooms, right = (k + 1) * width / rooms;
+        out_.CopyRect(Rect{left, 0, right, height}, room, Rect{0, 0, right - left, height}, CopyMode::Copy);
+    }
+}
 
 const Bitmap& StageRenderer::Render(const Animator& u, int width, int height, bool hands, bool colours) {
     width = std::max(1, width);
     height = std::max(1, height);
-    const double sx = static_cast<double>(width) / StageWidth;
+    const int jugglers = u.Tuning().Jugglers;
+    const double sx = static_cast<double>(width) / StageWidthFor(jugglers);
     const double sy = static_cast<double>(height) / StageRows;
     if (out_.Width() != width || out_.Height() != height) out_.SetSize(width, height);
-
-    // The background, enlarged pixel for pixel: the default gradient's bands
-    // come out as they would if painted at this size.
-    const Rect whole{0, 0, width, height};
-    if (width == StageWidth && height == StageRows)
-        out_.CopyRect(whole, u.Sprites().Background, whole, CopyMode::Copy);
-    else
-        out_.CopyRect(whole, background_.Of(u.Sprites().Background, width, height), whole, CopyMode::Copy);
+    DrawBackground(u.Sprites().Background, StageWidthFor(jugglers) / StageWidth);
 
     if (hands)
         for (const HandFigure& h : ComputeHands(u)) DrawHand(out_, h, sx, sy);

@@ -1,4 +1,4 @@
-// Draws the stage at any size from the animator's figures: the background,
+// Draws the stage at any size (its width in proportion to the jugglers) from the animator's figures: the background,
 // the hands when shown, then the balls the last frame step drew, each cut
 // with the mask and filled with the ball picture at the ball size. At a
 // bigger size everything is drawn at that size (not the 322 x 482 stage
@@ -30,6 +30,8 @@ private:
         Bitmap picture;
         const Bitmap& Of(const Bitmap& from, int width, int height);
     };
+    // The background in every juggler's room of the output.
+    void DrawBackground(const Bitmap& background, int rooms);
     // The scaled ball in each colour, made again when the ball changes.
     const Bitmap& Coloured(const Bitmap& ball, int colour);
 
@@ -45,8 +47,9 @@ private:
 inline constexpr int BallColourCount = 10;
 uint32_t BallColour(int ball);
 
-// The stage size for a zoom factor, keeping the stage's shape.
-int ScaledStageWidth(double scale);
+// The stage size for a zoom factor and a number of jugglers, keeping the
+// stage's shape.
+int ScaledStageWidth(double scale, int jugglers = 1);
 int ScaledStageHeight(double scale);
 
 }  // namespace dcd

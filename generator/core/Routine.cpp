@@ -6,6 +6,8 @@
 
 #include "files/ListFiles.h"
 #include "notation/Diagnosis.h"
+#include "notation/Passing.h"
+#include "notation/PassingDiagnosis.h"
 #include "notation/Pattern.h"
 #include "notation/PatternDiagnosis.h"
 
@@ -32,6 +34,10 @@ std::string WhyEntryNotValid(std::string_view line) {
     const std::string_view text = TrimWhiteSpace(unmarked);
     if (text.empty()) return "empty";
     try {
+        if (IsPassingText(text)) {
+            const PassingPattern pattern = ParsePassing(text);
+            return Facts(pattern).Valid ? std::string() : "not a valid siteswap: " + WhyPassingNotValid(pattern);
+        }
         // A vanilla line keeps its long-standing reason.
         const std::string why = WhyPatternNotValid(text);
         return why.empty() ? why : "not a valid siteswap: " + why;
@@ -263,6 +269,34 @@ std::optional<std::string> RotatedPattern(std::string_view line) {
     }
 }
 
+// A passing line turned by one beat for every juggler together, the last
+// beat to the front; a pair keeps its empty beat, so the turn is by the last
+// beat every juggler starts an item on. None when it does not read, has no
+// such beat, or its turn does not read back as a valid pattern of as many
+// balls (the hands of the turned throws are the notation's, right first).
+std::optional<std::string> RotatedPassing(std::string_view line) {
+    try {
+        const PassingPattern p = ParsePassing(line);
+        const int balls = Facts(p).Balls;
+        int cut = p.Period() - 1;
+        const auto startsItems = [&](int beat) {
+            return std::all_of(p.Parts.begin(), p.Parts.end(), [beat](const std::vector<JugglerBeat>& part) {
+                return part[static_cast<size_t>(beat)].Kind != BeatKind::Rest;
+            });
+        };
+        while (cut > 0 && !startsItems(cut)) --cut;
+        if (cut <= 0) return std::nullopt;
+        std::vector<std::vector<JugglerBeat>> turned = p.Parts;
+        for (std::vector<JugglerBeat>& part : turned) std::rotate(part.begin(), part.begin() + cut, part.end());
+        const std::string text = WritePassing(turned);
+        const PassingFacts facts = Facts(ParsePassing(text));
+        if (!facts.Valid || facts.Balls != balls) return std::nullopt;
+        return text;
+    } catch (const Error&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 void RoutineEditor::RotateSelected() {
@@ -272,7 +306,9 @@ void RoutineEditor::RotateSelected() {
         const std::string line = routine_.Line(k);
         const bool marked = HasMarker(line);
         const std::string unmarked = marked ? WithoutMarker(line) : line;
-        std::string text = IsVanillaText(unmarked) ? Rotated(unmarked) : RotatedPattern(unmarked).value_or(unmarked);
+        std::string text = IsVanillaText(unmarked)   ? Rotated(unmarked)
+                           : IsPassingText(unmarked) ? RotatedPassing(unmarked).value_or(unmarked)
+                                                     : RotatedPattern(unmarked).value_or(unmarked);
         if (marked) text = WithMarker(text);
         if (text != line) routine_.Rewrite(k, text);
         routine_.SetSelected(k, true);

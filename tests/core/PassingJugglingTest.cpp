@@ -103,11 +103,11 @@ std::vector<T> Before(const std::vector<T>& all, int64_t beat) {
 }  // namespace
 
 TEST(PassingJuggling, TheFirstBeatsThrowAndCatchWhereTheJugglersStand) {
-    // Two jugglers share the stage's 322 pixels, each in the middle of one
-    // half: at a highest throw of 3 the hands (a span of 133 shared out as
-    // 0.4 of it) throw at A 35|88 and B 196|249 and catch the scoop (74 as
-    // 29) outside; at a highest throw of 4 (span 109, scoop 60, ball 30) at
-    // A 43|87 and B 204|248, catching 24 outside. Balls rest at y 432.
+    // Two jugglers stand each in a one-juggler stage's room, B's 322 pixels
+    // right of A's: at a highest throw of 3 (span 133, scoop 74) the hands
+    // throw at A 76|209 and B 398|531 and catch the scoop outside; at a
+    // highest throw of 4 (span 109, scoop 60, ball 30) at A 91|200 and
+    // B 413|522. Balls rest at y 432.
     struct Case {
         std::string pattern;
         int frames;
@@ -117,12 +117,12 @@ TEST(PassingJuggling, TheFirstBeatsThrowAndCatchWhereTheJugglersStand) {
     const std::vector<Case> cases = {
         {"<3p|3p>",
          60,
-         {{0, "AR", 3, "BL", 88}, {0, "BR", 3, "AL", 249}, {1, "AL", 3, "BR", 35}, {1, "BL", 3, "AR", 196}},
-         {{3, "AL", 6, 432}, {3, "BL", 167, 432}, {4, "AR", 117, 432}, {4, "BR", 278, 432}}},
+         {{0, "AR", 3, "BL", 209}, {0, "BR", 3, "AL", 531}, {1, "AL", 3, "BR", 76}, {1, "BL", 3, "AR", 398}},
+         {{3, "AL", 2, 432}, {3, "BL", 324, 432}, {4, "AR", 283, 432}, {4, "BR", 605, 432}}},
         {"<4p 3|3 4p>",
          60,
-         {{0, "AR", 4, "BR", 87}, {0, "BR", 3, "BL", 248}, {1, "AL", 3, "AR", 43}, {1, "BL", 4, "AL", 204}},
-         {{3, "BL", 180, 432}, {4, "AR", 111, 432}, {4, "BR", 272, 432}}},
+         {{0, "AR", 4, "BR", 200}, {0, "BR", 3, "BL", 522}, {1, "AL", 3, "AR", 91}, {1, "BL", 4, "AL", 413}},
+         {{3, "BL", 353, 432}, {4, "AR", 260, 432}, {4, "BR", 582, 432}}},
     };
     for (const Case& c : cases) {
         HeadlessAnimator a;
@@ -172,12 +172,13 @@ TEST(PassingJuggling, EveryBeatThrowsWhatTheLayoutSays) {
 
 TEST(PassingJuggling, EachJugglerKeepsToTheirShareOfTheStage) {
     // Balls in a hand and the hands drawn stay in their juggler's share of
-    // the stage, for two and for three jugglers.
-    for (const std::string pattern : {"<3p|3p>", "<5p 5 5 5 5|5p 5 5 5 5>", "<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>"}) {
+    // the stage, for two, three and five jugglers (five share four rooms).
+    for (const std::string pattern :
+         {"<3p|3p>", "<5p 5 5 5 5|5p 5 5 5 5>", "<3p2 3 3p3 3|3p1 3 3 3|3 3 3p1 3>", "<3p2|3p1|3p4|3p3|3>"}) {
         HeadlessAnimator a;
         a.Start(pattern);
         const int jugglers = ParsePassing(pattern).Jugglers();
-        const double room = static_cast<double>(StageWidth) / jugglers;
+        const double room = static_cast<double>(StageWidthFor(jugglers)) / jugglers;
         for (int f = 0; f < 300; ++f) {
             a.Unit.FrameStep();
             const DrawnFrame& d = a.Unit.Drawn();

@@ -1,9 +1,14 @@
 // The main window with passing patterns: the validity icon, the reason in a
 // passer's words and the offers as the pattern is typed, Juggle, and a live
 // change from one passing pattern into another.
+#include <QApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <string>
 
 #include "animator/StatusLine.h"
@@ -100,4 +105,61 @@ TEST_F(PassingWindow, JuggleChangesLiveAndBack) {
     EXPECT_TRUE(platform.Errors[0].contains("juggler B's left hand gets 2 balls on beat 4"))
         << platform.Errors[0].toStdString();
     EXPECT_EQ(animator().Playing().Siteswap, "<3p 3|3p 3>");
+}
+
+TEST_F(PassingWindow, TheWindowWidensForTheJugglersAndGoesBackForOne) {
+    Start();
+    mainWindow().show();
+    mainWindow().resize(700, mainWindow().height());
+    QApplication::processEvents();
+    const QSize before = mainWindow().size();
+    const QRect stage = mainUi().stageView->geometry();
+    const QRect room = mainWindow().screen()->availableGeometry();
+    const int border = mainWindow().frameGeometry().width() - mainWindow().width();
+    // As wide as the stage and 80 pixels beside it, within the screen.
+    const auto widened = [&](int stageWidth) { return std::min(stageWidth + 80, room.width() - border); };
+    Juggle("<3p 3|3p 3>");
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindow().width(), widened(644));
+    EXPECT_EQ(mainUi().stageView->Image().size(), QSize(644, 482));
+    if (mainWindow().width() >= 644 + 16) {
+        EXPECT_EQ(mainUi().stageView->geometry().size(), QSize(644, 482));
+    }
+    Juggle("<3p|3p|3p>");
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindow().width(), widened(966));
+    EXPECT_TRUE(room.contains(mainWindow().frameGeometry())) << room.width();
+    EXPECT_EQ(mainUi().stageView->Image().size(), QSize(966, 482));
+    // The stage inside the window, its shape kept.
+    const QRect wide = mainUi().stageView->geometry();
+    EXPECT_GE(wide.left(), 0);
+    EXPECT_LE(wide.right(), mainWindow().width());
+    EXPECT_NEAR(wide.width() * 482.0 / wide.height(), 966, 3);
+    // At 2x the picture is twice the wide stage.
+    mainUi().zoomTwoAction->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(mainUi().stageView->Image().size(), QSize(1932, 964));
+    mainUi().zoomOneAction->trigger();
+    QApplication::processEvents();
+    // One juggler again: the window and the stage as they were.
+    Juggle("3");
+    QApplication::processEvents();
+    EXPECT_EQ(mainWindow().size(), before);
+    EXPECT_EQ(mainUi().stageView->geometry(), stage);
+    EXPECT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+}
+
+TEST_F(PassingWindow, ExportsFramesAsWideAsTheStage) {
+    Start();
+    Juggle("<3p 3|3p 3>");
+    mainUi().showHandsAction->trigger();
+    QTemporaryDir dir;
+    const QString path = dir.filePath("passing.gif");
+    platform.Answers = {path};
+    mainUi().exportAction->trigger();
+    ASSERT_TRUE(platform.Errors.isEmpty()) << platform.Errors.join("\n").toStdString();
+    QImageReader reader(path);
+    QImage first;
+    ASSERT_TRUE(reader.read(&first));
+    EXPECT_EQ(first.size(), QSize(644, 482));
 }
