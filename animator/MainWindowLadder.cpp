@@ -7,9 +7,9 @@
 #include "animator/LadderView.h"
 #include "animator/MainWindow.h"
 #include "animator/core/Ladder.h"
-#include "notation/PatternDiagnosis.h"
 #include "desktop/ErrorBox.h"
 #include "desktop/Platform.h"
+#include "notation/PatternDiagnosis.h"
 
 namespace dcd {
 
