@@ -1,5 +1,6 @@
 #include "animator/LadderView.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -50,10 +51,19 @@ void PaintRows(QPainter& painter, const dcd::LadderFigures& f) {
 void PaintRowNames(QPainter& painter, const dcd::LadderFigures& f) {
     painter.setPen(Label);
     const int jugglers = static_cast<int>(f.RowY.size() / 2);
+    const QFontMetrics metrics = painter.fontMetrics();
+    // Arcs scroll under the names: each sits on a patch of paper, so that it
+    // stays readable.
+    QColor backing = Paper;
+    backing.setAlpha(225);
     for (size_t r = 0; r < f.RowY.size(); ++r) {
         const dcd::Hand h = r % 2 == 0 ? dcd::Hand::Left : dcd::Hand::Right;
-        const std::string name = dcd::LadderRowName(static_cast<int>(r / 2), h, jugglers);
-        painter.drawText(QPointF(3, f.RowY[r] - 3), QString::fromStdString(name));
+        const QString name = QString::fromStdString(dcd::LadderRowName(static_cast<int>(r / 2), h, jugglers));
+        const QPointF at(3, f.RowY[r] - 3);
+        painter.fillRect(
+            QRectF(at.x() - 2, at.y() - metrics.ascent(), metrics.horizontalAdvance(name) + 4, metrics.ascent() + 1),
+            backing);
+        painter.drawText(at, name);
     }
 }
 
