@@ -122,15 +122,23 @@ struct RetuneState {
     bool Running = false;
 };
 
-// The throws being played: Sequence is the lead-in (a transition) or the
-// pattern itself, ThrowIndex (1-based) the throw the next caught ball takes.
-struct PlayingSequence {
-    std::string Sequence;
-    std::string Siteswap;          // the pattern juggled
-    std::string TransitionThrows;  // the lead-in of the last Juggle, kept until the next
-    uint8_t ThrowIndex = 0;
+// What is juggled, however it is played: the pattern, the lead-in of the
+// last Juggle (kept until the next), whether that lead-in is being played,
+// and whether the last Juggle kept the balls in the air.
+struct JuggledPattern {
+    std::string Siteswap;
+    std::string TransitionThrows;
     bool PlayingTransition = false;
-    bool SmoothChange = false;  // the last Juggle kept the balls in the air
+    bool SmoothChange = false;
+};
+
+// The throws handed out one at a time: Sequence is the lead-in (a transition)
+// or the pattern itself, ThrowIndex (1-based) the throw the next caught ball
+// takes. Play beat by beat keeps it naming the text played and its index at
+// 1, so that a vanilla pattern taken next may lead on from it.
+struct ThrowSequence {
+    std::string Sequence;
+    uint8_t ThrowIndex = 0;
 };
 
 // Random juggling: the landing schedule ('2' where a ball is due, '1' where
@@ -233,7 +241,10 @@ public:
     // ---- what the views, the command line and the tests read ----
     const std::array<Ball, MaxBalls>& Balls() const { return balls_; }
     int BallCount() const { return ballCount_; }
-    const PlayingSequence& Playing() const { return playing_; }
+    const JuggledPattern& Playing() const { return playing_; }
+    // The throws handed out one at a time, as the throw-by-throw scheduler
+    // holds them.
+    const ThrowSequence& Thrown() const { return throwByThrow_.Sequence(); }
     const TuningState& Tuning() const { return tuning_; }
     const RetuneState& Retune() const { return retune_; }
     const RandomSchedule& Random() const { return random_; }
@@ -312,10 +323,13 @@ private:
         bool CanLeadOn() const override;
         JugglingState StateNow() override;
         PlayPosition Position() const override;
+        ThrowSequence& Sequence() { return sequence_; }
+        const ThrowSequence& Sequence() const { return sequence_; }
 
     private:
         bool PatternValid() const;
         Animator& a_;
+        ThrowSequence sequence_;
     };
     class BeatByBeat final : public Scheduler {
     public:
@@ -382,7 +396,7 @@ private:
 
     std::array<Ball, MaxBalls> balls_{};
     uint8_t ballCount_ = 0;
-    PlayingSequence playing_;
+    JuggledPattern playing_;
     TuningState tuning_;
     RetuneState retune_;
     RandomSchedule random_;

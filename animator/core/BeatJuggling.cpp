@@ -75,8 +75,9 @@ void Animator::StartBeats(const std::string& text, BeatStart start) {
     playing_.PlayingTransition = smooth && !start.LeadIn.empty();
     beats_.Sequence = playing_.PlayingTransition ? std::move(start.LeadIn) : beats_.Pattern;
     beats_.Index = 0;
-    playing_.ThrowIndex = 1;
-    playing_.Sequence = playing_.PlayingTransition ? start.LeadInText : text;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    thrown.ThrowIndex = 1;
+    thrown.Sequence = playing_.PlayingTransition ? start.LeadInText : text;
     scheduler_ = &beatByBeat_;
     tuning_.Jugglers = start.Jugglers;
 
@@ -288,7 +289,7 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
             playing_.PlayingTransition = false;
             beats_.Sequence = beats_.Pattern;
             beats_.Index = 0;
-            playing_.Sequence = playing_.Siteswap;
+            throwByThrow_.Sequence().Sequence = playing_.Siteswap;
             passEnd = true;
         }
     } else if (beats_.Index % static_cast<size_t>(beats_.PassBeats) == 0) {

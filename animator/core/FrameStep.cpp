@@ -146,15 +146,16 @@ bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
 // pass is complete: the transition gives way to the pattern, and the pass
 // ends.
 void Animator::AdvanceInFrame(std::exception_ptr& failure) {
-    if (playing_.ThrowIndex < playing_.Sequence.size()) {
-        ++playing_.ThrowIndex;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    if (thrown.ThrowIndex < thrown.Sequence.size()) {
+        ++thrown.ThrowIndex;
         return;
     }
-    playing_.ThrowIndex = 1;
+    thrown.ThrowIndex = 1;
     const bool transitionPass = playing_.PlayingTransition;
     if (playing_.PlayingTransition) {
         playing_.PlayingTransition = false;
-        playing_.Sequence = playing_.Siteswap;
+        thrown.Sequence = playing_.Siteswap;
     }
     EndPass(transitionPass, failure);
 }

@@ -56,13 +56,13 @@ PatternToTake ReadPattern(const std::string& text) {
 // the balls start afresh, led in from the plain cascade of the ball count (an
 // invalid pattern has no lead-in). A smooth lead-in too long for the 8-bit
 // ThrowIndex starts afresh too; one too long even then is refused.
-LeadIn ChooseLeadIn(const PlayingSequence& playing, bool mayKeepBalls, const PatternToTake& pattern) {
+LeadIn ChooseLeadIn(const ThrowSequence& thrown, bool mayKeepBalls, const PatternToTake& pattern) {
     LeadIn leadIn;
-    const std::string& sequence = playing.Sequence;
+    const std::string& sequence = thrown.Sequence;
     leadIn.Smooth = mayKeepBalls && pattern.Valid && !sequence.empty() && IsValidSiteswap(sequence) &&
                     static_cast<int>(AverageThrow(sequence)) == pattern.Balls;
     if (leadIn.Smooth) {
-        const size_t from = std::max<size_t>(playing.ThrowIndex, 1) - 1;
+        const size_t from = std::max<size_t>(thrown.ThrowIndex, 1) - 1;
         leadIn.Throws = from < sequence.size() ? sequence.substr(from) : std::string();
         leadIn.Throws += Transition(sequence, pattern.Text, pattern.Balls);
         if (leadIn.Throws.size() > static_cast<size_t>(MaxPatternLength)) leadIn.Smooth = false;
@@ -164,7 +164,7 @@ void Animator::TakePattern(const std::string& text) {
     const double dwell = CheckedDwellRatio(pattern.Highest, "the pattern's highest throw");
     // A smooth change throw by throw follows throws handed out so.
     const bool keepsBalls = !firstActivation_ && !random_.Active && scheduler_ == &throwByThrow_;
-    const LeadIn leadIn = ChooseLeadIn(playing_, keepsBalls, pattern);
+    const LeadIn leadIn = ChooseLeadIn(throwByThrow_.Sequence(), keepsBalls, pattern);
 
     scheduler_ = &throwByThrow_;
     TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
@@ -250,8 +250,9 @@ void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std
         host_.ShowValidity(pattern.Valid);
         playing_.PlayingTransition = !leadIn.empty();
     }
-    playing_.Sequence = leadIn.empty() ? playing_.Siteswap : leadIn;
-    playing_.ThrowIndex = 1;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    thrown.Sequence = leadIn.empty() ? playing_.Siteswap : leadIn;
+    thrown.ThrowIndex = 1;
 }
 
 void Animator::TakeTargets(const PatternToTake& pattern, double dwell) {
@@ -317,18 +318,20 @@ void Animator::SetUpBalls() {
 // Past the end of the sequence it starts again, and a played transition gives
 // way to the pattern.
 void Animator::AdvanceAtSetUp() {
-    ++playing_.ThrowIndex;
-    if (playing_.ThrowIndex > playing_.Sequence.size() || playing_.ThrowIndex == 0) {
-        playing_.ThrowIndex = 1;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    ++thrown.ThrowIndex;
+    if (thrown.ThrowIndex > thrown.Sequence.size() || thrown.ThrowIndex == 0) {
+        thrown.ThrowIndex = 1;
         if (playing_.PlayingTransition) {
             playing_.PlayingTransition = false;
-            playing_.Sequence = playing_.Siteswap;
+            thrown.Sequence = playing_.Siteswap;
         }
     }
 }
 
 int Animator::ThrowAtIndex() const {
-    return ThrowValue(static_cast<unsigned char>(playing_.Sequence[playing_.ThrowIndex - 1]));
+    const ThrowSequence& thrown = throwByThrow_.Sequence();
+    return ThrowValue(static_cast<unsigned char>(thrown.Sequence[thrown.ThrowIndex - 1]));
 }
 
 }  // namespace dcd
