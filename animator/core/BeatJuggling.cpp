@@ -300,28 +300,6 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     if (passEnd && !atSetUp) EndPass(transitionPass, failure);
 }
 
-// The next beat's throws are made at the end of the beat's last frame, so
-// that its balls leave their hands on the next one.
-void Animator::BeatByBeat::FrameDone(std::exception_ptr& failure) {
-    BeatPlaying& beats = a_.beats_;
-    if (++beats.FrameInBeat < a_.tuning_.FramesPerBeat) return;
-    beats.FrameInBeat = 0;
-    a_.ThrowBeat(failure, false);
-}
-
-// Only valid patterns are played beat by beat.
-PlayPosition Animator::BeatByBeat::Position() const {
-    const BeatPlaying& beats = a_.beats_;
-    PlayPosition p;
-    p.OnBeats = true;
-    p.NextBeat = beats.NextBeat;
-    p.FrameInBeat = beats.FrameInBeat;
-    if (a_.playing_.PlayingTransition) p.LeadIn = beats.Sequence;
-    p.Cycle = beats.Pattern;
-    p.PatternValid = true;
-    return p;
-}
-
 PassingState Animator::StageState() const {
     PassingState state(std::max<size_t>(beats_.NextAsync.size(), 1));
     for (int i = 0; i < ballCount_; ++i) {

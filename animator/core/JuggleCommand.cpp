@@ -163,7 +163,7 @@ void Animator::TakePattern(const std::string& text) {
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(pattern.Highest, "the pattern's highest throw");
     // A smooth change throw by throw follows throws handed out so.
-    const bool keepsBalls = !firstActivation_ && !random_.Active && scheduler_ == &throwByThrow_;
+    const bool keepsBalls = !firstActivation_ && !random_.Active && !scheduler_->PlaysOnBeats();
     const LeadIn leadIn = ChooseLeadIn(throwByThrow_.Sequence(), keepsBalls, pattern);
 
     scheduler_ = &throwByThrow_;
@@ -184,7 +184,7 @@ bool Animator::PlaysBeatByBeat(const std::string& text, BeatsRead& read) const {
         // Vanilla text is played beat by beat only when it follows a pattern
         // of one juggler played so, with the balls kept; otherwise it starts
         // afresh as always.
-        if (scheduler_ != &beatByBeat_ || random_.Active || firstActivation_ || text.empty() ||
+        if (!scheduler_->PlaysOnBeats() || random_.Active || firstActivation_ || text.empty() ||
             text.size() > static_cast<size_t>(MaxPatternLength) || tuning_.Jugglers != 1)
             return false;
         try {
@@ -210,30 +210,6 @@ bool Animator::PlaysBeatByBeat(const std::string& text, BeatsRead& read) const {
         throw Error("A pattern can have at most " + std::to_string(MaxBalls) + " balls; this one has " +
                     std::to_string(facts.Balls));
     return true;
-}
-
-// The pattern last taken is a valid vanilla siteswap. (Random juggling
-// taking over from a pattern played beat by beat leaves that pattern's text.)
-bool Animator::ThrowByThrow::PatternValid() const {
-    const std::string& siteswap = a_.playing_.Siteswap;
-    return IsVanillaText(siteswap) && IsValidSiteswap(siteswap);
-}
-
-// A lead-in may start from throws handed out one at a time when they play a
-// valid vanilla siteswap.
-bool Animator::ThrowByThrow::CanLeadOn() const { return !a_.playing_.Siteswap.empty() && PatternValid(); }
-
-// Throws handed out one at a time keep no beat clock: the balls' clocks time
-// them.
-PlayPosition Animator::ThrowByThrow::Position() const {
-    PlayPosition p;
-    p.PatternValid = PatternValid();
-    return p;
-}
-
-JugglingState Animator::ThrowByThrow::StateNow() {
-    a_.PathsFromThrowByThrow();
-    return a_.BeatState();
 }
 
 void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
