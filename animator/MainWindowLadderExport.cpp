@@ -19,7 +19,7 @@
 namespace dcd {
 
 void MainWindow::noteLiveChange(const std::string& before) {
-    const dcd::PlayingSequence& playing = animator_.Playing();
+    const dcd::JuggledPattern& playing = animator_.Playing();
     if (playing.SmoothChange && !before.empty() && before != playing.Siteswap)
         lastLiveChange_ = LiveChange{before, playing.Siteswap};
     else

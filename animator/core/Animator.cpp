@@ -52,7 +52,7 @@ void Animator::Initialize() {
     tuning_.StageHeight = StageRows;
     firstActivation_ = true;
     playing_.SmoothChange = false;
-    playing_.Sequence.assign(1, '5');  // (assigning "5" trips a false GCC 12 warning)
+    throwByThrow_.Sequence().Sequence.assign(1, '5');  // (assigning "5" trips a false GCC 12 warning)
     retune_.Running = false;
     common_.RoutineActive = false;
     common_.RoutineIndex = -1;

@@ -12,10 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "animator/core/BeatByBeat.h"
 #include "animator/core/Bitmap.h"
 #include "animator/core/JugglingSettings.h"
 #include "animator/core/Scheduler.h"
 #include "animator/core/StageBeats.h"
+#include "animator/core/ThrowByThrow.h"
 #include "generator/core/SharedState.h"
 #include "notation/Notation.h"
 #include "notation/Pattern.h"
@@ -122,15 +124,14 @@ struct RetuneState {
     bool Running = false;
 };
 
-// The throws being played: Sequence is the lead-in (a transition) or the
-// pattern itself, ThrowIndex (1-based) the throw the next caught ball takes.
-struct PlayingSequence {
-    std::string Sequence;
-    std::string Siteswap;          // the pattern juggled
-    std::string TransitionThrows;  // the lead-in of the last Juggle, kept until the next
-    uint8_t ThrowIndex = 0;
+// What is juggled, however it is played: the pattern, the lead-in of the
+// last Juggle (kept until the next), whether that lead-in is being played,
+// and whether the last Juggle kept the balls in the air.
+struct JuggledPattern {
+    std::string Siteswap;
+    std::string TransitionThrows;
     bool PlayingTransition = false;
-    bool SmoothChange = false;  // the last Juggle kept the balls in the air
+    bool SmoothChange = false;
 };
 
 // Random juggling: the landing schedule ('2' where a ball is due, '1' where
@@ -139,26 +140,6 @@ struct RandomSchedule {
     bool Active = false;
     std::string LandingState;
     int32_t NextThrow = 0;
-};
-
-// Patterns that are not vanilla text (synchronous, multiplex, mixed,
-// passing), and every pattern changed into smoothly from one of them, are
-// played beat by beat: on each beat every hand of every juggler that throws
-// takes the balls landing in it then (AssignMultiplexBalls decides which
-// takes which throw). Vanilla text juggled from a fresh start keeps the
-// throw-by-throw engine.
-struct BeatPlaying {
-    std::vector<StageBeat> Sequence;            // the lead-in, then the pattern's hand cycle
-    std::vector<StageBeat> Pattern;             // the pattern's hand cycle, as entered
-    int PassBeats = 1;                          // beats of one written cycle: a pass
-    std::size_t Index = 0;                      // the beat of Sequence thrown next
-    int64_t NextBeat = 0;                       // that beat, counted from the last fresh start
-    int FrameInBeat = 0;                        // frames since the last beat's throws
-    int LastBeatBalls = 0;                      // balls the last beat threw (every hand, multiplexes whole)
-    std::vector<Turn> NextAsync{Turn::Either};  // per juggler
-    // Balls that landed where no throw took them, or throws no ball was there
-    // for: none while a valid pattern and its lead-ins play.
-    uint32_t Misses = 0;
 };
 
 // The pictures the stage is made of: the background, the ball and its mask
@@ -233,11 +214,14 @@ public:
     // ---- what the views, the command line and the tests read ----
     const std::array<Ball, MaxBalls>& Balls() const { return balls_; }
     int BallCount() const { return ballCount_; }
-    const PlayingSequence& Playing() const { return playing_; }
+    const JuggledPattern& Playing() const { return playing_; }
+    // The throws handed out one at a time, as the throw-by-throw scheduler
+    // holds them.
+    const ThrowSequence& Thrown() const { return throwByThrow_.Sequence(); }
     const TuningState& Tuning() const { return tuning_; }
     const RetuneState& Retune() const { return retune_; }
     const RandomSchedule& Random() const { return random_; }
-    const BeatPlaying& Beats() const { return beats_; }
+    const BeatPlaying& Beats() const { return beatByBeat_.Beats(); }
     // Where play stands, whichever scheduler plays (Scheduler.h).
     PlayPosition Position() const { return scheduler_->Position(); }
     // Played beat by beat: the juggling state before the next beat's throws,
@@ -271,6 +255,9 @@ public:
 
 private:
     friend struct AnimatorTestAccess;
+    // The schedulers play with the animator's balls, tuning and end-of-pass rule.
+    friend class ThrowByThrow;
+    friend class BeatByBeat;
 
     // ---- the juggler's changes to the settings ----
     void SettingChanged(Setting which);
@@ -301,35 +288,6 @@ private:
     void StartRetune();
     void SetUpBalls();
     void AdvanceAtSetUp();
-
-    // ---- the schedulers (Scheduler.h), with the animator's state at hand ----
-    class ThrowByThrow final : public Scheduler {
-    public:
-        explicit ThrowByThrow(Animator& a) : a_(a) {}
-        bool BallMoved(Ball& b, std::exception_ptr& failure) override;
-        void FrameDone(std::exception_ptr& /*failure*/) override {}
-        void FramesPerBeatChanged(int /*old*/) override {}
-        bool CanLeadOn() const override;
-        JugglingState StateNow() override;
-        PlayPosition Position() const override;
-
-    private:
-        bool PatternValid() const;
-        Animator& a_;
-    };
-    class BeatByBeat final : public Scheduler {
-    public:
-        explicit BeatByBeat(Animator& a) : a_(a) {}
-        bool BallMoved(Ball& /*b*/, std::exception_ptr& /*failure*/) override { return true; }
-        void FrameDone(std::exception_ptr& failure) override;
-        void FramesPerBeatChanged(int old) override { a_.RescaleBeatClock(old); }
-        bool CanLeadOn() const override { return true; }
-        JugglingState StateNow() override { return a_.BeatState(); }
-        PlayPosition Position() const override;
-
-    private:
-        Animator& a_;
-    };
 
     // Which scheduler plays `text`, the one place that decides it: text of
     // throw characters alone is handed out throw by throw from a fresh start,
@@ -382,7 +340,7 @@ private:
 
     std::array<Ball, MaxBalls> balls_{};
     uint8_t ballCount_ = 0;
-    PlayingSequence playing_;
+    JuggledPattern playing_;
     TuningState tuning_;
     RetuneState retune_;
     RandomSchedule random_;
@@ -392,10 +350,12 @@ private:
     uint32_t patternStarts_ = 0;
     uint32_t setUps_ = 0;
     uint64_t frames_ = 0;
-    BeatPlaying beats_;
     ThrowByThrow throwByThrow_{*this};
     BeatByBeat beatByBeat_{*this};
     Scheduler* scheduler_ = &throwByThrow_;
+    // The beat-by-beat scheduler's state, as the beat-playing code here
+    // (BeatJuggling.cpp, PassingJuggling.cpp) works it.
+    BeatPlaying& beats_ = beatByBeat_.Beats();
 };
 
 }  // namespace dcd

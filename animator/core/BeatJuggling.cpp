@@ -75,8 +75,9 @@ void Animator::StartBeats(const std::string& text, BeatStart start) {
     playing_.PlayingTransition = smooth && !start.LeadIn.empty();
     beats_.Sequence = playing_.PlayingTransition ? std::move(start.LeadIn) : beats_.Pattern;
     beats_.Index = 0;
-    playing_.ThrowIndex = 1;
-    playing_.Sequence = playing_.PlayingTransition ? start.LeadInText : text;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    thrown.ThrowIndex = 1;
+    thrown.Sequence = playing_.PlayingTransition ? start.LeadInText : text;
     scheduler_ = &beatByBeat_;
     tuning_.Jugglers = start.Jugglers;
 
@@ -288,7 +289,7 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
             playing_.PlayingTransition = false;
             beats_.Sequence = beats_.Pattern;
             beats_.Index = 0;
-            playing_.Sequence = playing_.Siteswap;
+            throwByThrow_.Sequence().Sequence = playing_.Siteswap;
             passEnd = true;
         }
     } else if (beats_.Index % static_cast<size_t>(beats_.PassBeats) == 0) {
@@ -297,28 +298,6 @@ void Animator::ThrowBeat(std::exception_ptr& failure, bool atSetUp) {
     }
     PlaceCatchSlots();
     if (passEnd && !atSetUp) EndPass(transitionPass, failure);
-}
-
-// The next beat's throws are made at the end of the beat's last frame, so
-// that its balls leave their hands on the next one.
-void Animator::BeatByBeat::FrameDone(std::exception_ptr& failure) {
-    BeatPlaying& beats = a_.beats_;
-    if (++beats.FrameInBeat < a_.tuning_.FramesPerBeat) return;
-    beats.FrameInBeat = 0;
-    a_.ThrowBeat(failure, false);
-}
-
-// Only valid patterns are played beat by beat.
-PlayPosition Animator::BeatByBeat::Position() const {
-    const BeatPlaying& beats = a_.beats_;
-    PlayPosition p;
-    p.OnBeats = true;
-    p.NextBeat = beats.NextBeat;
-    p.FrameInBeat = beats.FrameInBeat;
-    if (a_.playing_.PlayingTransition) p.LeadIn = beats.Sequence;
-    p.Cycle = beats.Pattern;
-    p.PatternValid = true;
-    return p;
 }
 
 PassingState Animator::StageState() const {

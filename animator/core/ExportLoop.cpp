@@ -120,15 +120,16 @@ std::string ExportSimulation::StateKey() const {
     std::sort(balls.begin(), balls.end());
     std::string key;
     for (const auto& b : balls) Put(key, b);
-    const PlayingSequence& play = u.Playing();
+    const JuggledPattern& play = u.Playing();
+    const ThrowSequence& thrown = u.Thrown();
     const TuningState& tune = u.Tuning();
     const RetuneState& retune = u.Retune();
-    for (const std::string* s : {&play.Sequence, &play.Siteswap, &play.TransitionThrows}) {
+    for (const std::string* s : {&thrown.Sequence, &play.Siteswap, &play.TransitionThrows}) {
         Put(key, s->size());
         key += *s;
     }
     for (int v : {int(u.BallCount()),
-                  int(play.ThrowIndex),
+                  int(thrown.ThrowIndex),
                   int(tune.FramesPerBeat),
                   int(retune.Target.FramesPerBeat),
                   int(tune.MaxThrow),

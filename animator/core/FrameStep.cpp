@@ -87,14 +87,6 @@ void Animator::FrameStep() {
     if (failure) std::rethrow_exception(failure);
 }
 
-// Caught and rethrown on the last frame of the throw. A Juggle at the end of
-// the pass that set the balls up afresh ends the frame here, with the balls
-// as the set-up left them, so that they start on the next frame one beat
-// apart as after any fresh start.
-bool Animator::ThrowByThrow::BallMoved(Ball& b, std::exception_ptr& failure) {
-    return b.Time != a_.tuning_.FramesPerBeat * b.Throw - 1 || a_.CatchAndRethrow(b, failure);
-}
-
 void Animator::AdvanceRetune() {
     ++retune_.Tick;
     if (retune_.Tick >= RetuneFrames) FinishRetune();
@@ -137,7 +129,7 @@ bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
     if (IsOdd(b.Throw)) b.Direction = -b.Direction;
     // A Juggle at the end of the pass may have handed the balls to the other
     // scheduler, whose flights they keep.
-    if (scheduler_ == &throwByThrow_) b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
+    if (!scheduler_->PlaysOnBeats()) b.Path = ThrowByThrowFlight(b.Throw, b.Direction);
     b.Time = -1;
     return true;
 }
@@ -146,15 +138,16 @@ bool Animator::CatchAndRethrow(Ball& b, std::exception_ptr& failure) {
 // pass is complete: the transition gives way to the pattern, and the pass
 // ends.
 void Animator::AdvanceInFrame(std::exception_ptr& failure) {
-    if (playing_.ThrowIndex < playing_.Sequence.size()) {
-        ++playing_.ThrowIndex;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    if (thrown.ThrowIndex < thrown.Sequence.size()) {
+        ++thrown.ThrowIndex;
         return;
     }
-    playing_.ThrowIndex = 1;
+    thrown.ThrowIndex = 1;
     const bool transitionPass = playing_.PlayingTransition;
     if (playing_.PlayingTransition) {
         playing_.PlayingTransition = false;
-        playing_.Sequence = playing_.Siteswap;
+        thrown.Sequence = playing_.Siteswap;
     }
     EndPass(transitionPass, failure);
 }

@@ -56,13 +56,13 @@ PatternToTake ReadPattern(const std::string& text) {
 // the balls start afresh, led in from the plain cascade of the ball count (an
 // invalid pattern has no lead-in). A smooth lead-in too long for the 8-bit
 // ThrowIndex starts afresh too; one too long even then is refused.
-LeadIn ChooseLeadIn(const PlayingSequence& playing, bool mayKeepBalls, const PatternToTake& pattern) {
+LeadIn ChooseLeadIn(const ThrowSequence& thrown, bool mayKeepBalls, const PatternToTake& pattern) {
     LeadIn leadIn;
-    const std::string& sequence = playing.Sequence;
+    const std::string& sequence = thrown.Sequence;
     leadIn.Smooth = mayKeepBalls && pattern.Valid && !sequence.empty() && IsValidSiteswap(sequence) &&
                     static_cast<int>(AverageThrow(sequence)) == pattern.Balls;
     if (leadIn.Smooth) {
-        const size_t from = std::max<size_t>(playing.ThrowIndex, 1) - 1;
+        const size_t from = std::max<size_t>(thrown.ThrowIndex, 1) - 1;
         leadIn.Throws = from < sequence.size() ? sequence.substr(from) : std::string();
         leadIn.Throws += Transition(sequence, pattern.Text, pattern.Balls);
         if (leadIn.Throws.size() > static_cast<size_t>(MaxPatternLength)) leadIn.Smooth = false;
@@ -163,8 +163,8 @@ void Animator::TakePattern(const std::string& text) {
     const PatternToTake pattern = ReadPattern(text);
     const double dwell = CheckedDwellRatio(pattern.Highest, "the pattern's highest throw");
     // A smooth change throw by throw follows throws handed out so.
-    const bool keepsBalls = !firstActivation_ && !random_.Active && scheduler_ == &throwByThrow_;
-    const LeadIn leadIn = ChooseLeadIn(playing_, keepsBalls, pattern);
+    const bool keepsBalls = !firstActivation_ && !random_.Active && !scheduler_->PlaysOnBeats();
+    const LeadIn leadIn = ChooseLeadIn(throwByThrow_.Sequence(), keepsBalls, pattern);
 
     scheduler_ = &throwByThrow_;
     TakeSequence(pattern, leadIn.Smooth, leadIn.Throws);
@@ -184,7 +184,7 @@ bool Animator::PlaysBeatByBeat(const std::string& text, BeatsRead& read) const {
         // Vanilla text is played beat by beat only when it follows a pattern
         // of one juggler played so, with the balls kept; otherwise it starts
         // afresh as always.
-        if (scheduler_ != &beatByBeat_ || random_.Active || firstActivation_ || text.empty() ||
+        if (!scheduler_->PlaysOnBeats() || random_.Active || firstActivation_ || text.empty() ||
             text.size() > static_cast<size_t>(MaxPatternLength) || tuning_.Jugglers != 1)
             return false;
         try {
@@ -212,30 +212,6 @@ bool Animator::PlaysBeatByBeat(const std::string& text, BeatsRead& read) const {
     return true;
 }
 
-// The pattern last taken is a valid vanilla siteswap. (Random juggling
-// taking over from a pattern played beat by beat leaves that pattern's text.)
-bool Animator::ThrowByThrow::PatternValid() const {
-    const std::string& siteswap = a_.playing_.Siteswap;
-    return IsVanillaText(siteswap) && IsValidSiteswap(siteswap);
-}
-
-// A lead-in may start from throws handed out one at a time when they play a
-// valid vanilla siteswap.
-bool Animator::ThrowByThrow::CanLeadOn() const { return !a_.playing_.Siteswap.empty() && PatternValid(); }
-
-// Throws handed out one at a time keep no beat clock: the balls' clocks time
-// them.
-PlayPosition Animator::ThrowByThrow::Position() const {
-    PlayPosition p;
-    p.PatternValid = PatternValid();
-    return p;
-}
-
-JugglingState Animator::ThrowByThrow::StateNow() {
-    a_.PathsFromThrowByThrow();
-    return a_.BeatState();
-}
-
 void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std::string& leadIn) {
     tuning_.Jugglers = 1;
     playing_.Siteswap = pattern.Text;
@@ -250,8 +226,9 @@ void Animator::TakeSequence(const PatternToTake& pattern, bool smooth, const std
         host_.ShowValidity(pattern.Valid);
         playing_.PlayingTransition = !leadIn.empty();
     }
-    playing_.Sequence = leadIn.empty() ? playing_.Siteswap : leadIn;
-    playing_.ThrowIndex = 1;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    thrown.Sequence = leadIn.empty() ? playing_.Siteswap : leadIn;
+    thrown.ThrowIndex = 1;
 }
 
 void Animator::TakeTargets(const PatternToTake& pattern, double dwell) {
@@ -317,18 +294,20 @@ void Animator::SetUpBalls() {
 // Past the end of the sequence it starts again, and a played transition gives
 // way to the pattern.
 void Animator::AdvanceAtSetUp() {
-    ++playing_.ThrowIndex;
-    if (playing_.ThrowIndex > playing_.Sequence.size() || playing_.ThrowIndex == 0) {
-        playing_.ThrowIndex = 1;
+    ThrowSequence& thrown = throwByThrow_.Sequence();
+    ++thrown.ThrowIndex;
+    if (thrown.ThrowIndex > thrown.Sequence.size() || thrown.ThrowIndex == 0) {
+        thrown.ThrowIndex = 1;
         if (playing_.PlayingTransition) {
             playing_.PlayingTransition = false;
-            playing_.Sequence = playing_.Siteswap;
+            thrown.Sequence = playing_.Siteswap;
         }
     }
 }
 
 int Animator::ThrowAtIndex() const {
-    return ThrowValue(static_cast<unsigned char>(playing_.Sequence[playing_.ThrowIndex - 1]));
+    const ThrowSequence& thrown = throwByThrow_.Sequence();
+    return ThrowValue(static_cast<unsigned char>(thrown.Sequence[thrown.ThrowIndex - 1]));
 }
 
 }  // namespace dcd

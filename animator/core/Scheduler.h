@@ -60,6 +60,10 @@ public:
     virtual JugglingState StateNow() = 0;
     // Where play stands.
     virtual PlayPosition Position() const = 0;
+    // Whether the balls' flights are timed by a beat clock (the scheduler
+    // hands them out itself) rather than by the balls' own clocks, each
+    // caught ball taking its next flight from the throw it is given.
+    virtual bool PlaysOnBeats() const = 0;
 };
 
 }  // namespace dcd

@@ -41,13 +41,13 @@ struct EngineState {
         const Animator& u = a.Unit;
         EngineState s;
         for (const Ball& b : u.Balls()) s.balls.emplace_back(b.X, b.Y, b.Throw, b.Time, b.Direction, b.FlightFrames);
-        s.sequence = u.Playing().Sequence;
+        s.sequence = u.Thrown().Sequence;
         s.siteswap = u.Playing().Siteswap;
         s.transitionThrows = u.Playing().TransitionThrows;
         s.landing = u.Random().LandingState;
         s.pattern = a.Host.Pattern;
         s.numbers = {double(u.BallCount()),
-                     double(u.Playing().ThrowIndex),
+                     double(u.Thrown().ThrowIndex),
                      double(u.Tuning().FramesPerBeat),
                      double(u.Tuning().MaxThrow),
                      double(u.Tuning().PrevMaxThrow),

@@ -234,8 +234,8 @@ TEST(FrameStep, APassEndingAmongZerosGoesOnInTheNewSequence) {
         if (transitionPass || expected) return;
         a.Host.Pattern = "531";
         a.Unit.Juggle();
-        expected = a.Unit.Playing().Sequence[a.Unit.Playing().ThrowIndex - 1];
-        expectedIndex = a.Unit.Playing().ThrowIndex + 1;
+        expected = a.Unit.Thrown().Sequence[a.Unit.Thrown().ThrowIndex - 1];
+        expectedIndex = a.Unit.Thrown().ThrowIndex + 1;
     };
     int caught = -1;
     while (!expected) {
@@ -245,7 +245,7 @@ TEST(FrameStep, APassEndingAmongZerosGoesOnInTheNewSequence) {
     ASSERT_GE(caught, 0);
     EXPECT_EQ(a.Unit.Balls()[caught].Throw, ThrowValue(static_cast<unsigned char>(expected)));
     EXPECT_EQ(a.Unit.Balls()[caught].Time, 0);
-    EXPECT_EQ(a.Unit.Playing().ThrowIndex, expectedIndex);
+    EXPECT_EQ(a.Unit.Thrown().ThrowIndex, expectedIndex);
 }
 
 TEST(FrameStep, ARoutineChangingPatternEveryPassStaysConsistent) {
@@ -266,8 +266,8 @@ TEST(FrameStep, ARoutineChangingPatternEveryPassStaysConsistent) {
         // Balls set up afresh at the end of a pass leave one beat apart.
         const std::string fault = oracle::FrameFault(u, IsValidSiteswap(u.Playing().Siteswap));
         ASSERT_TRUE(fault.empty()) << f << ": " << fault;
-        ASSERT_GE(u.Playing().ThrowIndex, 1) << f;
-        ASSERT_LE(u.Playing().ThrowIndex, u.Playing().Sequence.size()) << f;
+        ASSERT_GE(u.Thrown().ThrowIndex, 1) << f;
+        ASSERT_LE(u.Thrown().ThrowIndex, u.Thrown().Sequence.size()) << f;
         for (int i = 0; i < u.BallCount(); ++i) {
             const Ball& b = u.Balls()[i];
             ASSERT_GE(b.Throw, 1) << f << " ball " << i;

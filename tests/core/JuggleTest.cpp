@@ -43,9 +43,9 @@ TEST(JuggleCommand, FirstJuggleOfFiveSetsEverythingUp) {
     EXPECT_FALSE(u.Playing().SmoothChange);
     EXPECT_TRUE(a.Host.Valid);
 
-    EXPECT_EQ(u.Playing().Sequence, "5");
+    EXPECT_EQ(u.Thrown().Sequence, "5");
     EXPECT_FALSE(u.Playing().PlayingTransition);
-    EXPECT_EQ(u.Playing().ThrowIndex, 1);
+    EXPECT_EQ(u.Thrown().ThrowIndex, 1);
     EXPECT_EQ(u.BallCount(), 5);
     const double x[] = {102, 195, 102, 195, 102};
     const double direction[] = {1, -1, 1, -1, 1};
@@ -100,9 +100,9 @@ TEST(JuggleCommand, FreshStartsPlayTheTransitionFromTheCascade) {
     EXPECT_EQ(u.Balls()[1].Throw, 2);
     EXPECT_EQ(u.Balls()[2].Throw, 5);
     EXPECT_EQ(u.Balls()[1].Direction, 1);  // right hand, even throw: stays
-    EXPECT_EQ(u.Playing().Sequence, "51");
+    EXPECT_EQ(u.Thrown().Sequence, "51");
     EXPECT_FALSE(u.Playing().PlayingTransition);
-    EXPECT_EQ(u.Playing().ThrowIndex, 2);
+    EXPECT_EQ(u.Thrown().ThrowIndex, 2);
 
     // Another ball count: a fresh start.
     Juggle(a, "531");
@@ -120,13 +120,13 @@ TEST(JuggleCommand, ZerosAreSkippedWhenTheBallsAreSetUp) {
     const Animator& u = a.Unit;
     EXPECT_FALSE(a.Host.Valid);
     EXPECT_EQ(u.BallCount(), 3);
-    EXPECT_EQ(u.Playing().Sequence, "5008");
+    EXPECT_EQ(u.Thrown().Sequence, "5008");
     EXPECT_EQ(u.Balls()[0].Throw, 5);
     EXPECT_EQ(u.Balls()[0].Direction, 1);
     EXPECT_EQ(u.Balls()[1].Throw, 8);
     EXPECT_EQ(u.Balls()[1].Direction, 1);
     EXPECT_EQ(u.Balls()[2].Throw, 5);
-    EXPECT_EQ(u.Playing().ThrowIndex, 2);
+    EXPECT_EQ(u.Thrown().ThrowIndex, 2);
 }
 
 TEST(JuggleCommand, PatternTenHasNoBalls) {
@@ -134,7 +134,7 @@ TEST(JuggleCommand, PatternTenHasNoBalls) {
     a.Start("10");
     EXPECT_EQ(a.Unit.BallCount(), 0);
     EXPECT_FALSE(a.Host.Valid);
-    EXPECT_EQ(a.Unit.Playing().Sequence, "10");
+    EXPECT_EQ(a.Unit.Thrown().Sequence, "10");
     Frames(a, 20);
     for (int y : {0, 241, 300, 481})
         EXPECT_EQ(StageOf(a.Unit).Pixel(100, y), a.Unit.Sprites().Background.Pixel(100, y));
@@ -145,13 +145,13 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
     a.Start("5");
     Frames(a, 100);
     const EngineState before = EngineState::Of(a);
-    const uint8_t index = a.Unit.Playing().ThrowIndex;
+    const uint8_t index = a.Unit.Thrown().ThrowIndex;
     Juggle(a, "744");
     const Animator& u = a.Unit;
 
     EXPECT_TRUE(u.Playing().SmoothChange);
     EXPECT_EQ(u.Playing().TransitionThrows, std::string("5").substr(index - 1));
-    EXPECT_EQ(u.Playing().Sequence, "5");
+    EXPECT_EQ(u.Thrown().Sequence, "5");
     EXPECT_TRUE(u.Playing().PlayingTransition);
     EXPECT_TRUE(u.Retune().Running);
     EXPECT_FALSE(u.Retune().Pending);
@@ -181,7 +181,7 @@ TEST(JuggleCommand, SmoothChangeUpToAHigherThrowRetunesAtOnce) {
 
     // After the lead-in the pattern plays: 7, 4, 4 again and again.
     Frames(a, 200);
-    EXPECT_EQ(u.Playing().Sequence, "744");
+    EXPECT_EQ(u.Thrown().Sequence, "744");
     EXPECT_FALSE(u.Playing().PlayingTransition);
 
     // Back down to 5: the retune waits for a full pass of the new pattern.
@@ -286,7 +286,7 @@ TEST(JuggleCommand, UnplayablePatternsAndDwellRatiosChangeNothing) {
         EXPECT_TRUE(EngineState::Of(a) == before);
         // The animation goes on as before.
         Frames(a, 200);
-        EXPECT_EQ(a.Unit.Playing().Sequence, "5");
+        EXPECT_EQ(a.Unit.Thrown().Sequence, "5");
     }
 }
 
@@ -370,16 +370,16 @@ TEST(JuggleCommand, ALeadInTooLongForTheSequenceStartsAfresh) {
     std::string long744;
     for (int i = 0; i < 85; ++i) long744 += "744";
     a.Start(long744);
-    AnimatorTestAccess::Playing(a.Unit).ThrowIndex = 1;
+    AnimatorTestAccess::Thrown(a.Unit).ThrowIndex = 1;
     Juggle(a, "73");
     EXPECT_FALSE(a.Unit.Playing().SmoothChange);
-    EXPECT_LE(a.Unit.Playing().Sequence.size(), 255u);
+    EXPECT_LE(a.Unit.Thrown().Sequence.size(), 255u);
     EXPECT_EQ(a.Unit.Balls()[4].Time, -28);
 
     // With a few throws of the pass left the change is smooth.
     a.Start(long744);
-    AnimatorTestAccess::Playing(a.Unit).ThrowIndex = 250;
+    AnimatorTestAccess::Thrown(a.Unit).ThrowIndex = 250;
     Juggle(a, "73");
     EXPECT_TRUE(a.Unit.Playing().SmoothChange);
-    EXPECT_EQ(a.Unit.Playing().Sequence, long744.substr(249) + "74");
+    EXPECT_EQ(a.Unit.Thrown().Sequence, long744.substr(249) + "74");
 }

@@ -54,7 +54,7 @@ TEST(RandomJuggling, ThreeBalls) {
         EXPECT_EQ(a.Host.Pattern, pattern);
         EXPECT_TRUE(a.Host.Valid);
         // The pattern that played is kept for later.
-        EXPECT_EQ(u.Playing().Sequence, "5");
+        EXPECT_EQ(u.Thrown().Sequence, "5");
         EXPECT_EQ(u.Playing().Siteswap, "5");
         for (int j = 1; j <= 3; ++j) {
             const Ball& b = u.Balls()[j - 1];

@@ -435,7 +435,7 @@ TEST(RoutineWithAnimator, TheFirstBadEntryHoldsAfterItsFrameAndTheLastGoodPatter
     EXPECT_FALSE(r.Animator.Common.RoutineActive);
     EXPECT_EQ(r.Host.Caption, "Perform");
     EXPECT_EQ(r.Animator.Unit.Playing().Siteswap, "531");
-    EXPECT_EQ(r.Animator.Unit.Playing().Sequence, "531");
+    EXPECT_EQ(r.Animator.Unit.Thrown().Sequence, "531");
     EXPECT_EQ(r.Animator.Host.Pattern, "531");
     EXPECT_EQ(r.Host.Juggled, (Lines{"531", "051"}));
     EXPECT_TRUE(r.Animator.Host.Messages.empty());

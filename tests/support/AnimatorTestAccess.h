@@ -10,7 +10,8 @@ namespace dcd {
 struct AnimatorTestAccess {
     static std::array<Ball, MaxBalls>& Balls(Animator& a) { return a.balls_; }
     static uint8_t& BallCount(Animator& a) { return a.ballCount_; }
-    static PlayingSequence& Playing(Animator& a) { return a.playing_; }
+    static JuggledPattern& Playing(Animator& a) { return a.playing_; }
+    static ThrowSequence& Thrown(Animator& a) { return a.throwByThrow_.Sequence(); }
     static TuningState& Tuning(Animator& a) { return a.tuning_; }
     static DrawnFrame& Drawn(Animator& a) { return a.drawn_; }
     static void UpdateThrowPositions(Animator& a) { a.UpdateThrowPositions(); }

@@ -35,10 +35,10 @@ inline std::string FrameFault(const Animator& u, bool oneThrowPerFrame) {
     const bool pairs = u.Position().OnBeats && (u.Playing().PlayingTransition || !IsVanillaText(u.Playing().Siteswap) ||
                                                 u.Beats().LastBeatBalls > 1);
     if (oneThrowPerFrame && thrown > 1 && !pairs)
-        return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Playing().Sequence) + "'";
+        return std::to_string(thrown) + " balls thrown in one frame, playing '" + Printable(u.Thrown().Sequence) + "'";
     if (u.Position().OnBeats && u.Beats().Misses > 0)
         return std::to_string(u.Beats().Misses) + " balls or throws missed their hand, playing '" +
-               Printable(u.Playing().Sequence) + "'";
+               Printable(u.Thrown().Sequence) + "'";
     if (u.Drawn().Count > u.BallCount()) return "more balls drawn than are juggled";
     return {};
 }

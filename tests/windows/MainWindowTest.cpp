@@ -97,7 +97,7 @@ TEST_F(TheMainWindow, StartsWithTheMenusAndControlsOfTheProgram) {
 TEST_F(TheMainWindow, FirstActivationJugglesFiveAndFillsTheOptions) {
     Start();
     EXPECT_FALSE(animator().FirstActivation());
-    EXPECT_EQ(animator().Playing().Sequence, "5");
+    EXPECT_EQ(animator().Thrown().Sequence, "5");
     EXPECT_EQ(optionsUi().framesPerBeatSpin->Value(), 9);
     EXPECT_EQ(optionsUi().ballDiameterSpin->Value(), 25);
     EXPECT_EQ(optionsUi().distanceSpin->Value(), 93);
@@ -204,7 +204,7 @@ TEST_F(TheMainWindow, ARefusedRoutineEntryIsReportedOnceAfterItsFrameWithTheAnim
     QCoreApplication::processEvents();
     EXPECT_EQ(platform.Errors.size(), 1);
     EXPECT_EQ(animator().Playing().Siteswap, "531");
-    EXPECT_EQ(animator().Playing().Sequence, "531");
+    EXPECT_EQ(animator().Thrown().Sequence, "531");
 }
 
 TEST_F(TheMainWindow, TheDwellRatioReadsTheDesktopsSeparatorToo) {
