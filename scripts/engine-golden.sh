@@ -98,12 +98,15 @@ record)
     echo "recorded in $dir/expected"
     ;;
 compare)
-    rm -rf "$dir/actual"
-    run "$dir/actual"
-    if diff -rq "$dir/expected" "$dir/actual"; then
+    # Each run writes into a folder of its own, so that several engineers may
+    # compare against one recording at once; kept when it differs.
+    actual=$(mktemp -d "${TMPDIR:-/tmp}/engine-golden.XXXXXX")
+    run "$actual"
+    if diff -rq "$dir/expected" "$actual"; then
+        rm -rf "$actual"
         echo "identical"
     else
-        echo "DIFFERENT" >&2
+        echo "DIFFERENT (this run's output: $actual)" >&2
         exit 1
     fi
     ;;
